@@ -1,14 +1,16 @@
 #pragma once
-// A guarded double-ended queue: pop_front blocks while the queue is empty, counted
-// by a semaphore that push_back signals once per item. The list operations
-// (try_pop_front, erase_at, clear) keep that count matched; they are meant for
-// lists with one consumer, never mixed with a second thread blocked in pop_front.
+// A guarded double-ended queue: pop_front blocks while the queue is empty. A
+// semaphore that push_back signals once per item wakes the waiting consumers; the
+// deque itself is the truth about what is queued, so list operations that take
+// items out without popping (try_pop_front, erase_at, clear) never touch the
+// semaphore, and a unit left over by them only makes a waiting pop look again.
 
 #include <deque>
 #include <utility>
 
 #include "MutexGate.h"
 #include "SemaphoreGate.h"
+#include "Sleep.h"
 
 template <typename T, typename Gate = MutexGate>
 class GRDeque {
@@ -16,23 +18,28 @@ class GRDeque {
   void push_back(T item) {
     GateLock lock(gate_);
     items_.push_back(std::move(item));
-    queued_.signal();
+    queued_.signal();  // may fail past 0xFFFF units: pop_front makes up for it
   }
 
-  // Waits for an item, moves it out; always 1.
+  // Waits for an item and moves it out; always 1.
   int pop_front(T& out) {
-    queued_.wait();
-    GateLock lock(gate_);
-    out = std::move(items_.front());
-    items_.pop_front();
-    return 1;
+    for (;;) {
+      if (queued_.wait() != 0) sleep_ms(1);  // no semaphore could be made: poll, never spin
+      GateLock lock(gate_);
+      if (items_.empty()) continue;  // a unit left by a list operation
+      out = std::move(items_.front());
+      items_.pop_front();
+      // Items beyond the semaphore's maximum got no unit of their own: make sure
+      // the next consumer does not sleep while something is queued.
+      if (!items_.empty() && queued_.count() <= 0) queued_.signal();
+      return 1;
+    }
   }
 
   // Takes an item when one is queued; never blocks.
   bool try_pop_front(T& out) {
     GateLock lock(gate_);
     if (items_.empty()) return false;
-    queued_.wait();  // a unit is there for every queued item: this returns at once
     out = std::move(items_.front());
     items_.pop_front();
     return true;
@@ -44,9 +51,8 @@ class GRDeque {
   }
   bool empty() { return size() == 0; }
 
-  // Runs f(container) under the gate: searches, ordered walks and removals that
-  // must not interleave with other changes. A removal must go through erase_at
-  // so the item count stays matched.
+  // Runs f(container) under the gate: searches, ordered walks and in-place changes
+  // that must not interleave with other changes.
   template <typename F>
   auto with(F&& f) {
     GateLock lock(gate_);
@@ -57,7 +63,6 @@ class GRDeque {
   bool erase_at(size_t i) {
     GateLock lock(gate_);
     if (i >= items_.size()) return false;
-    queued_.wait();
     items_.erase(items_.begin() + static_cast<long>(i));
     return true;
   }
@@ -67,7 +72,6 @@ class GRDeque {
   void clear(F&& f) {
     GateLock lock(gate_);
     for (auto& item : items_) f(item);
-    for (size_t i = 0; i < items_.size(); ++i) queued_.wait();
     items_.clear();
   }
   void clear() { clear([](T&) {}); }

@@ -35,15 +35,24 @@ struct MsgArg {
   MsgArg() = default;
   MsgArg(const MsgArg& other);
   MsgArg& operator=(const MsgArg& other);
+  // Moving hands an owned buffer over instead of copying it (used when the list grows).
+  MsgArg(MsgArg&& other) noexcept;
+  MsgArg& operator=(MsgArg&& other) noexcept;
   ~MsgArg();
 
   // Frees an owned buffer and makes the element empty.
   void clear();
 
-  // The 32-bit value of an integer-like element (0 for others).
+  // The 32-bit value of an integer-like element (kinds 3, 4, 5, 7, 8, 9; 0 for others).
   int32_t as_int() const;
+  // A pointer element's pointer, or the owned buffer of text and blobs; null otherwise.
   void* as_pointer() const;
+  // The text of a text element; null otherwise.
   const char* as_text() const;
+
+ private:
+  void copy_from(const MsgArg& other);
+  void take_from(MsgArg& other) noexcept;
 };
 
 class MsgArgs {
@@ -51,14 +60,20 @@ class MsgArgs {
   static constexpr uint16_t kInline = 6;
   static constexpr uint16_t kGrowBy = 5;
 
+  // The most elements a list holds; appending beyond it adds nothing.
+  static constexpr uint16_t kMaxCount = 0xFFFF;
+
   MsgArgs();
   ~MsgArgs();
-  MsgArgs(const MsgArgs&) = delete;
-  MsgArgs& operator=(const MsgArgs&) = delete;
+  // A copy duplicates every element, owned text and blobs included.
+  MsgArgs(const MsgArgs& other);
+  MsgArgs& operator=(const MsgArgs& other);
 
   // Appenders return *this so a list can be built in one expression.
-  MsgArgs& add_text(const char* text, int length = -1);  // -1: measured
-  MsgArgs& add_blob(const void* data, uint32_t size);
+  // Text is read up to its NUL or length characters, whichever comes first; a
+  // negative length means "measure it"; null text is an empty text.
+  MsgArgs& add_text(const char* text, int length = -1);
+  MsgArgs& add_blob(const void* data, uint32_t size);     // null data: an empty blob
   MsgArgs& add_int(int32_t v);                           // kind 4
   MsgArgs& add_int3(int32_t v);                          // kind 3
   MsgArgs& add_pointer(void* p);
@@ -78,7 +93,9 @@ class MsgArgs {
   MsgArg* at(uint16_t i) { return i < count_ ? &items_[i] : nullptr; }
 
  private:
-  MsgArg& append();
+  // The next free element, or null when the list is full.
+  MsgArg* append();
+  void free_items();
 
   MsgArg inline_[kInline];
   MsgArg* items_;

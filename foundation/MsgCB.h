@@ -26,11 +26,13 @@ class MsgCB {
   virtual void clear();
   virtual int hook() { return 0; }
 
-  // Returns the callback (null for null or a closed list); the list owns it.
+  // Returns the callback, which the list then owns. Null (and the caller keeps the
+  // callback) for null, a closed list, or a list that cannot grow any further.
   Callback* add(Callback* cb);
+  // Build and add a node; null on a closed list or without function (or list).
   Callback* add_node(void* window, NodeFn f);
   Callback* add_poke_node(PokeFn f);
-  Callback* add_trigger(MsgCB* list);
+  Callback* add_trigger(MsgCB* list);  // a list never triggers itself: null
 
   // The first non-zero callback result, or 0.
   int fire(MsgArgs* args);
@@ -40,7 +42,7 @@ class MsgCB {
   void release();
   void release(MsgArgs* args);
 
-  // Removed callbacks go back to the caller, who destroys them.
+  // Removed callbacks go back to the caller, who destroys them. Null object: null.
   Callback* remove_by_target(void* object);
   Callback* remove(void* context, void* object);
   Callback* find_by_target(void* object);
@@ -55,8 +57,12 @@ class MsgCB {
   void* owner() const { return owner_; }
 
  private:
-  void grow_for_add();
+  int notify(MsgArgs* args, bool is_poke);
+  bool drop_hold();
+  bool grow_for_add();
+  int index_of(void* object, bool match_context, void* context) const;
   Callback* take_at(uint16_t i);
+  void copy_from(const MsgCB& other);
 
   int16_t hold_ = 0;
   uint8_t pending_ = 0;

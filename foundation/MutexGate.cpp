@@ -38,7 +38,8 @@ bool MutexGate::lock() {
   // A short plain wait first; only a longer wait needs to answer sent messages.
   if (!kaos::mutex_wait(handle_, 50) && !kaos::mutex_wait_answering(handle_)) return false;
   owner_.store(me, std::memory_order_release);
-  ++depth_;
+  // Start afresh: a thread that was killed while holding the gate left its depth behind.
+  depth_ = 1;
   return true;
 }
 

@@ -47,4 +47,57 @@ bool semaphore_wait_answering(Semaphore* s);
 // Releases n units; true on success.
 bool semaphore_release(Semaphore* s, long n);
 
+// A thread that is created suspended and runs body(arg) once resumed. Natively the
+// standard library cannot suspend, reprioritise or terminate a running thread: those
+// calls do nothing there (see the notes at each).
+using ThreadBody = unsigned (*)(void* arg);
+struct OsThread;
+// Null on failure; *id receives the new thread's id (as current_thread_id reports it).
+OsThread* thread_create_suspended(ThreadBody body, void* arg, uint32_t* id);
+// Lets a created thread run, or undoes one thread_suspend.
+bool thread_resume(OsThread* t);
+// Natively: nothing, false.
+bool thread_suspend(OsThread* t);
+// level 0..4: idle, below normal, normal, highest, time critical. Natively the level
+// is only remembered.
+bool thread_set_priority(OsThread* t, int level);
+// The level last set (0..4), 2 when never set or not one of the five.
+int thread_priority(OsThread* t);
+// Waits without limit for the thread to end (answering sent messages meanwhile).
+// Never call it from the thread itself.
+void thread_wait(OsThread* t);
+// Ends another thread at once with the exit code. Natively this cannot be done
+// safely and does nothing (false): the thread runs on until its body returns.
+bool thread_terminate(OsThread* t, uint32_t code);
+// Forgets the thread and frees t; a thread still running goes on detached.
+void thread_close(OsThread* t);
+// Ends the calling thread with the exit code. Natively this unwinds the stack
+// (pthread_exit): a catch (...) on the way must rethrow when thread_exiting().
+[[noreturn]] void thread_exit(uint32_t code);
+// True on a thread that is inside thread_exit.
+bool thread_exiting();
+// The operating system's handle of the thread, for diagnostics.
+uintptr_t thread_handle_value(OsThread* t);
+
+}  // namespace kaos
+
+// ---- Files (os/posix/OsFile.cpp, os/win32/OsFile.cpp) ----
+
+#include <cstdio>
+
+namespace kaos {
+
+// Replaces the file at `to` with the file at `from` in one step (a reader sees the
+// old file or the new one, never a mix), keeping the old file's permissions where
+// the system has them. False when it cannot; both files are then left as they were.
+bool replace_file(const char* from, const char* to);
+
+// Pushes the stream's written data through the system's cache onto the disk
+// (the stream itself must be flushed first).
+bool file_commit(FILE* f);
+
+// Locks (or unlocks) n bytes from the stream's current position against other
+// processes, trying for about ten seconds before giving up (as _locking does).
+bool file_lock(FILE* f, long n, bool lock);
+
 }  // namespace kaos

@@ -1,5 +1,6 @@
 #include "os/Os.h"
 
+#include <pthread.h>
 #include <sys/time.h>
 
 #include <chrono>
@@ -8,6 +9,8 @@
 #include <mutex>
 #include <thread>
 #include <atomic>
+#include <memory>
+#include <system_error>
 
 namespace kaos {
 
@@ -87,6 +90,99 @@ bool semaphore_release(Semaphore* s, long n) {
   }
   if (n == 1) s->cv.notify_one(); else s->cv.notify_all();
   return true;
+}
+
+// The new thread first publishes its id, then waits for the go-ahead: that wait is
+// what "created suspended" means here.
+struct ThreadStart {
+  std::mutex m;
+  std::condition_variable cv;
+  bool has_id = false;
+  bool resumed = false;
+  uint32_t id = 0;
+  ThreadBody body;
+  void* arg;
+};
+
+struct OsThread {
+  std::thread t;
+  std::shared_ptr<ThreadStart> start;
+  int priority = 2;
+};
+
+static void thread_main(std::shared_ptr<ThreadStart> s) {
+  {
+    std::unique_lock<std::mutex> lock(s->m);
+    s->id = current_thread_id();
+    s->has_id = true;
+    s->cv.notify_all();
+    s->cv.wait(lock, [&] { return s->resumed; });
+  }
+  s->body(s->arg);
+}
+
+OsThread* thread_create_suspended(ThreadBody body, void* arg, uint32_t* id) {
+  auto s = std::make_shared<ThreadStart>();
+  s->body = body;
+  s->arg = arg;
+  auto* t = new OsThread;
+  t->start = s;
+  try {
+    t->t = std::thread(thread_main, s);
+  } catch (const std::system_error&) {
+    delete t;
+    return nullptr;
+  }
+  std::unique_lock<std::mutex> lock(s->m);
+  s->cv.wait(lock, [&] { return s->has_id; });
+  if (id) *id = s->id;
+  return t;
+}
+
+bool thread_resume(OsThread* t) {
+  {
+    std::lock_guard<std::mutex> lock(t->start->m);
+    t->start->resumed = true;
+  }
+  t->start->cv.notify_all();
+  return true;
+}
+
+bool thread_suspend(OsThread*) { return false; }
+
+bool thread_set_priority(OsThread* t, int level) {
+  if (level < 0 || level > 4) return false;
+  t->priority = level;
+  return true;
+}
+
+int thread_priority(OsThread* t) { return t->priority; }
+
+void thread_wait(OsThread* t) {
+  if (t->t.joinable() && t->t.get_id() != std::this_thread::get_id()) t->t.join();
+}
+
+bool thread_terminate(OsThread*, uint32_t) { return false; }
+
+void thread_close(OsThread* t) {
+  // A std::thread must never be destroyed joinable; one still running goes on alone.
+  if (t->t.joinable()) t->t.detach();
+  delete t;
+}
+
+namespace {
+thread_local bool exiting = false;
+}
+
+void thread_exit(uint32_t) {
+  exiting = true;
+  pthread_exit(nullptr);
+}
+
+bool thread_exiting() { return exiting; }
+
+uintptr_t thread_handle_value(OsThread* t) {
+  return static_cast<uintptr_t>(t->t.native_handle());
 }
 
 }  // namespace kaos

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <mmsystem.h>
+#include <process.h>
 #include <sys/timeb.h>
 
 namespace kaos {
@@ -83,5 +84,72 @@ void semaphore_destroy(Semaphore* s) {
 bool semaphore_wait_answering(Semaphore* s) { return wait_answering(s->h, INFINITE); }
 
 bool semaphore_release(Semaphore* s, long n) { return ReleaseSemaphore(s->h, n, nullptr) != 0; }
+
+struct OsThread {
+  HANDLE h;
+};
+
+namespace {
+struct ThreadStart {
+  ThreadBody body;
+  void* arg;
+};
+
+unsigned __stdcall thread_trampoline(void* p) {
+  ThreadStart start = *static_cast<ThreadStart*>(p);
+  delete static_cast<ThreadStart*>(p);
+  return start.body(start.arg);
+}
+
+const int kPriorities[5] = {THREAD_PRIORITY_IDLE, THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+                            THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_TIME_CRITICAL};
+}  // namespace
+
+OsThread* thread_create_suspended(ThreadBody body, void* arg, uint32_t* id) {
+  auto* start = new ThreadStart{body, arg};
+  unsigned tid = 0;
+  uintptr_t h = _beginthreadex(nullptr, 0, thread_trampoline, start, CREATE_SUSPENDED, &tid);
+  if (h == 0) {
+    delete start;
+    return nullptr;
+  }
+  if (id) *id = tid;
+  return new OsThread{reinterpret_cast<HANDLE>(h)};
+}
+
+bool thread_resume(OsThread* t) { return ResumeThread(t->h) != static_cast<DWORD>(-1); }
+
+bool thread_suspend(OsThread* t) { return SuspendThread(t->h) != static_cast<DWORD>(-1); }
+
+bool thread_set_priority(OsThread* t, int level) {
+  if (level < 0 || level > 4) return false;
+  return SetThreadPriority(t->h, kPriorities[level]) != 0;
+}
+
+int thread_priority(OsThread* t) {
+  int p = GetThreadPriority(t->h);
+  for (int level = 0; level < 5; ++level)
+    if (kPriorities[level] == p) return level;
+  return 2;
+}
+
+void thread_wait(OsThread* t) { wait_answering(t->h, INFINITE); }
+
+bool thread_terminate(OsThread* t, uint32_t code) { return TerminateThread(t->h, code) != 0; }
+
+void thread_close(OsThread* t) {
+  CloseHandle(t->h);
+  delete t;
+}
+
+void thread_exit(uint32_t code) {
+  _endthreadex(code);
+  __builtin_unreachable();
+}
+
+// _endthreadex ends the thread without unwinding: no catch ever sees it.
+bool thread_exiting() { return false; }
+
+uintptr_t thread_handle_value(OsThread* t) { return reinterpret_cast<uintptr_t>(t->h); }
 
 }  // namespace kaos

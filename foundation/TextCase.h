@@ -1,0 +1,16 @@
+#pragma once
+// Comparing single-byte text without regard to case, the same on every platform
+// (ASCII letters only, as stricmp does in the "C" locale).
+
+inline int ka_tolower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+// <0, 0 or >0 as stricmp; null orders before any text, two nulls are equal.
+inline int ka_stricmp(const char* a, const char* b) {
+  if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
+  for (;; ++p, ++q) {
+    const int d = ka_tolower(*p) - ka_tolower(*q);
+    if (d != 0 || *p == 0) return d;
+  }
+}
