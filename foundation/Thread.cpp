@@ -126,24 +126,14 @@ void Thread::join() {
   retire(h, released);
 }
 
-void Thread::stop() {
-  if (!has_thread()) return;
-  if (is_current()) end_own_thread(0);
-  bool released;
-  kaos::OsThread* h = take_handle(&released);
-  if (!h) return;
-  if (!released) {
-    retire(h, false);
-    return;
-  }
-  kaos::thread_wait(h);
-  kaos::thread_terminate(h, 0);
-  kaos::thread_close(h);
-}
+void Thread::stop() { end_thread(0, true); }
 
-void Thread::kill() {
+void Thread::kill() { end_thread(1, false); }
+
+// stop waits for the body to end before terminating; kill terminates at once.
+void Thread::end_thread(uint32_t code, bool wait_first) {
   if (!has_thread()) return;
-  if (is_current()) end_own_thread(1);
+  if (is_current()) end_own_thread(code);
   bool released;
   kaos::OsThread* h = take_handle(&released);
   if (!h) return;
@@ -151,7 +141,8 @@ void Thread::kill() {
     retire(h, false);
     return;
   }
-  if (kaos::thread_terminate(h, 1)) running_ = 0;
+  if (wait_first) kaos::thread_wait(h);
+  if (kaos::thread_terminate(h, code) && !wait_first) running_ = 0;
   kaos::thread_close(h);
 }
 

@@ -76,6 +76,7 @@ class Thread {
   kaos::OsThread* take_handle(bool* released);
   void retire(kaos::OsThread* h, bool released);
   [[noreturn]] void end_own_thread(uint32_t code);
+  void end_thread(uint32_t code, bool wait_first);
 
   mutable MutexGate gate_;  // guards handle_ and released_
   kaos::OsThread* handle_ = nullptr;

@@ -9,24 +9,11 @@
 #include <vector>
 
 #include "GRDeque.h"
+#include "TestWait.h"
 #include "MutexGate.h"
 #include "SemaphoreGate.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-// True once pred holds; gives up after ten seconds (a slow machine is not a failure).
-template <typename P>
-bool eventually(P pred) {
-  for (int i = 0; i < 1000 && !pred(); ++i) std::this_thread::sleep_for(10ms);
-  return pred();
-}
-
-// A short pause for "this has not happened": it can only hide a fault, never invent one.
-void settle() { std::this_thread::sleep_for(50ms); }
-
-}  // namespace
 
 // ---- MutexGate ----
 

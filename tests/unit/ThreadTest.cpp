@@ -13,20 +13,13 @@
 
 #include "Callback.h"
 #include "MsgArgs.h"
+#include "TestWait.h"
 #include "Sleep.h"
 #include "Thread.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-template <typename P>
-bool eventually(P pred) {
-  for (int i = 0; i < 1000 && !pred(); ++i) std::this_thread::sleep_for(10ms);
-  return pred();
-}
-
-void settle() { std::this_thread::sleep_for(50ms); }
 
 // What the callbacks saw, in order, from whichever thread.
 struct Journal {

@@ -17,18 +17,13 @@
 #include "Callback.h"
 #include "KaTimer.h"
 #include "MsgArgs.h"
+#include "TestWait.h"
 #include "TimedEvent.h"
 #include "os/Os.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-template <typename P>
-bool eventually(P pred) {
-  for (int i = 0; i < 1000 && !pred(); ++i) std::this_thread::sleep_for(10ms);
-  return pred();
-}
 
 std::atomic<uint32_t> fake_now{0};
 uint32_t fake_clock() { return fake_now.load(); }
