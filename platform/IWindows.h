@@ -1,0 +1,40 @@
+#pragma once
+// Window queries and commands: everything the engine asks of the window system.
+// Handles are plain integers (0 is "no window"); the numbers for styles, show
+// commands and position flags are the system's own (see WinValues.h).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "KaRect.h"
+
+using WindowHandle = uintptr_t;
+
+class IWindows {
+ public:
+  virtual ~IWindows() = default;
+
+  virtual WindowHandle foreground_window() = 0;
+  virtual WindowHandle parent(WindowHandle w) = 0;  // GetParent
+  virtual bool is_window(WindowHandle w) = 0;
+  virtual std::string window_text(WindowHandle w) = 0;  // at most 255 characters
+  virtual bool set_window_text(WindowHandle w, const std::string& text) = 0;
+  virtual std::string class_name(WindowHandle w) = 0;
+  virtual bool window_rect(WindowHandle w, KaRect& out) = 0;
+  virtual uint32_t style(WindowHandle w) = 0;  // GWL_STYLE
+  virtual bool set_style(WindowHandle w, uint32_t style) = 0;
+  virtual bool set_window_pos(WindowHandle w, WindowHandle insert_after, int x, int y, int cx, int cy,
+                              uint32_t flags) = 0;
+  virtual bool show_window(WindowHandle w, int command) = 0;
+  virtual bool update_window(WindowHandle w) = 0;
+  // The top-level windows in the system's order (EnumWindows).
+  virtual std::vector<WindowHandle> top_level_windows() = 0;
+  virtual WindowHandle window_from_point(int x, int y) = 0;
+  virtual WindowHandle child_from_point(WindowHandle parent, int x, int y) = 0;  // client coordinates
+  // GetWindowThreadProcessId: the thread that owns the window (0 when it is gone).
+  virtual uint32_t window_thread(WindowHandle w, uint32_t* process_id = nullptr) = 0;
+  virtual bool set_foreground_window(WindowHandle w) = 0;
+  virtual WindowHandle set_focus(WindowHandle w) = 0;
+  virtual bool lock_set_foreground_window(uint32_t code) = 0;  // LSFW_LOCK / LSFW_UNLOCK
+};

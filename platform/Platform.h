@@ -1,0 +1,17 @@
+#pragma once
+// The seam between the engine's decisions and the operating system: one set of
+// interfaces, implemented for real in win32/ and in memory in sim/ for tests.
+// The engine holds a Platform and never calls the system itself. Interfaces that
+// later parts of the engine need (windows, processes) join this set.
+
+class IInput;
+class ISystem;
+class ISecrets;
+class ISound;
+
+struct Platform {
+  IInput* input = nullptr;
+  ISystem* system = nullptr;
+  ISecrets* secrets = nullptr;
+  ISound* sound = nullptr;
+};

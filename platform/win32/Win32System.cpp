@@ -1,0 +1,105 @@
+#include "Win32System.h"
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  auto* list = reinterpret_cast<std::vector<MonitorInfo>*>(data);
+  MONITORINFOEXA info;
+  std::memset(&info, 0, sizeof info);
+  info.cbSize = sizeof info;
+  MonitorInfo m;
+  m.id = static_cast<uint16_t>(list->size());
+  m.handle = reinterpret_cast<uintptr_t>(monitor);
+  if (GetMonitorInfoA(monitor, &info)) {
+    m.rect = KaRect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+                    info.rcMonitor.bottom};
+    m.work = KaRect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+    m.flags = info.dwFlags;
+    static_assert(sizeof m.device == sizeof info.szDevice);
+    std::memcpy(m.device, info.szDevice, sizeof m.device);
+    m.device[sizeof m.device - 1] = '\0';
+  }
+  list->push_back(m);
+  return TRUE;
+}
+
+bool query_string(HKEY root, const std::string& key, const std::string& value, REGSAM view,
+                  std::string& out) {
+  HKEY handle;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_QUERY_VALUE | view, &handle) != ERROR_SUCCESS)
+    return false;
+  DWORD type = 0, size = 0;
+  bool ok =
+      RegQueryValueExA(handle, value.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+      (type == REG_SZ || type == REG_EXPAND_SZ);
+  std::vector<char> data(size + 1, '\0');
+  ok = ok && RegQueryValueExA(handle, value.c_str(), nullptr, &type,
+                              reinterpret_cast<BYTE*>(data.data()), &size) == ERROR_SUCCESS;
+  RegCloseKey(handle);
+  if (!ok) return false;
+  // The stored text need not end in a NUL: the extra byte makes sure it does.
+  data[std::min<size_t>(size, data.size() - 1)] = '\0';
+  out = data.data();
+  return true;
+}
+
+}  // namespace
+
+std::string Win32System::executable_folder() {
+  if (have_folder_) return folder_;
+  std::vector<char> path(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return std::string();
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    if (path.size() >= 32768) return std::string();
+    path.resize(path.size() * 2);
+  }
+  const std::string full(path.begin(), path.end());
+  const size_t cut = full.find_last_of('\\');
+  folder_ = cut == std::string::npos ? std::string() : full.substr(0, cut);
+  have_folder_ = true;
+  return folder_;
+}
+
+std::string Win32System::computer_name() {
+  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = sizeof name;
+  return GetComputerNameA(name, &size) ? std::string(name, size) : std::string();
+}
+
+int Win32System::system_metric(int index) { return GetSystemMetrics(index); }
+
+std::vector<MonitorInfo> Win32System::monitors() {
+  std::vector<MonitorInfo> list;
+  EnumDisplayMonitors(nullptr, nullptr, collect_monitor, reinterpret_cast<LPARAM>(&list));
+  return list;
+}
+
+bool Win32System::read_registry_string(uint32_t root, const std::string& key,
+                                       const std::string& value, std::string& out) {
+  // The predefined roots are 32-bit numbers that the system sign-extends into handles.
+  HKEY base = reinterpret_cast<HKEY>(static_cast<intptr_t>(static_cast<int32_t>(root)));
+  return query_string(base, key, value, 0, out) ||
+         query_string(base, key, value, KEY_WOW64_32KEY, out);
+}
+
+void Win32System::set_timer_resolution(bool fine) {
+  if (fine)
+    timeBeginPeriod(1);
+  else
+    timeEndPeriod(1);
+}
+
+uint32_t Win32System::time_ms() { return timeGetTime(); }

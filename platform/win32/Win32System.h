@@ -1,0 +1,27 @@
+#pragma once
+// The system facts from the real API, one thin call each.
+
+#include <string>
+
+#include "ISystem.h"
+
+class Win32System : public ISystem {
+ public:
+  // GetModuleFileNameA of the program, cut at the last backslash; read once.
+  std::string executable_folder() override;
+  std::string computer_name() override;
+  int system_metric(int index) override;
+  // EnumDisplayMonitors over all monitors, GetMonitorInfoA for each; ids in order.
+  std::vector<MonitorInfo> monitors() override;
+  // The key's string value (REG_SZ or REG_EXPAND_SZ, not expanded), from the
+  // system's own registry view and, failing that, the 32-bit programs' view (where
+  // 32-bit installers write under HKEY_LOCAL_MACHINE\SOFTWARE).
+  bool read_registry_string(uint32_t root, const std::string& key, const std::string& value,
+                            std::string& out) override;
+  void set_timer_resolution(bool fine) override;
+  uint32_t time_ms() override;
+
+ private:
+  std::string folder_;
+  bool have_folder_ = false;
+};
