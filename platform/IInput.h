@@ -1,12 +1,43 @@
 #pragma once
-// The input side of the platform: what the engine asks of the system's keyboard.
-// (Posting messages, keyboard state and hooks join this interface with the engine.)
+// The input side of the platform: the keyboard and mouse hooks, posted and sent
+// messages, the keyboard state of a thread, and thread-input attachment.
 
 #include <cstdint>
+
+#include "IWindows.h"
+
+// The first four fields of the system's low-level keyboard hook record.
+struct KeyHookRecord {
+  uint32_t vk = 0;
+  uint32_t scan = 0;
+  uint32_t flags = 0;  // bit 0 extended, 4 injected, 5 Alt down, 7 key up
+  uint32_t time = 0;
+};
+
+// A low-level keyboard hook procedure: called on the thread that installed the hook
+// (it must run a message loop) for every key event; it may only queue the event.
+// The backend then passes the event on to the next hook itself, always.
+using KeyHookProc = void (*)(void* context, int code, uint32_t message, const KeyHookRecord& record);
 
 class IInput {
  public:
   virtual ~IInput() = default;
   // MapVirtualKeyA: code translated as map_type says (winval::MAPVK_*); 0 when none.
   virtual uint32_t map_virtual_key(uint32_t code, uint32_t map_type) = 0;
+
+  // SetWindowsHookExA(WH_KEYBOARD_LL) on the calling thread: a hook handle, 0 on failure.
+  virtual uintptr_t install_keyboard_hook(KeyHookProc proc, void* context) = 0;
+  // UnhookWindowsHookEx.
+  virtual bool remove_hook(uintptr_t hook) = 0;
+
+  virtual bool post_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;
+  virtual intptr_t send_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;
+  // GetKeyboardState / SetKeyboardState of the calling thread (with its attached input).
+  virtual bool get_keyboard_state(uint8_t state[256]) = 0;
+  virtual bool set_keyboard_state(const uint8_t state[256]) = 0;
+  // AttachThreadInput(attach, to, on).
+  virtual bool attach_thread_input(uint32_t attach, uint32_t to, bool on) = 0;
+  // GetCurrentThreadId.
+  virtual uint32_t current_thread_id() = 0;
+  virtual bool cursor_pos(int32_t& x, int32_t& y) = 0;
 };

@@ -27,4 +27,20 @@ class ISystem {
   virtual void set_timer_resolution(bool fine) = 0;
   // timeGetTime: milliseconds, 32 bits, compared directly.
   virtual uint32_t time_ms() = 0;
+  // time(): calendar seconds.
+  virtual int64_t calendar_seconds() = 0;
+  // Sleep(ms) of the calling thread.
+  virtual void sleep_ms(uint32_t ms) = 0;
+  // SystemParametersInfoA for a 32-bit value (winval::SPI_*): get reads it; set writes
+  // it with SPIF_SENDCHANGE | SPIF_UPDATEINIFILE. False when the system refused.
+  virtual bool get_system_parameter(uint32_t action, uint32_t& value) = 0;
+  virtual bool set_system_parameter(uint32_t action, uint32_t value) = 0;
+  // CreateMutexA(NULL, FALSE, name): the handle, or 0 when the call failed or the
+  // mutex existed already (that handle is closed again).
+  virtual uintptr_t create_instance_mutex(const std::string& name) = 0;
+  virtual void release_instance_mutex(uintptr_t handle) = 0;
+  // MessageBoxA(no owner, text, caption, flags); returns the button pressed.
+  virtual int message_box(const std::string& text, const std::string& caption, uint32_t flags) = 0;
+  // PostQuitMessage on the calling thread.
+  virtual void post_quit_message(int code) = 0;
 };

@@ -9,7 +9,7 @@
 
 #include "KaRect.h"
 
-using WindowHandle = uintptr_t;
+using WindowHandle = uintptr_t;  // 0 is "no window"
 
 class IWindows {
  public:

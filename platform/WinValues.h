@@ -37,4 +37,37 @@ constexpr uint32_t MB_SIMPLE_BEEP = 0xFFFFFFFFu;
 // Registry roots, as the system numbers them.
 constexpr uint32_t HKEY_CURRENT_USER = 0x80000001u, HKEY_LOCAL_MACHINE = 0x80000002u;
 
+// Window messages.
+constexpr uint32_t WM_ACTIVATE = 0x0006, WM_CLOSE = 0x0010, WM_QUIT = 0x0012, WM_ACTIVATEAPP = 0x001C;
+constexpr uint32_t WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHAR = 0x0102;
+constexpr uint32_t WM_SYSKEYDOWN = 0x0104, WM_SYSKEYUP = 0x0105;
+constexpr uint32_t WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202;
+constexpr uint32_t WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208;
+constexpr uint32_t WM_MOUSEWHEEL = 0x020A, WM_XBUTTONDOWN = 0x020B, WM_XBUTTONUP = 0x020C;
+
+// Low-level keyboard hook record flags.
+constexpr uint32_t LLKHF_EXTENDED = 0x01, LLKHF_INJECTED = 0x10, LLKHF_ALTDOWN = 0x20, LLKHF_UP = 0x80;
+
+// ShowWindow commands.
+constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6, SW_SHOWMINNOACTIVE = 7, SW_RESTORE = 9;
+
+// SetWindowPos: insert-after values and flags.
+constexpr uintptr_t HWND_TOP = 0, HWND_TOPMOST = static_cast<uintptr_t>(-1), HWND_NOTOPMOST = static_cast<uintptr_t>(-2);
+constexpr uint32_t SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004, SWP_NOACTIVATE = 0x0010;
+constexpr uint32_t SWP_FRAMECHANGED = 0x0020, SWP_SHOWWINDOW = 0x0040, SWP_ASYNCWINDOWPOS = 0x4000;
+
+// Window styles.
+constexpr uint32_t WS_CAPTION = 0x00C00000, WS_THICKFRAME = 0x00040000, WS_CHILD = 0x40000000;
+
+// LockSetForegroundWindow codes.
+constexpr uint32_t LSFW_LOCK = 1, LSFW_UNLOCK = 2;
+
+// SystemParametersInfo actions for the foreground lock.
+constexpr uint32_t SPI_GETFOREGROUNDLOCKTIMEOUT = 0x2000, SPI_SETFOREGROUNDLOCKTIMEOUT = 0x2001;
+constexpr uint32_t SPI_GETFOREGROUNDFLASHCOUNT = 0x2004, SPI_SETFOREGROUNDFLASHCOUNT = 0x2005;
+
+// MessageBox flags.
+constexpr uint32_t MB_OK = 0x0, MB_ICONINFORMATION = 0x40;
+
 }  // namespace winval

@@ -1,5 +1,5 @@
 #pragma once
-// The system's keyboard.
+// The system's keyboard, hooks, messages and thread input, one thin call each.
 
 #include <cstdint>
 
@@ -8,4 +8,15 @@
 class Win32Input : public IInput {
  public:
   uint32_t map_virtual_key(uint32_t code, uint32_t map_type) override;
+  // One keyboard hook per process: its procedure and context live in statics that the
+  // system's hook procedure reads. A second install while one is in place fails.
+  uintptr_t install_keyboard_hook(KeyHookProc proc, void* context) override;
+  bool remove_hook(uintptr_t hook) override;
+  bool post_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
+  intptr_t send_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
+  bool get_keyboard_state(uint8_t state[256]) override;
+  bool set_keyboard_state(const uint8_t state[256]) override;
+  bool attach_thread_input(uint32_t attach, uint32_t to, bool on) override;
+  uint32_t current_thread_id() override;
+  bool cursor_pos(int32_t& x, int32_t& y) override;
 };

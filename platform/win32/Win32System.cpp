@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -103,3 +104,42 @@ void Win32System::set_timer_resolution(bool fine) {
 }
 
 uint32_t Win32System::time_ms() { return timeGetTime(); }
+
+int64_t Win32System::calendar_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+void Win32System::sleep_ms(uint32_t ms) { Sleep(ms); }
+
+bool Win32System::get_system_parameter(uint32_t action, uint32_t& value) {
+  UINT v = 0;
+  if (!SystemParametersInfoA(action, 0, &v, 0)) return false;
+  value = v;
+  return true;
+}
+
+bool Win32System::set_system_parameter(uint32_t action, uint32_t value) {
+  return SystemParametersInfoA(action, 0, reinterpret_cast<PVOID>(static_cast<uintptr_t>(value)),
+                               SPIF_SENDCHANGE | SPIF_UPDATEINIFILE) != FALSE;
+}
+
+uintptr_t Win32System::create_instance_mutex(const std::string& name) {
+  HANDLE h = CreateMutexA(nullptr, FALSE, name.c_str());
+  if (!h) return 0;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(h);
+    return 0;
+  }
+  return reinterpret_cast<uintptr_t>(h);
+}
+
+void Win32System::release_instance_mutex(uintptr_t handle) {
+  if (!handle) return;
+  HANDLE h = reinterpret_cast<HANDLE>(handle);
+  ReleaseMutex(h);
+  CloseHandle(h);
+}
+
+int Win32System::message_box(const std::string& text, const std::string& caption, uint32_t flags) {
+  return MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+}
+
+void Win32System::post_quit_message(int code) { PostQuitMessage(code); }

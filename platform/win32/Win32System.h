@@ -20,6 +20,16 @@ class Win32System : public ISystem {
                             std::string& out) override;
   void set_timer_resolution(bool fine) override;
   uint32_t time_ms() override;
+  int64_t calendar_seconds() override;
+  void sleep_ms(uint32_t ms) override;
+  // For the parameters whose value travels in the pointer argument (the foreground
+  // lock time-out and flash count): get reads into it, set passes the value in it.
+  bool get_system_parameter(uint32_t action, uint32_t& value) override;
+  bool set_system_parameter(uint32_t action, uint32_t value) override;
+  uintptr_t create_instance_mutex(const std::string& name) override;
+  void release_instance_mutex(uintptr_t handle) override;
+  int message_box(const std::string& text, const std::string& caption, uint32_t flags) override;
+  void post_quit_message(int code) override;
 
  private:
   std::string folder_;

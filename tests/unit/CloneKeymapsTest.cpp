@@ -5,7 +5,7 @@
 #include <string>
 
 #include "KeymapCache.h"
-#include "SimInput.h"
+#include "SimDesktop.h"
 #include "TestFiles.h"
 
 namespace {
@@ -34,7 +34,7 @@ class CloneKeymapsTest : public ::testing::Test {
 
   TempDir dir_;
   KeymapCache cache_;
-  SimInput input_;
+  SimDesktop input_;
   CloneKeymaps clone_{cache_, &input_};
 };
 

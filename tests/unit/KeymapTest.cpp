@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SimInput.h"
+#include "SimDesktop.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(Keymap, OutwardTakesTheFirstEntryInMapOrder) {
 }
 
 TEST(Keymap, InwardGivesTheWindowsOwnKeyWithAFreshParameter) {
-  SimInput input;
+  SimDesktop input;
   Keymap map;
   map.insert(Key(51, 0x12345678, Key::kLCtrl), Key("Heal"));
   Key out;
@@ -80,7 +80,7 @@ TEST(Keymap, InwardGivesTheWindowsOwnKeyWithAFreshParameter) {
 }
 
 TEST(Keymap, InwardWithoutAMatchGivesTheKeyItself) {
-  SimInput input;
+  SimDesktop input;
   Keymap map;
   map.insert(Key(51, 0x40001, 0), Key("heal"));
   struct Case {
@@ -105,7 +105,7 @@ TEST(Keymap, InwardWithoutAMatchGivesTheKeyItself) {
 TEST(Keymap, AnEntryWithoutLabelCapturesNothing) {
   // A to key made from blanks is a hotstring with no label: matching it by text
   // would turn every ordinary key into this entry's key.
-  SimInput input;
+  SimDesktop input;
   Keymap map;
   map.insert(Key(65, 0x1E0001, 0), Key("   "));
   Key out;

@@ -1,4 +1,4 @@
-#include "SimInput.h"
+#include "SimKeyboard.h"
 
 #include "WinValues.h"
 
@@ -46,7 +46,7 @@ constexpr ScanCode kScanCodes[] = {
 
 }  // namespace
 
-uint32_t SimInput::map_virtual_key(uint32_t code, uint32_t map_type) {
+uint32_t SimKeyboard::map_virtual_key(uint32_t code, uint32_t map_type) {
   if (map_type != winval::MAPVK_VK_TO_VSC) return 0;
   for (const ScanCode& s : kScanCodes) {
     if (s.vk == code) return s.scan;

@@ -1,0 +1,536 @@
+#include "SimDesktop.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "SimKeyboard.h"
+#include "WinValues.h"
+
+namespace {
+
+constexpr uint32_t kTopLevelStyle = winval::WS_CAPTION | winval::WS_THICKFRAME;
+
+bool contains(const KaRect& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+}  // namespace
+
+// --- Building the desktop ---
+
+WindowHandle SimDesktop::create_window(const std::string& title, const std::string& class_name,
+                                       WindowHandle parent, uint32_t thread, KaRect rect) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* owner = find(parent);
+  SimWindow w;
+  w.handle = next_window_;
+  next_window_ += 0x10;
+  w.title = title;
+  w.class_name = class_name;
+  w.parent = owner ? parent : 0;
+  w.rect = rect;
+  w.style = owner ? winval::WS_CHILD : kTopLevelStyle;
+  if (thread == 0 && owner) {
+    w.thread = owner->thread;
+    w.process = owner->process;
+  } else {
+    if (thread == 0) {
+      thread = next_thread_;
+      next_thread_ += 4;
+    }
+    w.thread = thread;
+    // Windows of one thread belong to one process.
+    for (const auto& [h, other] : windows_) {
+      if (other.thread == thread) w.process = other.process;
+    }
+    if (w.process == 0) {
+      w.process = next_process_;
+      next_process_ += 4;
+    }
+  }
+  windows_[w.handle] = w;
+  if (w.parent == 0) order_.insert(order_.begin(), w.handle);
+  logs_[w.handle];
+  return w.handle;
+}
+
+void SimDesktop::destroy_window(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  destroy_locked(w);
+}
+
+void SimDesktop::set_foreground(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  foreground_ = find(w) ? w : 0;
+  if (foreground_) raise_locked(w);
+}
+
+bool SimDesktop::window(WindowHandle w, SimWindow& out) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  if (win) out = *win;
+  return win != nullptr;
+}
+
+uint32_t SimDesktop::new_thread() {
+  std::lock_guard<std::mutex> lock(mu_);
+  const uint32_t id = next_thread_;
+  next_thread_ += 4;
+  return id;
+}
+
+// --- Reading what happened ---
+
+std::vector<SimMessage> SimDesktop::log(WindowHandle w) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto it = logs_.find(w);
+  return it == logs_.end() ? std::vector<SimMessage>() : it->second;
+}
+
+void SimDesktop::clear_logs() {
+  std::lock_guard<std::mutex> lock(mu_);
+  for (auto& [h, log] : logs_) log.clear();
+}
+
+void SimDesktop::set_logging(bool on) {
+  std::lock_guard<std::mutex> lock(mu_);
+  logging_ = on;
+}
+
+KeyboardState SimDesktop::keyboard_state(uint32_t thread) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto it = states_.find(thread);
+  return it == states_.end() ? KeyboardState{} : *it->second;
+}
+
+void SimDesktop::set_thread_keyboard_state(uint32_t thread, const KeyboardState& state) {
+  std::lock_guard<std::mutex> lock(mu_);
+  *state_locked(thread) = state;
+}
+
+bool SimDesktop::input_shared(uint32_t a, uint32_t b) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return component_locked(a).count(b) != 0;
+}
+
+WindowHandle SimDesktop::focus() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return focus_;
+}
+
+std::vector<uint32_t> SimDesktop::foreground_lock_calls() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return lock_calls_;
+}
+
+size_t SimDesktop::hook_count() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return hooks_.size();
+}
+
+// --- Typing ---
+
+int SimDesktop::feed_key(uint32_t message, const KeyHookRecord& record, int code) {
+  std::vector<Hook> chain;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    chain.assign(hooks_.rbegin(), hooks_.rend());
+  }
+  // Outside the lock: a hook procedure may call back into the desktop.
+  for (const Hook& h : chain) h.proc(h.context, code, message, record);
+  return static_cast<int>(chain.size());
+}
+
+// --- Faults ---
+
+void SimDesktop::fail_posts(WindowHandle w, int n) {
+  std::lock_guard<std::mutex> lock(mu_);
+  failing_posts_[w] = n;
+}
+
+void SimDesktop::vanish_after(WindowHandle w, int n) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (n <= 0) {
+    destroy_locked(w);
+    return;
+  }
+  vanishing_[w] = n;
+}
+
+void SimDesktop::fail_attaches(int n) {
+  std::lock_guard<std::mutex> lock(mu_);
+  failing_attaches_ = n;
+}
+
+void SimDesktop::refuse_foreground(bool on) {
+  std::lock_guard<std::mutex> lock(mu_);
+  refuse_foreground_ = on;
+}
+
+void SimDesktop::set_cursor(int32_t x, int32_t y) {
+  std::lock_guard<std::mutex> lock(mu_);
+  cursor_x_ = x;
+  cursor_y_ = y;
+}
+
+// --- IWindows ---
+
+WindowHandle SimDesktop::foreground_window() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return foreground_;
+}
+
+WindowHandle SimDesktop::parent(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  return win ? win->parent : 0;
+}
+
+bool SimDesktop::is_window(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  return find(w) != nullptr;
+}
+
+std::string SimDesktop::window_text(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  return win ? win->title.substr(0, 255) : std::string();
+}
+
+bool SimDesktop::set_window_text(WindowHandle w, const std::string& text) {
+  std::lock_guard<std::mutex> lock(mu_);
+  SimWindow* win = find(w);
+  if (win) win->title = text;
+  return win != nullptr;
+}
+
+std::string SimDesktop::class_name(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  return win ? win->class_name : std::string();
+}
+
+bool SimDesktop::window_rect(WindowHandle w, KaRect& out) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  if (win) out = win->rect;
+  return win != nullptr;
+}
+
+uint32_t SimDesktop::style(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  return win ? win->style : 0;
+}
+
+bool SimDesktop::set_style(WindowHandle w, uint32_t style) {
+  std::lock_guard<std::mutex> lock(mu_);
+  SimWindow* win = find(w);
+  if (win) win->style = style;
+  return win != nullptr;
+}
+
+bool SimDesktop::set_window_pos(WindowHandle w, WindowHandle insert_after, int x, int y, int cx,
+                                int cy, uint32_t flags) {
+  std::lock_guard<std::mutex> lock(mu_);
+  SimWindow* win = find(w);
+  if (!win) return false;
+  if (!(flags & winval::SWP_NOMOVE)) {
+    win->rect.right += x - win->rect.left;
+    win->rect.bottom += y - win->rect.top;
+    win->rect.left = x;
+    win->rect.top = y;
+  }
+  if (!(flags & winval::SWP_NOSIZE)) {
+    win->rect.right = win->rect.left + cx;
+    win->rect.bottom = win->rect.top + cy;
+  }
+  if (flags & winval::SWP_SHOWWINDOW) win->visible = true;
+  if (!(flags & winval::SWP_NOZORDER)) {
+    if (insert_after == winval::HWND_TOPMOST) win->topmost = true;
+    if (insert_after == winval::HWND_NOTOPMOST) win->topmost = false;
+    if (insert_after == winval::HWND_TOPMOST || insert_after == winval::HWND_TOP) raise_locked(w);
+  }
+  return true;
+}
+
+bool SimDesktop::show_window(WindowHandle w, int command) {
+  std::lock_guard<std::mutex> lock(mu_);
+  SimWindow* win = find(w);
+  if (!win) return false;
+  const bool was_visible = win->visible;
+  win->show_command = command;
+  switch (command) {
+    case winval::SW_HIDE:
+      win->visible = false;
+      break;
+    case winval::SW_SHOWMINIMIZED:
+    case winval::SW_MINIMIZE:
+    case winval::SW_SHOWMINNOACTIVE:
+      win->visible = true;
+      win->minimized = true;
+      break;
+    case winval::SW_SHOWNORMAL:
+    case winval::SW_SHOWMAXIMIZED:
+    case winval::SW_RESTORE:
+      win->visible = true;
+      win->minimized = false;
+      break;
+    default:
+      win->visible = true;
+      break;
+  }
+  return was_visible;
+}
+
+bool SimDesktop::update_window(WindowHandle w) { return is_window(w); }
+
+std::vector<WindowHandle> SimDesktop::top_level_windows() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return order_;
+}
+
+WindowHandle SimDesktop::window_from_point(int x, int y) {
+  std::lock_guard<std::mutex> lock(mu_);
+  for (WindowHandle top : order_) {
+    const SimWindow* win = find(top);
+    if (win->visible && contains(win->rect, x, y)) return deepest_child_locked(top, x, y);
+  }
+  return 0;
+}
+
+WindowHandle SimDesktop::child_from_point(WindowHandle parent, int x, int y) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* p = find(parent);
+  if (!p) return 0;
+  const int sx = p->rect.left + x, sy = p->rect.top + y;
+  if (!contains(p->rect, sx, sy)) return 0;
+  WindowHandle hit = parent;
+  for (const auto& [h, win] : windows_) {
+    if (win.parent == parent && contains(win.rect, sx, sy)) hit = h;
+  }
+  return hit;
+}
+
+uint32_t SimDesktop::window_thread(WindowHandle w, uint32_t* process_id) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  if (process_id) *process_id = win ? win->process : 0;
+  return win ? win->thread : 0;
+}
+
+bool SimDesktop::set_foreground_window(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (refuse_foreground_ || !find(w)) return false;
+  foreground_ = w;
+  raise_locked(w);
+  return true;
+}
+
+WindowHandle SimDesktop::set_focus(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (w != 0 && !find(w)) return 0;
+  const WindowHandle previous = focus_;
+  focus_ = w;
+  return previous;
+}
+
+bool SimDesktop::lock_set_foreground_window(uint32_t code) {
+  std::lock_guard<std::mutex> lock(mu_);
+  lock_calls_.push_back(code);
+  return true;
+}
+
+// --- IInput ---
+
+uint32_t SimDesktop::map_virtual_key(uint32_t code, uint32_t map_type) {
+  return SimKeyboard::map_virtual_key(code, map_type);
+}
+
+uintptr_t SimDesktop::install_keyboard_hook(KeyHookProc proc, void* context) {
+  if (!proc) return 0;
+  std::lock_guard<std::mutex> lock(mu_);
+  const uintptr_t handle = next_hook_++;
+  hooks_.push_back({handle, proc, context});
+  return handle;
+}
+
+bool SimDesktop::remove_hook(uintptr_t hook) {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto it = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.handle == hook; });
+  if (it == hooks_.end()) return false;
+  hooks_.erase(it);
+  return true;
+}
+
+bool SimDesktop::post_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  return deliver(w, message, wparam, lparam, false);
+}
+
+intptr_t SimDesktop::send_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  deliver(w, message, wparam, lparam, true);
+  return 0;
+}
+
+bool SimDesktop::get_keyboard_state(uint8_t state[256]) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const KeyboardState& s = *state_locked(current_thread_locked());
+  std::memcpy(state, s.data(), s.size());
+  return true;
+}
+
+bool SimDesktop::set_keyboard_state(const uint8_t state[256]) {
+  std::lock_guard<std::mutex> lock(mu_);
+  KeyboardState& s = *state_locked(current_thread_locked());
+  std::memcpy(s.data(), state, s.size());
+  return true;
+}
+
+bool SimDesktop::attach_thread_input(uint32_t attach, uint32_t to, bool on) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (attach == 0 || to == 0 || attach == to) return false;
+  if (failing_attaches_ > 0) {
+    --failing_attaches_;
+    return false;
+  }
+  const std::pair<uint32_t, uint32_t> edge = std::minmax(attach, to);
+  if (on) {
+    const StatePtr shared = state_locked(to);
+    attachments_.insert(edge);
+    for (uint32_t t : component_locked(attach)) states_[t] = shared;
+    return true;
+  }
+  auto it = attachments_.find(edge);
+  if (it == attachments_.end()) return false;
+  attachments_.erase(it);
+  const std::set<uint32_t> part = component_locked(attach);
+  if (part.count(to) == 0) {
+    // The threads that parted keep what they saw, in a state of their own.
+    const StatePtr copy = std::make_shared<KeyboardState>(*state_locked(attach));
+    for (uint32_t t : part) states_[t] = copy;
+  }
+  return true;
+}
+
+uint32_t SimDesktop::current_thread_id() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return current_thread_locked();
+}
+
+bool SimDesktop::cursor_pos(int32_t& x, int32_t& y) {
+  std::lock_guard<std::mutex> lock(mu_);
+  x = cursor_x_;
+  y = cursor_y_;
+  return true;
+}
+
+// --- Inside ---
+
+SimWindow* SimDesktop::find(WindowHandle w) {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+const SimWindow* SimDesktop::find(WindowHandle w) const {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+void SimDesktop::collect_tree(WindowHandle w, std::vector<WindowHandle>& out) const {
+  out.push_back(w);
+  for (const auto& [h, win] : windows_) {
+    if (win.parent == w) collect_tree(h, out);
+  }
+}
+
+void SimDesktop::destroy_locked(WindowHandle w) {
+  if (!find(w)) return;
+  std::vector<WindowHandle> tree;
+  collect_tree(w, tree);
+  for (WindowHandle h : tree) {
+    windows_.erase(h);
+    std::erase(order_, h);
+    failing_posts_.erase(h);
+    vanishing_.erase(h);
+    if (foreground_ == h) foreground_ = 0;
+    if (focus_ == h) focus_ = 0;
+  }
+}
+
+void SimDesktop::raise_locked(WindowHandle w) {
+  const SimWindow* win = find(w);
+  while (win && win->parent) win = find(win->parent);
+  if (!win) return;
+  const WindowHandle top = win->handle;
+  std::erase(order_, top);
+  // Topmost windows stay above the others.
+  auto at = order_.begin();
+  if (!win->topmost) {
+    while (at != order_.end() && find(*at)->topmost) ++at;
+  }
+  order_.insert(at, top);
+}
+
+WindowHandle SimDesktop::deepest_child_locked(WindowHandle w, int x, int y) const {
+  WindowHandle hit = 0;
+  for (const auto& [h, win] : windows_) {
+    if (win.parent == w && win.visible && contains(win.rect, x, y)) hit = h;
+  }
+  return hit ? deepest_child_locked(hit, x, y) : w;
+}
+
+SimDesktop::StatePtr& SimDesktop::state_locked(uint32_t thread) {
+  StatePtr& s = states_[thread];
+  if (!s) s = std::make_shared<KeyboardState>();
+  return s;
+}
+
+uint32_t SimDesktop::current_thread_locked() {
+  auto [it, fresh] = os_threads_.try_emplace(std::this_thread::get_id(), 0);
+  if (fresh) {
+    it->second = next_thread_;
+    next_thread_ += 4;
+  }
+  return it->second;
+}
+
+std::set<uint32_t> SimDesktop::component_locked(uint32_t thread) const {
+  std::set<uint32_t> seen{thread};
+  std::vector<uint32_t> todo{thread};
+  while (!todo.empty()) {
+    const uint32_t t = todo.back();
+    todo.pop_back();
+    for (const auto& [a, b] : attachments_) {
+      const uint32_t other = a == t ? b : b == t ? a : 0;
+      if (other != 0 && seen.insert(other).second) todo.push_back(other);
+    }
+  }
+  return seen;
+}
+
+bool SimDesktop::deliver(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam,
+                         bool sent) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  if (!win) return false;
+  if (!sent) {
+    auto failing = failing_posts_.find(w);
+    if (failing != failing_posts_.end() && failing->second > 0) {
+      --failing->second;
+      return false;
+    }
+  }
+  if (logging_) {
+    SimMessage m;
+    m.order = next_order_++;
+    m.message = message;
+    m.wparam = wparam;
+    m.lparam = lparam;
+    m.sent = sent;
+    m.keys = *state_locked(win->thread);
+    logs_[w].push_back(m);
+  }
+  auto vanishing = vanishing_.find(w);
+  if (vanishing != vanishing_.end() && --vanishing->second <= 0) destroy_locked(w);
+  return true;
+}
