@@ -47,6 +47,16 @@ bool semaphore_wait_answering(Semaphore* s);
 // Releases n units; true on success.
 bool semaphore_release(Semaphore* s, long n);
 
+// An auto-reset event: a signal wakes one waiting thread, or, when nobody waits,
+// the next wait returns at once. Signalling neither allocates nor blocks for long,
+// so a hook procedure may do it.
+struct Event;
+Event* event_create();  // null on failure
+void event_destroy(Event* e);
+bool event_signal(Event* e);
+// Waits up to timeout_ms for a signal and consumes it; true when signalled.
+bool event_wait(Event* e, uint32_t timeout_ms);
+
 // A thread that is created suspended and runs body(arg) once resumed. Natively the
 // standard library cannot suspend, reprioritise or terminate a running thread: those
 // calls do nothing there (see the notes at each).

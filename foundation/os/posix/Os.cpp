@@ -92,6 +92,33 @@ bool semaphore_release(Semaphore* s, long n) {
   return true;
 }
 
+struct Event {
+  std::mutex m;
+  std::condition_variable cv;
+  bool set = false;
+};
+
+Event* event_create() { return new Event; }
+void event_destroy(Event* e) { delete e; }
+
+bool event_signal(Event* e) {
+  {
+    std::lock_guard<std::mutex> lock(e->m);
+    e->set = true;
+  }
+  e->cv.notify_one();
+  return true;
+}
+
+bool event_wait(Event* e, uint32_t timeout_ms) {
+  std::unique_lock<std::mutex> lock(e->m);
+  if (!e->cv.wait_for(lock, std::chrono::milliseconds(timeout_ms), [e] { return e->set; })) {
+    return false;
+  }
+  e->set = false;
+  return true;
+}
+
 // The new thread first publishes its id, then waits for the go-ahead: that wait is
 // what "created suspended" means here.
 struct ThreadStart {

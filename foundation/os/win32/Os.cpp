@@ -85,6 +85,29 @@ bool semaphore_wait_answering(Semaphore* s) { return wait_answering(s->h, INFINI
 
 bool semaphore_release(Semaphore* s, long n) { return ReleaseSemaphore(s->h, n, nullptr) != 0; }
 
+struct Event {
+  HANDLE h;
+};
+
+Event* event_create() {
+  HANDLE h = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (!h) return nullptr;
+  return new Event{h};
+}
+
+void event_destroy(Event* e) {
+  if (!e) return;
+  CloseHandle(e->h);
+  delete e;
+}
+
+bool event_signal(Event* e) { return SetEvent(e->h) != 0; }
+
+// A plain wait: the waiting thread owns no windows.
+bool event_wait(Event* e, uint32_t timeout_ms) {
+  return WaitForSingleObject(e->h, timeout_ms) == WAIT_OBJECT_0;
+}
+
 struct OsThread {
   HANDLE h;
 };

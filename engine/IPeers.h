@@ -1,0 +1,48 @@
+#pragma once
+// The engine's view of its peer PCs: the router's life (create, bind, start, stop)
+// and every message the engine sends to all peers. This class is also the engine's
+// default for a PC without a network layer: it has no peers, binds every port and
+// sends nothing. Each send takes the peer lock itself, so callers must not hold the
+// clone list's gate while they call (the peer lock comes first).
+
+#include <cstdint>
+#include <string>
+
+#include "Key.h"
+#include "MutexGate.h"
+
+class IPeers {
+ public:
+  virtual ~IPeers() = default;
+
+  // ---- the router's life, in the order the engine calls them at start
+  virtual void startNetwork() {}
+  // This computer's IPv4 address in dotted form, "0.0.0.0" when it cannot be found.
+  virtual std::string hostAddress() { return "0.0.0.0"; }
+  virtual void initRouter() {}
+  // 0 when the socket is bound to port; a non-zero failure code otherwise.
+  virtual int bindPort(int32_t port) { return 0; }
+  virtual void startRouter() {}
+  // The first step of the engine's destruction: nothing more comes in.
+  virtual void stopReception() {}
+
+  // ---- the peers
+  virtual bool hasPeers() { return false; }
+  virtual MutexGate& peerLock() { return lock_; }
+  // Every peer handler closes its connection.
+  virtual void closeAll() {}
+
+  // ---- messages to every peer
+  virtual void sendKey(uint32_t message, const Key& key, uint32_t stamp) {}
+  virtual void sendHotstring(uint32_t message, const Key& key, uint32_t stamp) {}
+  virtual void sendRoundRobinKey(uint32_t message, const Key& key, uint32_t id, uint32_t time) {}
+  virtual void sendMode(int mode, bool on) {}
+  virtual void sendCloneGone(uint32_t id) {}
+  virtual void sendRoundRobinMember(uint32_t id, bool member) {}
+  virtual void announceName(uint32_t id, const std::string& name) {}
+  // A command line for the peers whose station name is peerName (ignoring case).
+  virtual void sendCommandLine(const std::string& peerName, const std::string& text) {}
+
+ private:
+  MutexGate lock_;
+};
