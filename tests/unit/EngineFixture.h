@@ -81,6 +81,23 @@ class EngineFixture : public ::testing::Test {
     return out;
   }
 
+  // The codes of the key-downs (true) and key-ups a window received.
+  std::vector<std::pair<bool, uint32_t>> strokes(WindowHandle w) const {
+    std::vector<std::pair<bool, uint32_t>> out;
+    for (const SimMessage& m : keys(w)) {
+      out.emplace_back(m.message == winval::WM_KEYDOWN || m.message == winval::WM_SYSKEYDOWN,
+                       static_cast<uint32_t>(m.wparam));
+    }
+    return out;
+  }
+
+  // A keymap file named name holding lines.
+  std::string keymap(const std::string& name, const std::string& lines) {
+    const std::string path = dir_.file(name + ".kcl");
+    write_bytes(path, name + "\n" + lines);
+    return path;
+  }
+
   // The sound files played, by their file names alone.
   std::vector<std::string> sounds() const {
     std::vector<std::string> out;

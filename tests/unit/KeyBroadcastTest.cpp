@@ -19,19 +19,6 @@ using Strokes = std::vector<std::pair<bool, uint32_t>>;
 
 class KeyBroadcastTest : public EngineFixture {
  protected:
-  std::vector<std::pair<bool, uint32_t>> strokes(WindowHandle w) {
-    std::vector<std::pair<bool, uint32_t>> out;
-    for (const SimMessage& m : keys(w)) {
-      out.emplace_back(m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN,
-                       static_cast<uint32_t>(m.wparam));
-    }
-    return out;
-  }
-  std::string keymap(const std::string& name, const std::string& lines) {
-    const std::string path = dir_.file(name + ".kcl");
-    write_bytes(path, name + "\n" + lines);
-    return path;
-  }
   // A game window whose clone gets the identifier id.
   WindowHandle gameWithId(uint32_t id) {
     system_.calendar = 0;

@@ -47,21 +47,7 @@ class KeyPipelineTest : public EngineFixture {
     desktop_.set_foreground(a_);
   }
 
-  // The codes of the key-downs (true) and key-ups a window received.
-  std::vector<std::pair<bool, uint32_t>> strokes(WindowHandle w) {
-    std::vector<std::pair<bool, uint32_t>> out;
-    for (const SimMessage& m : keys(w)) {
-      out.emplace_back(m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN,
-                       static_cast<uint32_t>(m.wparam));
-    }
-    return out;
-  }
 
-  std::string keymap(const std::string& name, const std::string& lines) {
-    const std::string path = dir_.file(name + ".kcl");
-    write_bytes(path, name + "\n" + lines);
-    return path;
-  }
 
   WindowHandle a_ = 0, b_ = 0;
 };
