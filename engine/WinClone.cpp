@@ -215,7 +215,10 @@ void WinClone::deliverKey(uint32_t message, const Key& key) {
   const bool repeat = repeatOf(message, key);
   const uint32_t gameThread = windows_.window_thread(window_);
   const uint32_t self = input_.current_thread_id();
-  const bool attached = gameThread != 0 && input_.attach_thread_input(gameThread, self, true);
+  // Our thread joins the game's input (not the game's thread ours): the keyboard
+  // state is shared either way, but under Wine the other order loses the
+  // foreground window for good once the game typed into is detached again.
+  const bool attached = gameThread != 0 && input_.attach_thread_input(self, gameThread, true);
   syncKeyboardState(key.modifiers());
   uint32_t code = key.code();
   uint32_t l = messageParam(input_, message, key, repeat);
@@ -223,7 +226,7 @@ void WinClone::deliverKey(uint32_t message, const Key& key) {
   // Zero-extended, as the system's own key messages carry it.
   post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)));
   system_.sleep_ms(1);
-  if (attached) input_.attach_thread_input(gameThread, self, false);
+  if (attached) input_.attach_thread_input(self, gameThread, false);
 }
 
 void WinClone::syncKeyboardState(int32_t modifiers) {

@@ -1,0 +1,204 @@
+// democlient.exe "<title>" <logpath> [x y width height]
+//
+// A small stand-in for a game client: one top-level window with the given title
+// that writes every keyboard and mouse message it receives to a log file, one line
+// each, and shows the last lines. Used by the demo and the end-to-end tests, and by
+// users who want to check what their setup delivers to a window.
+//
+// Log lines (each written through at once, so a reader never waits for a buffer):
+//   start hwnd=<hex> pid=<n> title=<title>
+//   <microseconds since 1970> <message name> msg=<hex> w=<hex> l=<hex> shift=<0|1> ctrl=<0|1> alt=<0|1>
+//   end
+// The shift/ctrl/alt states are GetKeyState as this window's thread sees them when
+// the message is taken from the queue, which is what a game would read.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+namespace {
+
+constexpr int kShownLines = 24;
+constexpr int kCloseButtonId = 100;
+constexpr int kCloseButtonWidth = 70;
+constexpr int kCloseButtonHeight = 24;
+constexpr const char* kWindowClass = "VantrellDemoClient";
+
+HANDLE g_log = INVALID_HANDLE_VALUE;
+std::deque<std::string> g_lines;
+HWND g_main = nullptr;
+HWND g_close = nullptr;
+
+struct MessageName {
+  UINT message;
+  const char* name;
+};
+
+constexpr MessageName kNames[] = {
+    {WM_KEYDOWN, "WM_KEYDOWN"},         {WM_KEYUP, "WM_KEYUP"},
+    {WM_CHAR, "WM_CHAR"},               {WM_DEADCHAR, "WM_DEADCHAR"},
+    {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},   {WM_SYSKEYUP, "WM_SYSKEYUP"},
+    {WM_SYSCHAR, "WM_SYSCHAR"},         {WM_SYSDEADCHAR, "WM_SYSDEADCHAR"},
+    {WM_MOUSEMOVE, "WM_MOUSEMOVE"},     {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},
+    {WM_LBUTTONUP, "WM_LBUTTONUP"},     {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK"},
+    {WM_RBUTTONDOWN, "WM_RBUTTONDOWN"}, {WM_RBUTTONUP, "WM_RBUTTONUP"},
+    {WM_RBUTTONDBLCLK, "WM_RBUTTONDBLCLK"}, {WM_MBUTTONDOWN, "WM_MBUTTONDOWN"},
+    {WM_MBUTTONUP, "WM_MBUTTONUP"},     {WM_MBUTTONDBLCLK, "WM_MBUTTONDBLCLK"},
+    {WM_MOUSEWHEEL, "WM_MOUSEWHEEL"},   {WM_XBUTTONDOWN, "WM_XBUTTONDOWN"},
+    {WM_XBUTTONUP, "WM_XBUTTONUP"},     {WM_XBUTTONDBLCLK, "WM_XBUTTONDBLCLK"},
+    {WM_MOUSEHWHEEL, "WM_MOUSEHWHEEL"},
+};
+
+const char* message_name(UINT message) {
+  for (const MessageName& n : kNames) {
+    if (n.message == message) return n.name;
+  }
+  return nullptr;
+}
+
+// Wall-clock microseconds since 1970: the same clock on both sides of Wine, so the
+// receipt times of several windows (and of the tools typing) can be compared.
+unsigned long long now_us() {
+  FILETIME ft;
+  GetSystemTimePreciseAsFileTime(&ft);
+  ULARGE_INTEGER t;
+  t.LowPart = ft.dwLowDateTime;
+  t.HighPart = ft.dwHighDateTime;
+  constexpr unsigned long long kEpochDelta = 116444736000000000ULL;  // 1601 to 1970 in 100 ns
+  return (t.QuadPart - kEpochDelta) / 10;
+}
+
+bool key_down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+void show_line(const std::string& line) {
+  g_lines.push_back(line);
+  while (g_lines.size() > kShownLines) g_lines.pop_front();
+  if (g_main) InvalidateRect(g_main, nullptr, TRUE);
+}
+
+void write_line(const std::string& line) {
+  if (g_log != INVALID_HANDLE_VALUE) {
+    const std::string text = line + "\n";
+    DWORD written = 0;
+    WriteFile(g_log, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  }
+  show_line(line);
+}
+
+void log_input(const MSG& msg) {
+  const char* name = message_name(msg.message);
+  if (!name) return;
+  char line[256];
+  std::snprintf(line, sizeof line, "%llu %s msg=%04x w=%08llx l=%08llx shift=%d ctrl=%d alt=%d", now_us(), name,
+                msg.message, static_cast<unsigned long long>(msg.wParam),
+                static_cast<unsigned long long>(static_cast<unsigned long>(msg.lParam)), key_down(VK_SHIFT),
+                key_down(VK_CONTROL), key_down(VK_MENU));
+  write_line(line);
+}
+
+void paint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  int y = kCloseButtonHeight + 8;
+  for (const std::string& line : g_lines) {
+    TextOutA(dc, 4, y, line.c_str(), static_cast<int>(line.size()));
+    y += tm.tmHeight;
+  }
+  SelectObject(dc, old);
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT:
+      paint(hwnd);
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wparam) == kCloseButtonId) PostMessageA(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    // A game keeps system keys to itself: handing Alt or F10 to the default handler
+    // would start menu mode, which swallows the keys that follow.
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;
+      break;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+bool open_log(const char* path) {
+  g_log = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return g_log != INVALID_HANDLE_VALUE;
+}
+
+bool create_window(HINSTANCE instance, const char* title, int x, int y, int w, int h) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = window_proc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kWindowClass;
+  if (!RegisterClassA(&wc)) return false;
+  g_main = CreateWindowExA(0, kWindowClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, w, h, nullptr, nullptr,
+                           instance, nullptr);
+  if (!g_main) return false;
+  // The close button lets a test or a user close the window without a window manager.
+  g_close = CreateWindowExA(0, "BUTTON", "Close", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 4, 4, kCloseButtonWidth,
+                            kCloseButtonHeight, g_main, reinterpret_cast<HMENU>(kCloseButtonId), instance, nullptr);
+  UpdateWindow(g_main);
+  return true;
+}
+
+int arg_or(int argc, char** argv, int index, int fallback) {
+  return index < argc ? std::atoi(argv[index]) : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: democlient.exe \"<title>\" <logpath> [x y width height]\n");
+    return 2;
+  }
+  if (!open_log(argv[2])) {
+    std::fprintf(stderr, "democlient: cannot open the log %s\n", argv[2]);
+    return 1;
+  }
+  const int x = arg_or(argc, argv, 3, CW_USEDEFAULT);
+  const int y = arg_or(argc, argv, 4, CW_USEDEFAULT);
+  const int w = arg_or(argc, argv, 5, 520);
+  const int h = arg_or(argc, argv, 6, 400);
+  if (!create_window(GetModuleHandleA(nullptr), argv[1], x, y, w, h)) {
+    std::fprintf(stderr, "democlient: cannot create the window\n");
+    return 1;
+  }
+  char line[400];
+  std::snprintf(line, sizeof line, "start hwnd=%llx pid=%lu title=%s",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(g_main)), GetCurrentProcessId(), argv[1]);
+  write_line(line);
+
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    log_input(msg);
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  write_line("end");
+  CloseHandle(g_log);
+  return 0;
+}

@@ -1,0 +1,88 @@
+// vantrell.exe: the engine with its host window.
+//
+// The start follows the application's order: the engine is made and started before
+// any window exists (so the keyboard hook belongs to this thread, which then runs
+// the message loop), the host window stands where the main window will, the
+// process runs above normal priority, and when the loop ends the engine is shut
+// down (hooks removed, the system's foreground settings restored).
+//
+// It is a console program so that the title and status lines reach standard
+// output, also under Wine. Ctrl+C and closing the console close the host window,
+// which ends the program the same way as closing the window itself.
+//
+// --no-key-wake: the input thread finds keys only when its back-off sleep ends, as
+// it did before the hook learnt to wake it; kept for measuring the difference.
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "CentralCore.h"
+#include "ConsoleEcho.h"
+#include "HostWindow.h"
+#include "Platform.h"
+#include "Win32Input.h"
+#include "Win32Secrets.h"
+#include "Win32Sound.h"
+#include "Win32System.h"
+#include "Win32Windows.h"
+
+namespace {
+
+std::atomic<HWND> g_host{nullptr};
+std::atomic<bool> g_quit_asked{false};
+HANDLE g_ended = nullptr;  // set once the engine is shut down
+constexpr DWORD kConsoleCloseWaitMs = 4000;
+
+BOOL WINAPI on_console_event(DWORD event) {
+  // Before the host window exists the request is only noted: the main thread
+  // closes the window as soon as it has made it.
+  g_quit_asked = true;
+  if (HWND host = g_host.load()) PostMessageA(host, WM_CLOSE, 0, 0);
+  // After these events the system ends the process as soon as the handler returns:
+  // wait (briefly) until the engine is shut down.
+  if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
+    WaitForSingleObject(g_ended, kConsoleCloseWaitMs);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Win32Windows windows;
+  Win32Input input;
+  Win32System system;
+  Win32Secrets secrets;
+  Win32Sound sound;
+  Platform platform{&windows, &input, &system, &secrets, &sound};
+
+  g_ended = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+
+  ConsoleEcho echo(stdout);
+  CentralCore* core = CentralCore::instance(&platform);
+  if (core) echo.follow(*core);
+  for (int i = 1; i < argc; ++i) {
+    if (core && std::strcmp(argv[i], "--no-key-wake") == 0) core->setWakeOnKey(false);
+  }
+
+  HostWindow host;
+  if (!host.create(GetModuleHandleA(nullptr), core)) echo.line("error: the host window cannot be created");
+  SetPriorityClass(GetCurrentProcess(), ABOVE_NORMAL_PRIORITY_CLASS);
+
+  g_host = host.handle();
+  if (g_quit_asked) PostMessageA(host.handle(), WM_CLOSE, 0, 0);
+  if (host.handle()) host.run();
+  g_host = nullptr;
+  host.teardown();
+
+  echo.line("shutting down");
+  echo.stop();
+  CentralCore::shutdown();
+  echo.line("ended");
+  SetEvent(g_ended);
+  return 0;
+}

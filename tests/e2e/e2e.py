@@ -1,0 +1,419 @@
+"""The end-to-end harness: real vantrell.exe and democlient.exe processes under Wine
+on a virtual X display of their own, keys typed with xdotool, and what every demo
+window received read back from its log.
+
+One Desktop is one run: its own Xvfb display, a work folder with its own copy of
+vantrell.exe (the settings file lives beside the program), and every process it
+starts. Leaving the `with` block always ends them all, and the Wine server of the
+prefix (the end-to-end prefix belongs to these tests, which run one at a time).
+Every wait has a deadline; nothing waits for ever.
+"""
+import contextlib
+import ctypes
+import fcntl
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+GAME_TITLE = "World of Warcraft"
+CLIENT_W, CLIENT_H = 400, 300
+CLIENT_Y = 40
+KEY_GAP_S = 0.12  # between key events: well above the engine's 40 ms key-down thinning
+
+WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP = 0x100, 0x101, 0x104, 0x105
+KEY_MESSAGES = (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP)
+DOWN_MESSAGES = (WM_KEYDOWN, WM_SYSKEYDOWN)
+
+# The title once the engine has bound its port: "vantrell v1.9x    ( address : port )".
+TITLE_LINE = re.compile(r"^title: vantrell v1\.9x {4}\( [0-9.]+ : \d+ \)")
+LOG_LINE = re.compile(
+    r"^(\d+) (\w+) msg=([0-9a-f]+) w=([0-9a-f]+) l=([0-9a-f]+) shift=(\d) ctrl=(\d) alt=(\d)$")
+
+
+TEST_LIMIT_S = 200  # below CTest's limit, so that a stuck test still cleans up after itself
+
+
+class Failure(Exception):
+    pass
+
+
+def _die_with_parent():
+    # Runs in the child before exec: when this test process dies, however it dies,
+    # the child is killed too (Xvfb and every Wine process), so nothing outlives it.
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def say(*parts):
+    print("[e2e]", *parts, flush=True)
+
+
+class Message:
+    """One line of a democlient log."""
+
+    def __init__(self, m):
+        self.time_us = int(m.group(1))
+        self.name = m.group(2)
+        self.message = int(m.group(3), 16)
+        self.wparam = int(m.group(4), 16)
+        self.lparam = int(m.group(5), 16)
+        self.shift, self.ctrl, self.alt = (m.group(6) == "1", m.group(7) == "1", m.group(8) == "1")
+
+    @property
+    def is_key(self):
+        return self.message in KEY_MESSAGES
+
+    @property
+    def is_down(self):
+        return self.message in DOWN_MESSAGES
+
+    @property
+    def scan(self):
+        return (self.lparam >> 16) & 0xFF
+
+    def __repr__(self):
+        return f"{self.name}(vk={self.wparam:#04x}, l={self.lparam:08x}, shift={int(self.shift)})"
+
+
+class Client:
+    """One democlient.exe window."""
+
+    def __init__(self, desktop, index, title, log, x, proc):
+        self.desktop, self.index, self.title, self.log, self.x, self.proc = desktop, index, title, log, x, proc
+        self.xid = None  # the X window, found once it is mapped
+        self.hwnd = None
+
+    def lines(self):
+        try:
+            with open(self.log, "r", errors="replace") as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def messages(self, since_us=0):
+        out = []
+        for line in self.lines():
+            m = LOG_LINE.match(line)
+            if m:
+                msg = Message(m)
+                if msg.time_us >= since_us:
+                    out.append(msg)
+        return out
+
+    def keys(self, since_us=0):
+        return [m for m in self.messages(since_us) if m.is_key]
+
+    def ended(self):
+        return "end" in self.lines()
+
+
+class Vantrell:
+    """One vantrell.exe with its standard output kept in a file."""
+
+    def __init__(self, proc, out_path):
+        self.proc, self.out_path = proc, out_path
+
+    def lines(self):
+        try:
+            with open(self.out_path, "r", errors="replace") as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def clone_lines(self, kind):
+        return [l for l in self.lines() if l.startswith(f"clone {kind}:")]
+
+    def running(self):
+        return self.proc.poll() is None
+
+
+class Desktop(contextlib.AbstractContextManager):
+    def __init__(self, name):
+        self.name = name
+        self.build = os.environ["VANTRELL_BUILD"]
+        self.prefix = os.environ["WINEPREFIX"]
+        self.work = os.path.join(self.build, "tests", "e2e", "work", name)
+        self.bin = os.path.join(self.work, "bin")
+        self.procs = []
+        self.xvfb = None
+        self.display = None
+        self.lock = None
+        self.env = None
+
+    # ---- set-up and clean-up
+
+    def __enter__(self):
+        self._take_prefix()
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.bin)
+        self._start_display()
+        self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self._wine_server_down()
+        return self
+
+    def __exit__(self, *exc):
+        for p in self.procs:
+            if p.poll() is None:
+                with contextlib.suppress(ProcessLookupError):
+                    p.kill()
+        for p in self.procs:
+            with contextlib.suppress(subprocess.TimeoutExpired):
+                p.wait(timeout=10)
+        self._wine_server_down()
+        if self.xvfb and self.xvfb.poll() is None:
+            self.xvfb.terminate()
+            with contextlib.suppress(subprocess.TimeoutExpired):
+                self.xvfb.wait(timeout=10)
+        if self.lock:
+            self.lock.close()
+        return False
+
+    def _take_prefix(self):
+        # The prefix is shared by every end-to-end test: one at a time, also across
+        # several CTest runs on the same build tree.
+        self.lock = open(self.prefix + ".e2e-lock", "w")
+        deadline = time.monotonic() + 900
+        while True:
+            try:
+                fcntl.flock(self.lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return
+            except BlockingIOError:
+                check(time.monotonic() < deadline, "the end-to-end prefix stayed busy")
+                time.sleep(0.5)
+
+    def _wine_server_down(self):
+        env = dict(os.environ, WINEPREFIX=self.prefix)
+        subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=30)
+        subprocess.run(["wineserver", "-w"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=30)
+
+    def _start_display(self):
+        for n in range(140, 240):
+            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                continue
+            xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                    preexec_fn=_die_with_parent)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and xvfb.poll() is None:
+                if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                    self.xvfb, self.display = xvfb, f":{n}"
+                    time.sleep(0.3)
+                    return
+                time.sleep(0.1)
+            if xvfb.poll() is None:
+                xvfb.kill()
+                xvfb.wait()
+        raise Failure("no free X display for Xvfb")
+
+    # ---- files
+
+    def install(self, sounds=True):
+        """Copies vantrell.exe (and the sounds folder) into this run's own folder."""
+        shutil.copy2(os.path.join(self.build, "app", "vantrell.exe"), self.bin)
+        if sounds:
+            shutil.copytree(os.path.join(self.build, "app", "sounds"), os.path.join(self.bin, "sounds"))
+
+    @property
+    def settings_path(self):
+        return os.path.join(self.bin, "vantrell.ini")
+
+    def write_settings(self, sections):
+        """sections: {section: {key: value}} written as the settings file."""
+        with open(self.settings_path, "w", newline="\r\n") as f:
+            for section, values in sections.items():
+                f.write(f"[{section}]\n")
+                for k, v in values.items():
+                    f.write(f"{k}={v}\n")
+
+    def write_bytes(self, name, data):
+        path = os.path.join(self.work, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    @staticmethod
+    def windows_path(path):
+        return "Z:" + path.replace("/", "\\")
+
+    # ---- processes
+
+    def _wine(self, args, stdout, stderr=subprocess.DEVNULL, env=None):
+        p = subprocess.Popen(["wine"] + args, env=env or self.env, stdout=stdout, stderr=stderr,
+                             stdin=subprocess.DEVNULL, cwd=self.work, start_new_session=True,
+                             preexec_fn=_die_with_parent)
+        self.procs.append(p)
+        return p
+
+    def start_clients(self, count, title=GAME_TITLE):
+        clients = []
+        exe = os.path.join(self.build, "app", "democlient.exe")
+        for i in range(count):
+            x = 10 + i * (CLIENT_W + 20)
+            log = os.path.join(self.work, f"client{i}.log")
+            p = self._wine([exe, title, self.windows_path(log), str(x), str(CLIENT_Y), str(CLIENT_W),
+                            str(CLIENT_H)], stdout=subprocess.DEVNULL)
+            clients.append(Client(self, i, title, log, x, p))
+        for c in clients:
+            self.wait(lambda c=c: any(l.startswith("start ") for l in c.lines()), 60, f"client {c.index} to start")
+            c.hwnd = int(re.search(r"hwnd=([0-9a-f]+)", c.lines()[0]).group(1), 16)
+        self._find_client_windows(clients)
+        return clients
+
+    def _find_client_windows(self, clients):
+        def found():
+            ids = self.xdotool("search", "--name", f"^{re.escape(clients[0].title)}$", check_rc=False).split()
+            for xid in ids:
+                geo = self.xdotool("getwindowgeometry", xid, check_rc=False)
+                m = re.search(r"Position: (-?\d+),(-?\d+)", geo)
+                if not m:
+                    continue
+                for c in clients:
+                    if c.x <= int(m.group(1)) <= c.x + 20:
+                        c.xid = xid
+            return all(c.xid for c in clients)
+
+        self.wait(found, 30, "the demo windows to be mapped")
+
+    def start_vantrell(self, name="vantrell", wait=True, args=(), trace=None):
+        """Starts vantrell.exe from this run's folder; with wait, until its title shows
+        the bound port (or it ended). trace: Wine debug channels whose output goes to
+        <name>.err (how a test reads the text of a message box)."""
+        out_path = os.path.join(self.work, f"{name}.out")
+        env = dict(self.env, WINEDEBUG=f"-all,{trace}") if trace else self.env
+        with open(out_path, "w") as out, open(os.path.join(self.work, f"{name}.err"), "w") as err:
+            p = self._wine([os.path.join(self.bin, "vantrell.exe")] + list(args), stdout=out, stderr=err, env=env)
+        v = Vantrell(p, out_path)
+        if wait:
+            self.wait(lambda: any(TITLE_LINE.match(l) for l in v.lines()) or not v.running(), 60,
+                      "vantrell.exe to start")
+        return v
+
+    def text_of(self, name):
+        with open(os.path.join(self.work, name), "r", errors="replace") as f:
+            return f.read()
+
+    def find_window(self, pattern, timeout=30):
+        """The first X window whose title matches the (extended) regular expression."""
+        self.wait(lambda: self.xdotool("search", "--name", pattern, check_rc=False).strip(), timeout,
+                  f"a window titled {pattern!r}")
+        return self.xdotool("search", "--name", pattern).split()[0]
+
+    def registry_value(self, key, value):
+        """A value of the prefix's registry as reg.exe shows it, or None."""
+        r = subprocess.run(["wine", "reg", "query", key, "/v", value], env=self.env, capture_output=True,
+                           text=True, timeout=60, stdin=subprocess.DEVNULL)
+        for line in r.stdout.splitlines():
+            parts = line.split()
+            if parts and parts[0] == value:
+                return parts[-1] if len(parts) >= 3 else ""
+        return None
+
+    def wait_clones(self, v, count, timeout=20):
+        self.wait(lambda: len(v.clone_lines("added")) - len(v.clone_lines("removed")) >= count, timeout,
+                  f"{count} clones in vantrell")
+
+    def interrupt(self, p):
+        """Ctrl+C, as a console user would stop the program."""
+        os.kill(p.pid, signal.SIGINT)
+
+    # ---- X input
+
+    def xdotool(self, *args, check_rc=True):
+        r = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True, text=True,
+                           timeout=30)
+        if check_rc:
+            check(r.returncode == 0, f"xdotool {' '.join(map(str, args))} failed: {r.stderr.strip()}")
+        return r.stdout
+
+    def click(self, client, x=200, y=150):
+        """Gives the window the focus the way a user does without a window manager."""
+        self.xdotool("mousemove", "--window", client.xid, x, y, "click", "1")
+        time.sleep(0.5)
+
+    def close_window(self, client):
+        """Clicks the demo window's own Close button."""
+        self.xdotool("mousemove", "--window", client.xid, 40, 16, "click", "1")
+
+    def key_down(self, key):
+        self.xdotool("keydown", key)
+        time.sleep(KEY_GAP_S)
+
+    def key_up(self, key):
+        self.xdotool("keyup", key)
+        time.sleep(KEY_GAP_S)
+
+    def tap(self, *keys):
+        for k in keys:
+            self.key_down(k)
+            self.key_up(k)
+
+    # ---- waiting
+
+    @staticmethod
+    def wait(predicate, timeout, what):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if predicate():
+                return
+            time.sleep(0.05)
+        raise Failure(f"timed out after {timeout} s waiting for {what}")
+
+    @staticmethod
+    def settle(seconds=1.0):
+        time.sleep(seconds)
+
+    def dump(self, clients, v=None):
+        for c in clients:
+            say(f"--- client {c.index} ({c.log})")
+            for line in c.lines()[-40:]:
+                say("   ", line)
+        if v:
+            say(f"--- vantrell ({v.out_path})")
+            for line in v.lines()[-40:]:
+                say("   ", line)
+
+
+def now_us():
+    return time.time_ns() // 1000
+
+
+def _give_up(signum, frame):
+    raise Failure(f"stopped by signal {signum} (time limit or termination)")
+
+
+def guard(limit_s=TEST_LIMIT_S):
+    """From now on, running longer than limit_s or a termination signal raises Failure."""
+    signal.signal(signal.SIGALRM, _give_up)
+    signal.signal(signal.SIGTERM, _give_up)
+    signal.alarm(limit_s)
+
+
+def run(tests):
+    """Runs the test named on the command line; exit 0 on success, 1 on failure.
+    A test that runs too long, or is terminated, fails and still cleans up."""
+    name = sys.argv[1] if len(sys.argv) > 1 else ""
+    if name not in tests:
+        print(f"usage: {sys.argv[0]} {{{'|'.join(sorted(tests))}}}")
+        return 2
+    guard()
+    try:
+        tests[name]()
+    except Failure as e:
+        say("FAILED:", e)
+        return 1
+    finally:
+        signal.alarm(0)
+    say("passed:", name)
+    return 0

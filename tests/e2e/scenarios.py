@@ -1,0 +1,437 @@
+#!/usr/bin/env python3
+"""End-to-end scenarios: vantrell.exe broadcasting between real demo windows under
+Wine. Each scenario is one CTest test: scenarios.py NAME.
+
+What a demo window that was not typed into must receive, for each key message the
+system gave the window typed into: the same message with the same virtual-key code,
+and the message parameter the engine rebuilds: repeat count 1, the key's scan code
+in bits 16-23, the extended bit for the keys that have one, the Alt context bit,
+bit 30 on repeated key-downs and on key-ups, bit 31 on key-ups.
+"""
+import random
+import time
+
+from e2e import (DOWN_MESSAGES, GAME_TITLE, WM_KEYDOWN, WM_KEYUP, Desktop, Failure, check, now_us, run, say)
+
+VK_SHIFT, VK_CONTROL, VK_MENU, VK_PAUSE, VK_LEFT = 0x10, 0x11, 0x12, 0x13, 0x25
+VK_F1 = 0x70
+EXTENDED_CODES = {VK_CONTROL, 45, 46, 111, 165} | set(range(33, 41))
+
+SETTINGS = {
+    "general": {
+        "version": "1923",
+        "auto_add": f"1,1,'{GAME_TITLE}'",
+        "multiple_instances": "0",
+        "boost_performance": "0",
+    },
+}
+
+
+def settings(**extra):
+    """The base settings with more sections or values: extra={section: {key: value}}."""
+    out = {k: dict(v) for k, v in SETTINGS.items()}
+    for section, values in extra.items():
+        out.setdefault(section, {}).update(values)
+    return out
+
+
+def expected_lparam(message, vk, scan, repeat, alt):
+    l = (scan << 16) + 1
+    if message in DOWN_MESSAGES:
+        if repeat:
+            l += 0x40000000
+    else:
+        l = (l - 0x40000000) & 0xFFFFFFFF
+    if alt:
+        l += 0x20000000
+    if vk in EXTENDED_CODES:
+        l += 0x1000000
+    return l
+
+
+def broadcast_setup(d, extra=None, clients=3, sounds=True):
+    d.install(sounds=sounds)
+    d.write_settings(settings(**(extra or {})))
+    cs = d.start_clients(clients)
+    v = d.start_vantrell()
+    check(v.running(), "vantrell.exe ended at start:\n" + "\n".join(v.lines()))
+    d.wait_clones(v, clients)
+    d.click(cs[0])
+    return cs, v
+
+
+def check_same_keys(typed, other, since):
+    """Every key message the system gave the typed window reached the other window
+    with the same message and code, and with the rebuilt parameter. Where that
+    parameter differs from the system's own (left Ctrl is marked extended by the
+    engine, as it always was), the difference is printed."""
+    got = typed.keys(since)
+    seen = other.keys(since)
+    say(f"client {typed.index} (typed into): {got}")
+    say(f"client {other.index}: {seen}")
+    check(len(seen) == len(got),
+          f"client {other.index} received {len(seen)} key messages, the typed window {len(got)}")
+    previous = None
+    for sys_msg, msg in zip(got, seen):
+        check(msg.message == sys_msg.message and msg.wparam == sys_msg.wparam,
+              f"client {other.index}: {msg} where the system gave {sys_msg}")
+        repeat = previous is not None and previous.message == msg.message and previous.wparam == msg.wparam
+        want = expected_lparam(msg.message, msg.wparam, sys_msg.scan, repeat, sys_msg.lparam & 0x20000000)
+        check(msg.lparam == want, f"client {other.index}: {msg} has l={msg.lparam:08x}, expected {want:08x}")
+        if msg.lparam != sys_msg.lparam:
+            say(f"note: client {other.index}: {msg.name} vk={msg.wparam:#04x} l={msg.lparam:08x}, "
+                f"the system gave l={sys_msg.lparam:08x}")
+        previous = msg
+    return seen
+
+
+# ---- scenarios
+
+
+def broadcast():
+    """Plain keys, an extended key, and keys typed with Shift, Ctrl and Alt held
+    reach every other window; the window's thread sees the modifier held."""
+    with Desktop("broadcast") as d:
+        cs, v = broadcast_setup(d)
+        since = now_us()
+        d.tap("a", "b", "Left")
+        d.key_down("Shift_L")
+        d.tap("c")
+        d.key_up("Shift_L")
+        d.key_down("Control_L")
+        d.tap("v")
+        d.key_up("Control_L")
+        d.key_down("Alt_L")
+        d.tap("x")
+        d.key_up("Alt_L")
+        d.settle()
+        try:
+            for other in cs[1:]:
+                seen = check_same_keys(cs[0], other, since)
+                check(len(seen) == 18, f"client {other.index}: expected 18 key messages, got {len(seen)}")
+                for vk, state in ((ord("V"), "ctrl"), (ord("X"), "alt")):
+                    with_mod = [m for m in seen if m.wparam == vk and m.is_down]
+                    check(with_mod and all(getattr(m, state) for m in with_mod),
+                          f"client {other.index}: {state} not seen by the window's thread: {with_mod}")
+                c_down = [m for m in seen if m.message == WM_KEYDOWN and m.wparam == ord("C")]
+                check(c_down and all(m.shift for m in c_down),
+                      f"client {other.index}: Shift not seen by the window's thread with C: {c_down}")
+                plain = [m for m in seen if m.wparam == ord("A")]
+                check(not any(m.shift for m in plain), f"client {other.index}: Shift seen without Shift: {plain}")
+        except Failure:
+            d.dump(cs, v)
+            raise
+
+
+def held_key():
+    """A key held down: the system repeats it (X's auto-repeat, 25 a second after
+    660 ms); the repeats that reach the other windows carry bit 30, as the system's
+    own repeats do. Repeats closer than 40 ms to the previous key event are not
+    broadcast, so the others may get fewer of them than the typed window."""
+    with Desktop("held_key") as d:
+        cs, v = broadcast_setup(d)
+        since = now_us()
+        d.xdotool("keydown", "x")
+        time.sleep(1.6)
+        d.xdotool("keyup", "x")
+        d.settle()
+        try:
+            typed = cs[0].keys(since)
+            typed_downs = [m for m in typed if m.message == WM_KEYDOWN]
+            check(len(typed_downs) >= 5, f"the system repeated the held key too rarely: {typed}")
+            first, repeat_l, up = typed_downs[0], typed_downs[1].lparam, typed[-1]
+            say(f"client 0 (typed into): {len(typed_downs)} key-downs, first l={first.lparam:08x}, "
+                f"repeats l={repeat_l:08x}, key-up l={up.lparam:08x}")
+            for other in cs[1:]:
+                seen = other.keys(since)
+                downs = [m for m in seen if m.message == WM_KEYDOWN]
+                say(f"client {other.index}: {len(downs)} key-downs: {seen}")
+                check(downs and downs[0].lparam == first.lparam == expected_lparam(WM_KEYDOWN, ord("X"), first.scan,
+                                                                                  False, False),
+                      f"client {other.index}: first key-down {downs[:1]}")
+                check(len(downs) >= 3, f"client {other.index}: too few repeats broadcast: {downs}")
+                check(all(m.lparam == repeat_l == first.lparam | 0x40000000 for m in downs[1:]),
+                      f"client {other.index}: repeats without bit 30: {downs}")
+                check(len(downs) <= len(typed_downs), f"client {other.index}: more key-downs than were typed")
+                check(seen[-1].message == WM_KEYUP and seen[-1].lparam == up.lparam,
+                      f"client {other.index}: last message {seen[-1]}, the system's key-up {up}")
+        except Failure:
+            d.dump(cs, v)
+            raise
+
+
+def override_hotkey():
+    """Pause mutes broadcasting, Pause again unmutes it; the typed window always gets
+    its keys. The Pause key-down is the hotkey; its key-up, no longer a hotkey, is
+    broadcast only when broadcasting is on after the switch."""
+    with Desktop("override") as d:
+        cs, v = broadcast_setup(d)
+        try:
+            since = now_us()
+            d.tap("a", "Pause", "b", "Pause", "c")
+            d.settle()
+            typed = [(m.message, m.wparam) for m in cs[0].keys(since)]
+            check(typed.count((WM_KEYDOWN, ord("B"))) == 1, f"the typed window did not get b while muted: {typed}")
+            want = [(WM_KEYDOWN, ord("A")), (WM_KEYUP, ord("A")), (WM_KEYUP, VK_PAUSE), (WM_KEYDOWN, ord("C")),
+                    (WM_KEYUP, ord("C"))]
+            for other in cs[1:]:
+                got = [(m.message, m.wparam) for m in other.keys(since)]
+                check(got == want, f"client {other.index}: expected {want}, got {got}")
+        except Failure:
+            d.dump(cs, v)
+            raise
+
+
+def do_not_pass():
+    """A key on the do-not-pass list stays in the window it was typed into."""
+    extra = {"donotpass": {"strict": "0", "whitelist": "0", "count": "1", "key_00": "68.0"}}  # D
+    with Desktop("do_not_pass") as d:
+        cs, v = broadcast_setup(d, extra)
+        try:
+            since = now_us()
+            d.tap("d", "e")
+            d.settle()
+            typed = [m.wparam for m in cs[0].keys(since)]
+            check(typed.count(ord("D")) == 2, f"the typed window did not get d: {typed}")
+            for other in cs[1:]:
+                codes = [m.wparam for m in other.keys(since)]
+                check(ord("D") not in codes, f"client {other.index} got the do-not-pass key: {codes}")
+                check(codes == [ord("E"), ord("E")], f"client {other.index}: expected e down and up, got {codes}")
+        except Failure:
+            d.dump(cs, v)
+            raise
+
+
+def keymap():
+    """A keymap given through auto_add_keymap translates: F1 and 1 both stand for
+    "heal", and "heal" comes back as 1 in every other window."""
+    with Desktop("keymap") as d:
+        path = d.write_bytes("heal.kcl", b"healer\nk(112.0.0):hs(heal)\nk(49.0.0):hs(heal)\n")
+        extra = {"general": {"auto_add_keymap": f"1,'{d.windows_path(path)}'"}}
+        cs, v = broadcast_setup(d, extra)
+        try:
+            since = now_us()
+            d.tap("F1", "z")
+            d.settle()
+            typed = [m.wparam for m in cs[0].keys(since) if m.message == WM_KEYDOWN]
+            check(typed == [VK_F1, ord("Z")], f"the typed window: {typed}")
+            for other in cs[1:]:
+                seen = other.keys(since)
+                codes = [(m.message, m.wparam) for m in seen]
+                check(codes == [(WM_KEYDOWN, ord("1")), (WM_KEYUP, ord("1")), (WM_KEYDOWN, ord("Z")),
+                                (WM_KEYUP, ord("Z"))], f"client {other.index}: {seen}")
+                check(seen[0].lparam == expected_lparam(WM_KEYDOWN, ord("1"), 0x02, False, False),
+                      f"client {other.index}: translated key with l={seen[0].lparam:08x}")
+        except Failure:
+            d.dump(cs, v)
+            raise
+
+
+def round_robin():
+    """A round-robin key goes to one window after another, in a fixed rotation."""
+    extra = {"roundrobin": {"count": "1", "key_00": "50.0"}}  # 2
+    with Desktop("round_robin") as d:
+        cs, v = broadcast_setup(d, extra)
+        try:
+            presses = []
+            for _ in range(6):
+                presses.append(now_us())
+                d.tap("2")
+                time.sleep(0.3)
+            d.settle()
+            ends = presses[1:] + [now_us()]
+            receivers = []
+            for start, end in zip(presses, ends):
+                got = [c.index for c in cs[1:]
+                       if any(m.wparam == ord("2") and m.message == WM_KEYDOWN and start <= m.time_us < end
+                              for m in c.keys(start))]
+                check(len(got) <= 1, f"one press reached several windows: {got}")
+                receivers.append(got[0] if got else 0)  # 0: the typed window's own turn
+            say("round-robin receivers per press:", receivers)
+            for other in cs[1:]:
+                n = sum(1 for m in other.keys(presses[0]) if m.message == WM_KEYDOWN)
+                check(n == 2, f"client {other.index}: expected 2 round-robin keys, got {n}")
+            check(receivers[:3] == receivers[3:] and len(set(receivers[:3])) == 3,
+                  f"no fixed rotation over the three windows: {receivers}")
+            typed_downs = sum(1 for m in cs[0].keys(presses[0]) if m.message == WM_KEYDOWN)
+            check(typed_downs == 8, f"the typed window: expected its 6 own presses and 2 turns, got {typed_downs}")
+        except Failure:
+            d.dump(cs, v)
+            raise
+
+
+def single_instance():
+    """A second vantrell.exe shows "An instance of vantrell is already running." and
+    ends once the box is dismissed; the first keeps broadcasting."""
+    caption = "vantrell - single instance setting"
+    with Desktop("single_instance") as d:
+        cs, v = broadcast_setup(d)
+        try:
+            second = d.start_vantrell("second", wait=False, trace="trace+msgbox")
+            box = d.find_window(f"^{caption}$")
+            d.wait(lambda: "An instance of vantrell is already running." in d.text_of("second.err"), 10,
+                   "the message box text")
+            check(v.running(), "the first vantrell.exe ended")
+            d.xdotool("mousemove", "--window", box, 10, 10, "click", "1")
+            time.sleep(0.3)
+            d.xdotool("key", "Return")
+            d.wait(lambda: second.proc.poll() is not None, 30, "the second vantrell.exe to end")
+            say("second instance:", second.lines())
+            check(v.running(), "the first vantrell.exe ended too")
+            d.click(cs[0])
+            since = now_us()
+            d.tap("q")
+            d.settle()
+            for other in cs[1:]:
+                codes = [m.wparam for m in other.keys(since)]
+                check(codes == [ord("Q"), ord("Q")], f"client {other.index} after the second start: {codes}")
+        except Failure:
+            d.dump(cs, v)
+            raise
+
+
+def clone_removed():
+    """Closing a demo window removes its clone within about a second (the housekeeping
+    tick runs every second); the others keep receiving."""
+    with Desktop("clone_removed") as d:
+        cs, v = broadcast_setup(d)
+        try:
+            d.close_window(cs[2])
+            d.wait(lambda: cs[2].ended(), 20, "the demo window to close")
+            t = time.monotonic()
+            d.wait(lambda: len(v.clone_lines("removed")) >= 1, 10, "the clone to be removed")
+            say(f"clone removed {time.monotonic() - t:.2f} s after the window closed:", v.clone_lines("removed"))
+            check(f"{cs[2].hwnd:x}" in v.clone_lines("removed")[0], "a different clone was removed")
+            d.click(cs[0])
+            since = now_us()
+            d.tap("w")
+            d.settle()
+            codes = [m.wparam for m in cs[1].keys(since)]
+            check(codes == [ord("W"), ord("W")], f"client 1 after the removal: {codes}")
+        except Failure:
+            d.dump(cs, v)
+            raise
+
+
+def window_vanishes():
+    """A demo window killed while keys are being delivered: nothing hangs, its clone
+    goes, and the remaining window gets every key."""
+    with Desktop("window_vanishes") as d:
+        cs, v = broadcast_setup(d)
+        try:
+            since = now_us()
+            keys = "qwertyuiop"
+            for i, k in enumerate(keys):
+                if i == 3:
+                    cs[2].proc.kill()
+                d.tap(k)
+            d.settle()
+            d.wait(lambda: any(f"hwnd={cs[2].hwnd:x}" in l for l in v.clone_lines("removed")), 10,
+                   "the vanished window's clone to be removed")
+            check(v.running(), "vantrell.exe ended")
+            check_same_keys(cs[0], cs[1], since)
+            check(len(cs[1].keys(since)) == 2 * len(keys), f"client 1 missed keys: {cs[1].keys(since)}")
+        except Failure:
+            d.dump(cs, v)
+            raise
+
+
+def bad_settings():
+    """A settings file of random bytes: the program starts on its defaults and ends
+    cleanly; random bytes around a readable general section: it adds the windows
+    that section names and broadcasts."""
+    rng = random.Random(4)
+    garbage = bytes(rng.randrange(256) for _ in range(8192))
+    with Desktop("bad_settings") as d:
+        d.install()
+        cs = d.start_clients(3)
+        with open(d.settings_path, "wb") as f:
+            f.write(garbage)
+        v = d.start_vantrell()
+        try:
+            check(v.running(), "vantrell.exe ended on a file of random bytes")
+            stop(d, v)
+            # The file is read in text mode, where Ctrl+Z ends it on Windows, and a
+            # section name runs to the next "]", even across lines: the garbage
+            # around the readable part leaves those three bytes out.
+            noisy = bytes(b for b in garbage if b not in b"\x1a[]")
+            readable = f"\r\n[general]\r\nauto_add=1,1,'{GAME_TITLE}'\r\n".encode()
+            with open(d.settings_path, "wb") as f:
+                f.write(noisy + readable + noisy[:999])
+            v = d.start_vantrell("vantrell-2")
+            d.wait_clones(v, 3)
+            d.click(cs[0])
+            since = now_us()
+            d.tap("r")
+            d.settle()
+            for other in cs[1:]:
+                codes = [m.wparam for m in other.keys(since)]
+                check(codes == [ord("R")] * 2, f"client {other.index}: {codes}")
+        except Failure:
+            d.dump(cs, v)
+            raise
+
+
+def missing_files():
+    """No sounds folder and an auto-add keymap that does not exist: it still broadcasts."""
+    extra = {"general": {"auto_add_keymap": "1,'Z:\\nowhere\\missing.kcl'"}}
+    with Desktop("missing_files") as d:
+        cs, v = broadcast_setup(d, extra, sounds=False)
+        try:
+            since = now_us()
+            d.tap("Pause", "Pause", "m")  # sounds that cannot be found are played on the way
+            d.settle()
+            for other in cs[1:]:
+                codes = [m.wparam for m in other.keys(since) if m.wparam == ord("M")]
+                check(codes == [ord("M")] * 2, f"client {other.index}: {other.keys(since)}")
+            check(v.running(), "vantrell.exe ended")
+        except Failure:
+            d.dump(cs, v)
+            raise
+
+
+def clean_exit():
+    """Ctrl+C and the host window's Close button end the program cleanly: the
+    system's foreground lock time-out, set to 0 while it runs, is restored, and the
+    windows no longer receive copies."""
+    desktop_key, value = "HKCU\\Control Panel\\Desktop", "ForegroundLockTimeout"
+    with Desktop("clean_exit") as d:
+        cs, v = broadcast_setup(d)
+        try:
+            before = d.registry_value(desktop_key, value)
+            say("foreground lock time-out while running:", before)
+            stop(d, v)
+            after = d.registry_value(desktop_key, value)
+            say("after Ctrl+C:", after)
+            check(after is not None and int(after, 0) >= 30, f"the time-out was not restored: {after}")
+
+            v = d.start_vantrell("vantrell-2")
+            d.wait_clones(v, 3)
+            host = d.find_window(r"^vantrell v1\.9x ")
+            d.xdotool("mousemove", "--window", host, 40, 76, "click", "1")  # its Close button
+            d.wait(lambda: v.proc.poll() is not None, 30, "vantrell.exe to end on its Close button")
+            check("ended" in v.lines(), "no clean end after Close: " + repr(v.lines()[-5:]))
+            d.click(cs[0])
+            since = now_us()
+            d.tap("t")
+            d.settle()
+            check(not cs[1].keys(since), "keys still broadcast after the end")
+        except Failure:
+            d.dump(cs, v)
+            raise
+
+
+def stop(d, v):
+    """Ctrl+C; the program must end by itself, cleanly and with exit code 0."""
+    d.interrupt(v.proc)
+    d.wait(lambda: v.proc.poll() is not None, 30, "vantrell.exe to end on Ctrl+C")
+    check("ended" in v.lines(), "no clean end after Ctrl+C: " + repr(v.lines()[-5:]))
+    check(v.proc.returncode == 0, f"exit code {v.proc.returncode}")
+
+
+TESTS = {f.__name__: f for f in (broadcast, held_key, override_hotkey, do_not_pass, keymap, round_robin,
+                                 single_instance, clone_removed, window_vanishes, bad_settings, missing_files,
+                                 clean_exit)}
+
+if __name__ == "__main__":
+    raise SystemExit(run(TESTS))
