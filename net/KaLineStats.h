@@ -1,0 +1,69 @@
+#pragma once
+// Traffic statistics of a line (the router's byte and datagram counters, and one per
+// peer link): counters in and out, rates per second sampled once a second on a
+// KaTimer, and a short history of the byte rates with minimum, maximum and average.
+
+#include <cstdint>
+#include <vector>
+
+#include "KaNumeric.h"
+#include "KaString.h"
+
+class KaTimer;
+
+// The last N samples, newest first, with their minimum, maximum and integer average.
+class KaLineSeries {
+ public:
+  explicit KaLineSeries(int capacity);
+  void push(int sample);
+  int count() const { return count_; }
+  int capacity() const { return static_cast<int>(samples_.size()); }
+  int at(int i) const { return samples_[static_cast<size_t>(i)]; }
+  // Throws KaNumeric<int, FmtLong>::DivByZero while empty.
+  int average_now() const;
+
+  KaNumeric<int, FmtLong> minimum;
+  KaNumeric<int, FmtLong> maximum;
+  KaNumeric<int, FmtLong> average;
+
+ private:
+  std::vector<int> samples_;
+  int count_ = 0;
+};
+
+class KaLineStats {
+ public:
+  static constexpr int kDefaultSamples = 10;
+  static constexpr int32_t kSamplePeriodMs = 1000;
+
+  // samples 0 gives 10. With a timer, sampling starts at once (and the timer too).
+  KaLineStats(const char* name, KaTimer* timer, int samples);
+  virtual void sample();
+  virtual ~KaLineStats();
+  virtual void start();
+  virtual void stop();
+
+  // Counting (from any thread; each counter has one counting thread in practice).
+  void count_in(int bytes) { bytes_in.add(bytes); }
+  void count_out(int bytes) { bytes_out.add(bytes); }
+  void count_packet_in() { packets_in.add(1); }
+  void count_packet_out() { packets_out.add(1); }
+
+  const KaString& name() const { return name_; }
+
+  KaNumeric<int, FmtLong> elapsed;  // ms since creation
+  KaNumeric<int, FmtLong> bytes_in, bytes_out, packets_in, packets_out;
+  KaNumeric<double, FmtDouble> bytes_in_rate, bytes_out_rate, packets_in_rate, packets_out_rate;
+  KaLineSeries in_series;
+  KaLineSeries out_series;
+
+ private:
+  static double rate(int now, int before, uint32_t dt);
+
+  KaTimer* timer_;
+  int32_t event_id_ = -1;
+  uint32_t created_;
+  uint32_t last_sample_;
+  int last_bytes_in_ = 0, last_bytes_out_ = 0, last_packets_in_ = 0, last_packets_out_ = 0;
+  KaString name_;
+};

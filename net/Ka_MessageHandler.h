@@ -1,0 +1,148 @@
+#pragma once
+// One peer's end of a link: its address and the two link ids, keep-alive and
+// latency, traffic statistics, and a table of callbacks by message type.
+//
+// The router registers its send callback on send_requests() (fired with
+// [bytes as int, pointer to the packet, pointer to the peer address, flags as short,
+// pointer to the int result]) and its handler_closed callback on closed_list()
+// (fired with [pointer to the handler]). Received packets reach receive() through
+// the dispatch, already in host order in their header; callbacks registered with
+// callbacks().list_for(type) get [pointer to the packet (MessageHeader*)].
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "CallbackMap.h"
+#include "KaNumeric.h"
+#include "KaString.h"
+#include "MessageHeader.h"
+#include "MsgCB.h"
+#include "MutexGate.h"
+#include "PeerAddress.h"
+
+class KaLineStats;
+class KaTimer;
+struct CORE_Ping;
+struct CORE_Ping64;
+struct CORE_TokenExchange;
+
+class Ka_MessageHandler {
+ public:
+  // The millisecond clock the handler reads (timeGetTime unless a test sets another).
+  using Clock = uint32_t (*)();
+
+  static constexpr uint32_t kDefaultTimeout = 15000;
+  static constexpr uint32_t kMinTimeout = 500;
+  static constexpr uint32_t kPingInterval = 3000;
+  static constexpr int kStatsSamples = 40;
+
+  // The statistics sample on timer when one is given.
+  Ka_MessageHandler(const PeerAddress& peer, KaTimer* timer);
+  virtual ~Ka_MessageHandler();
+  Ka_MessageHandler(const Ka_MessageHandler&) = delete;
+  Ka_MessageHandler& operator=(const Ka_MessageHandler&) = delete;
+
+  virtual bool may_ping() { return true; }
+  virtual int on_ping(CORE_Ping* body);
+  virtual int on_ping_ack(CORE_Ping* body);
+  virtual int on_ping64(CORE_Ping64* body);
+  virtual int on_ping64_ack(CORE_Ping64* body);
+  virtual int ping_now() { return send_ping64(); }
+  virtual void on_shutdown();
+  virtual int on_token_exchange(CORE_TokenExchange* body);
+
+  // -2 closed, -1 dead (now closed), 1 a ping went out, 0 otherwise.
+  virtual int tick(uint32_t now);
+
+  // 12 + payload length after converting the header to host order; -2 for an
+  // invalid header (or fewer than 12 bytes), -1 without packet.
+  virtual int accept(MessageHeader* packet, int length);
+  // 12 + payload length, then the header goes to network order; -2 when invalid.
+  virtual int prepare(MessageHeader* packet);
+
+  virtual void register_handlers();
+  virtual const char* type_name() const = 0;
+  virtual void close();
+  // 0; a closed handler takes nothing.
+  virtual int receive(MessageHeader* packet);
+
+  virtual int send_ping();
+  virtual int send_ping_ack(uint32_t time);
+  virtual int send_ping64();
+  virtual int send_ping64_ack(uint32_t low, uint32_t high);
+  // Sends "shutdown" at most once, and never on a closed link.
+  virtual int send_shutdown();
+  virtual int send_token();
+  virtual int hook_a() { return -1; }
+  // Bytes sent, 0 when nothing went out. data may be null only when length is 0.
+  virtual int send(uint16_t type, int length, const void* data, int16_t flags = 0);
+  // timeout := max(ms, 500); -1 (nothing changes) without name.
+  virtual int set_timeout(uint32_t ms, const char* name);
+  // Closed at once, silently: no "shutdown", no closed-list notification.
+  virtual void drop();
+  virtual int hook_b() { return 0; }
+  virtual int hook_c() { return 0; }
+
+  CallbackMap& callbacks() { return callbacks_; }
+  // Notified after the type's own list, with the same arguments.
+  MsgCB& general() { return general_; }
+  MsgCB& send_requests() { return send_requests_; }
+  MsgCB& closed_list() { return closed_list_; }
+  MutexGate& gate() { return gate_; }
+
+  PeerAddress& address() { return peer_; }
+  const PeerAddress& address() const { return peer_; }
+  KaLineStats* stats() { return stats_.get(); }
+  KaNumeric<int, FmtLong>& latency() { return latency_; }
+  KaString& name() { return name_; }
+
+  bool closed() const { return closed_.load() != 0; }
+  bool shutdown_sent() const { return shutdown_sent_.load() != 0; }
+  bool shutdown_received() const { return shutdown_received_.load() != 0; }
+  uint32_t timeout() const { return timeout_.load(); }
+  uint32_t last_rx() const { return last_rx_.load(); }
+  uint32_t next_ping() const { return next_ping_.load(); }
+
+  void set_clock(Clock clock);
+  uint32_t now() const { return clock_(); }
+
+  // The current high-resolution counter and its ticks per second.
+  static uint64_t hires_counter();
+  static uint64_t hires_frequency();
+
+  static constexpr uint16_t kPing = 51;
+  static constexpr uint16_t kPingAck = 52;
+  static constexpr uint16_t kIgnored = 53;
+  static constexpr uint16_t kShutdown = 54;
+  static constexpr uint16_t kPing64 = 55;
+  static constexpr uint16_t kPing64Ack = 56;
+  static constexpr uint16_t kTokenExchange = 60;
+
+ protected:
+  void mark_closed() { closed_ = 1; }
+  // Takes this handler's own callbacks for type off the map and destroys them.
+  void remove_own_callbacks(uint16_t type);
+
+ private:
+  void refresh_rx();
+
+  CallbackMap callbacks_;
+  MsgCB general_;
+  PeerAddress peer_;
+  std::unique_ptr<KaLineStats> stats_;
+  KaNumeric<int, FmtLong> latency_;
+  KaString name_;
+  std::atomic<uint8_t> closed_{0};
+  std::atomic<uint8_t> shutdown_sent_{0};
+  std::atomic<uint8_t> shutdown_received_{0};
+  uint8_t close_done_ = 0;
+  MsgCB send_requests_;
+  MsgCB closed_list_;
+  MutexGate gate_;
+  Clock clock_;
+  std::atomic<uint32_t> last_rx_{0};
+  std::atomic<uint32_t> timeout_{kDefaultTimeout};
+  uint32_t ping_interval_ = kPingInterval;
+  std::atomic<uint32_t> next_ping_{0};
+};

@@ -1,0 +1,47 @@
+#include "MessageNames.h"
+
+#include "MessageTypes.h"
+
+namespace {
+
+void add_all(MessageNames& names, std::span<const MessageType> table) {
+  for (const MessageType& t : table) names.add(t.type, t.name);
+}
+
+}  // namespace
+
+MessageNames& MessageNames::instance() {
+  static MessageNames names;
+  return names;
+}
+
+void MessageNames::add(uint16_t type, const char* name) {
+  if (!name) return;
+  GateLock lock(gate_);
+  names_[type] = name;
+}
+
+void MessageNames::add_core_names() { add_all(*this, message_types::core()); }
+
+void MessageNames::add_clone_names() { add_all(*this, message_types::clone()); }
+
+std::string MessageNames::name(uint16_t type) {
+  GateLock lock(gate_);
+  auto it = names_.find(type);
+  return it == names_.end() ? std::string() : it->second;
+}
+
+bool MessageNames::has(uint16_t type) {
+  GateLock lock(gate_);
+  return names_.count(type) != 0;
+}
+
+size_t MessageNames::size() {
+  GateLock lock(gate_);
+  return names_.size();
+}
+
+void MessageNames::clear() {
+  GateLock lock(gate_);
+  names_.clear();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Every message type the program knows, with its name (where it has one) and the
+// size of its body's fixed part. The name table is filled from here, and the size
+// tells how many payload bytes a packet of the type needs before it is delivered.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+struct MessageType {
+  enum Body : uint8_t {
+    None,        // no body; nothing to convert
+    Fixed,       // a body of exactly body_size bytes
+    WithText,    // body_size fixed bytes, then a declared text length
+    NotHandled,  // known but never handled
+  };
+  uint16_t type;
+  const char* name;  // null for types without a name in the table
+  Body body;
+  size_t body_size;  // the fixed part; 0 without body
+};
+
+namespace message_types {
+
+// The core messages (51 to 60) and the clone messages (201 to 223), ordered by type.
+std::span<const MessageType> core();
+std::span<const MessageType> clone();
+
+// The entry for type, or null when the type is unknown.
+const MessageType* find(uint16_t type);
+
+}  // namespace message_types

@@ -1,0 +1,178 @@
+#include "UdpSocket.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "PeerAddress.h"
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+using Native = SOCKET;
+Native native(UdpSocket::Handle s) { return static_cast<Native>(s); }
+bool is_gone(int e) {
+  return e == WSAEINVAL || e == WSAENOTSOCK || e == WSAEBADF || e == WSAESHUTDOWN ||
+         e == WSANOTINITIALISED;
+}
+bool is_timeout(int e) { return e == WSAETIMEDOUT || e == WSAEWOULDBLOCK; }
+#else
+using Native = int;
+Native native(UdpSocket::Handle s) { return static_cast<Native>(s); }
+bool is_gone(int e) { return e == EBADF || e == ENOTSOCK || e == EINVAL; }
+bool is_timeout(int e) { return e == EAGAIN || e == EWOULDBLOCK || e == ETIMEDOUT; }
+#endif
+
+sockaddr_in to_native(const PeerAddress& a) {
+  sockaddr_in sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sin_family = AF_INET;
+  sa.sin_port = a.port_n;
+  sa.sin_addr.s_addr = a.ipv4_n;
+  return sa;
+}
+
+}  // namespace
+
+bool UdpSocket::startup(uint16_t requested, uint16_t* reported) {
+#ifdef _WIN32
+  WSADATA data;
+  if (WSAStartup(requested, &data) != 0) return false;
+  if (reported) *reported = data.wVersion;
+#else
+  if (reported) *reported = requested;
+#endif
+  return true;
+}
+
+void UdpSocket::cleanup() {
+#ifdef _WIN32
+  WSACleanup();
+#endif
+}
+
+UdpSocket::Handle UdpSocket::open() {
+  Native s = ::socket(AF_INET, SOCK_DGRAM, 0);
+#ifdef _WIN32
+  if (s == INVALID_SOCKET) return kNone;
+#else
+  if (s < 0) return kNone;
+#endif
+  return static_cast<Handle>(s);
+}
+
+bool UdpSocket::bind_any(Handle s, uint16_t port) {
+  sockaddr_in sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(port);
+  sa.sin_addr.s_addr = htonl(INADDR_ANY);
+  return ::bind(native(s), reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0;
+}
+
+bool UdpSocket::set_receive_timeout(Handle s, uint32_t ms) {
+#ifdef _WIN32
+  DWORD value = ms;
+  return setsockopt(native(s), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&value),
+                    sizeof value) == 0;
+#else
+  timeval tv{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
+  return setsockopt(native(s), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) == 0;
+#endif
+}
+
+void UdpSocket::close(Handle s) {
+  if (s == kNone) return;
+#ifdef _WIN32
+  closesocket(native(s));
+#else
+  ::close(native(s));
+#endif
+}
+
+int UdpSocket::send_to(Handle s, const void* data, int length, const PeerAddress& to) {
+  if (s == kNone) return -1;
+  sockaddr_in sa = to_native(to);
+  return static_cast<int>(::sendto(native(s), static_cast<const char*>(data), length, 0,
+                                   reinterpret_cast<sockaddr*>(&sa), sizeof sa));
+}
+
+int UdpSocket::receive_from(Handle s, void* buffer, int size, PeerAddress* from,
+                            Failure* failure) {
+  sockaddr_in sa;
+  std::memset(&sa, 0, sizeof sa);
+#ifdef _WIN32
+  int sa_len = sizeof sa;
+#else
+  socklen_t sa_len = sizeof sa;
+#endif
+  int n = static_cast<int>(::recvfrom(native(s), static_cast<char*>(buffer), size, 0,
+                                      reinterpret_cast<sockaddr*>(&sa), &sa_len));
+  if (n >= 0) {
+    if (from) *from = PeerAddress::from_sockaddr(&sa);
+    if (failure) *failure = Failure::None;
+    return n;
+  }
+  const int e = last_error();
+  if (failure) *failure = is_gone(e) ? Failure::Gone : is_timeout(e) ? Failure::TimedOut : Failure::Other;
+  return -1;
+}
+
+uint16_t UdpSocket::bound_port(Handle s) {
+  sockaddr_in sa;
+  std::memset(&sa, 0, sizeof sa);
+#ifdef _WIN32
+  int len = sizeof sa;
+#else
+  socklen_t len = sizeof sa;
+#endif
+  if (getsockname(native(s), reinterpret_cast<sockaddr*>(&sa), &len) != 0) return 0;
+  return ntohs(sa.sin_port);
+}
+
+int UdpSocket::last_error() {
+#ifdef _WIN32
+  return WSAGetLastError();
+#else
+  return errno;
+#endif
+}
+
+void UdpSocket::clear_error() {
+#ifdef _WIN32
+  WSASetLastError(0);
+#else
+  errno = 0;
+#endif
+}
+
+uint32_t UdpSocket::parse_ipv4(const char* dotted) {
+  if (!dotted) return 0xFFFFFFFFu;
+  return static_cast<uint32_t>(inet_addr(dotted));
+}
+
+std::string UdpSocket::host_ipv4() {
+  static std::mutex lookup;  // gethostbyname's result buffer is shared
+  std::lock_guard<std::mutex> lock(lookup);
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return "";
+  hostent* h = gethostbyname(name);
+  if (!h || h->h_addrtype != AF_INET || !h->h_addr_list || !h->h_addr_list[0]) return "";
+  uint32_t addr = 0;
+  std::memcpy(&addr, h->h_addr_list[0], sizeof addr);
+  PeerAddress a;
+  a.ipv4_n = addr;
+  return a.dotted();
+}
