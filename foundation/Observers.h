@@ -173,22 +173,20 @@ class HandlerReqSendObserver
   }
 };
 
-// int16 f(void*, void*): the router's handler factory, fired with [pointer to the
-// result slot, pointer to the peer's address]; missing values are null. Both are
-// read as pointers, whole, so that nothing is cut on a 64-bit build.
+// int16 f(int, int): the router's handler factory; missing values are 0.
 template <typename T>
-class HandlerFactoryObserver : public ka_observer::Bound<T, int16_t (T::*)(void*, void*)> {
-  using Base = ka_observer::Bound<T, int16_t (T::*)(void*, void*)>;
+class HandlerFactoryObserver : public ka_observer::Bound<T, int16_t (T::*)(int, int)> {
+  using Base = ka_observer::Bound<T, int16_t (T::*)(int, int)>;
 
  public:
-  using Fn = int16_t (T::*)(void*, void*);
+  using Fn = int16_t (T::*)(int, int);
   HandlerFactoryObserver(T* object, Fn f) : Base(object, f) {}
   int fire(MsgArgs* args) override {
-    this->call(ka_observer::pointer_at(args, 0), ka_observer::pointer_at(args, 1));
+    this->call(ka_observer::int_at(args, 0, 0), ka_observer::int_at(args, 1, 0));
     return 0;
   }
   int poke() override {
-    this->call(nullptr, nullptr);
+    this->call(0, 0);
     return 0;
   }
 };
