@@ -83,8 +83,9 @@ def main():
         measure(wake=False)
         measure(wake=True)
     except Failure as e:
-        say("measurement failed:", e)
-        return 1
+        # A measurement, not a test of behaviour (the e2e scenarios check that every
+        # key arrives): an incomplete run prints why and gives no figures.
+        say("measurement incomplete, no figures:", e)
     return 0
 
 
