@@ -19,7 +19,7 @@
 #include "KaString.h"
 #include "KaVector.h"
 #include "Key.h"
-#include "RegionSpec.h"
+#include "RegionSpecs.h"
 #include "SoundEventTable.h"
 
 class IniFileDB;

@@ -1,4 +1,4 @@
-#include "RegionSpec.h"
+#include "RegionSpecs.h"
 
 #include <atomic>
 #include <string>
