@@ -18,11 +18,13 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "CentralCore.h"
 #include "ConsoleEcho.h"
 #include "HostWindow.h"
 #include "Platform.h"
+#include "RouterPeers.h"
 #include "Win32Input.h"
 #include "Win32Secrets.h"
 #include "Win32Sound.h"
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
   SetConsoleCtrlHandler(on_console_event, TRUE);
 
   ConsoleEcho echo(stdout);
-  CentralCore* core = CentralCore::instance(&platform);
+  CentralCore* core = CentralCore::instance(
+      &platform, [](CentralCore& engine) { return std::make_unique<RouterPeers>(engine); });
   if (core) echo.follow(*core);
   for (int i = 1; i < argc; ++i) {
     if (core && std::strcmp(argv[i], "--no-key-wake") == 0) core->setWakeOnKey(false);

@@ -71,10 +71,11 @@ CentralCore::~CentralCore() {
 
 // ---------------------------------------------------------------- the process's engine
 
-CentralCore* CentralCore::instance(Platform* platform) {
+CentralCore* CentralCore::instance(Platform* platform, const PeersMaker& makePeers) {
   GateLock lock(singletonGate());
   if (!g_engine && platform) {
     g_engine = new CentralCore(*platform);
+    if (makePeers) g_engine->setPeers(makePeers(*g_engine));
     g_engine->start();
   }
   return g_engine;
@@ -531,6 +532,7 @@ void CentralCore::queueCommand(const Command& command) { commandQueue_.push_back
 // ---------------------------------------------------------------- seams of later parts
 
 void CentralCore::updateMouseHook() {}
+void CentralCore::applyRemoteMouse(WindowHandle, uint32_t, uint32_t, uint32_t, int32_t, int32_t, int32_t) {}
 void CentralCore::createOverlay() {}
 void CentralCore::updateOverlay() {}
 void CentralCore::startWindowMessageThread() {}

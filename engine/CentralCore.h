@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,9 +62,13 @@ class CentralCore {
   CentralCore(const CentralCore&) = delete;
   CentralCore& operator=(const CentralCore&) = delete;
 
-  // The process's engine: made and started on the first call (platform is needed
-  // then and ignored afterwards); null when none exists and platform is null.
-  static CentralCore* instance(Platform* platform);
+  // Makes the peers an engine talks to (the network layer lives above the engine).
+  using PeersMaker = std::function<std::unique_ptr<IPeers>(CentralCore&)>;
+
+  // The process's engine: made and started on the first call (platform and
+  // makePeers are needed then and ignored afterwards; without makePeers the engine
+  // has no peers); null when none exists and platform is null.
+  static CentralCore* instance(Platform* platform, const PeersMaker& makePeers = {});
   // Ends the process's engine: restores the system's foreground settings (closing
   // every game first when close_all_on_exit is on) and destroys it.
   static void shutdown();
@@ -107,6 +112,10 @@ class CentralCore {
   void setPerformanceBoost(bool on) { settings_.setPerformanceBoost(on); }
   // Installs or removes the mouse hook as the mouse settings need (mouse part: seam).
   void updateMouseHook();
+  // A mouse message from a peer PC, for the local game windows (mouse part: seam).
+  // Peers call it only while click passing or mouse cloning is on.
+  virtual void applyRemoteMouse(WindowHandle source, uint32_t message, uint32_t wparam, uint32_t point,
+                                int32_t sourceWidth, int32_t sourceHeight, int32_t button);
   // The main window moved: remembered and saved soon after, once placement tracking is on.
   void onWindowMoved(int32_t x, int32_t y, int32_t z);
   void setPlacementTracking(bool on) { placementTracking_ = on; }

@@ -139,7 +139,7 @@ void Settings::resetToConstruction() {
   autoAddKeymapOn = 0, autoAddKeymap = "";
   autoConnectOn = 0, autoConnect = "";
   passClicksHotkey = Key();
-  multipleInstances = sendOnly = distinguishLR = maximizerEnabled = alwaysOnTop = proxyEnabled = 0;
+  multipleInstances = sendOnly = acceptAnyPeer = distinguishLR = maximizerEnabled = alwaysOnTop = proxyEnabled = 0;
   proxy = "", proxyUname = "";
   snapToGrid = 1;
   lastX = -1, lastY = -1, lastZ = 0;
@@ -242,6 +242,7 @@ void Settings::readGeneral(const SettingsReader& in) {
   distinguishLR = in.flag(kGeneral, "distinguish_lr", "0");
   multipleInstances = in.flag(kGeneral, "multiple_instances", "0");
   sendOnly = in.flag(kGeneral, "send_only", "0");
+  acceptAnyPeer = in.flag(kGeneral, "accept_any_peer", "0");
   alwaysOnTop = in.flag(kGeneral, "always_on_top", "0");
   maximizerEnabled = in.flag(kGeneral, "maximizer_enabled", "0");
   proxyEnabled = in.flag(kGeneral, "proxy_enabled", "0");
@@ -466,6 +467,7 @@ void Settings::writeGeneral(IniFileDB& db) {
   set("pass_clicks_hotkey", key_text(passClicksHotkey));
   set("multiple_instances", flag_text(multipleInstances));
   set("send_only", flag_text(sendOnly));
+  set("accept_any_peer", flag_text(acceptAnyPeer));
   set("distinguish_lr", flag_text(distinguishLR));
   set("maximizer_enabled", flag_text(maximizerEnabled));
   set("always_on_top", flag_text(alwaysOnTop));

@@ -81,6 +81,9 @@ class Settings {
   Key passClicksHotkey;
   uint8_t multipleInstances = 0;
   uint8_t sendOnly = 0;
+  // Links from any address, not only from this machine, private networks and the
+  // addresses the user connected to.
+  uint8_t acceptAnyPeer = 0;
   uint8_t distinguishLR = 0;
   uint8_t maximizerEnabled = 0;
   uint8_t alwaysOnTop = 0;

@@ -173,20 +173,22 @@ class HandlerReqSendObserver
   }
 };
 
-// int16 f(int, int): the router's handler factory; missing values are 0.
+// int16 f(void*, void*): the router's handler factory, fired with [pointer to the
+// result slot, pointer to the peer's address]; missing values are null. Both are
+// read as pointers, whole, so that nothing is cut on a 64-bit build.
 template <typename T>
-class HandlerFactoryObserver : public ka_observer::Bound<T, int16_t (T::*)(int, int)> {
-  using Base = ka_observer::Bound<T, int16_t (T::*)(int, int)>;
+class HandlerFactoryObserver : public ka_observer::Bound<T, int16_t (T::*)(void*, void*)> {
+  using Base = ka_observer::Bound<T, int16_t (T::*)(void*, void*)>;
 
  public:
-  using Fn = int16_t (T::*)(int, int);
+  using Fn = int16_t (T::*)(void*, void*);
   HandlerFactoryObserver(T* object, Fn f) : Base(object, f) {}
   int fire(MsgArgs* args) override {
-    this->call(ka_observer::int_at(args, 0, 0), ka_observer::int_at(args, 1, 0));
+    this->call(ka_observer::pointer_at(args, 0), ka_observer::pointer_at(args, 1));
     return 0;
   }
   int poke() override {
-    this->call(0, 0);
+    this->call(nullptr, nullptr);
     return 0;
   }
 };

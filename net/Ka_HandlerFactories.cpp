@@ -62,7 +62,8 @@ Ka_MessageHandler* Ka_HandlerFactories::run(Callback* factory, PeerAddress* addr
 }
 
 // The gate stays held while the factory runs, so that it cannot be removed (and
-// destroyed) half-way.
+// destroyed) half-way. A factory may take a router's peer lock, so nobody may ask
+// for a handler while holding one.
 Ka_MessageHandler* Ka_HandlerFactories::create_for_port(uint16_t port, PeerAddress* address) {
   if (!address) return nullptr;
   GateLock lock(gate_);

@@ -292,7 +292,8 @@ int Ka_MessageDispatch::shutdown_peer(const PeerAddress& address) {
   return 0;
 }
 
-Ka_MessageHandler* Ka_MessageDispatch::connect(const char* name, const PeerAddress& address, bool register_it) {
+Ka_MessageHandler* Ka_MessageDispatch::connect(const char* name, const PeerAddress& address, bool register_it,
+                                               const Prepare& prepare) {
   if (!name) return nullptr;
   PeerAddress peer = address;
   peer.remote_id = 0;
@@ -303,6 +304,7 @@ Ka_MessageHandler* Ka_MessageDispatch::connect(const char* name, const PeerAddre
   if ((peer.is_loopback() || peer.is_any()) && !self.is_any()) peer.ipv4_n = self.ipv4_n;
   Ka_MessageHandler* h = Ka_HandlerFactories::instance().create_for_name(name, &peer);
   if (!h || !adopt(h)) return nullptr;
+  if (prepare) prepare(*h);
   // The user chose this peer: its answers (and later its new links) are welcome.
   trust_address(peer.ipv4_n);
   if (register_it && register_handler(h->address(), h) != 0) {

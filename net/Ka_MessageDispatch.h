@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -68,7 +69,12 @@ class Ka_MessageDispatch {
   // Makes a handler through the factory registered under name, gives it a new
   // local id, registers it when asked (else the caller owns it) and sends its
   // token. The peer's address becomes trusted. Null when nothing was made.
-  Ka_MessageHandler* connect(const char* name, const PeerAddress& address, bool register_it);
+  // prepare sees the handler before anyone else can (before it is registered), the
+  // place to attach to its closed list. Not under the peer lock: the factory runs
+  // here, and it may take the peer lock itself.
+  using Prepare = std::function<void(Ka_MessageHandler&)>;
+  Ka_MessageHandler* connect(const char* name, const PeerAddress& address, bool register_it,
+                             const Prepare& prepare = {});
 
   // The handler registered under id, or null. Only meaningful while the peer lock is held.
   Ka_MessageHandler* handler(uint32_t id);

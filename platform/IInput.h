@@ -40,4 +40,7 @@ class IInput {
   // GetCurrentThreadId.
   virtual uint32_t current_thread_id() = 0;
   virtual bool cursor_pos(int32_t& x, int32_t& y) = 0;
+  // SendInput of one absolute pointer move: x and y run from 0 to 65535 across the
+  // primary screen.
+  virtual bool move_pointer_absolute(uint16_t x, uint16_t y) = 0;
 };

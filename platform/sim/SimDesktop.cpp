@@ -424,6 +424,19 @@ bool SimDesktop::cursor_pos(int32_t& x, int32_t& y) {
   return true;
 }
 
+bool SimDesktop::move_pointer_absolute(uint16_t x, uint16_t y) {
+  std::lock_guard<std::mutex> lock(mu_);
+  cursor_x_ = static_cast<int32_t>((static_cast<int64_t>(x) * (screen_width_ - 1) + 32767) / 65535);
+  cursor_y_ = static_cast<int32_t>((static_cast<int64_t>(y) * (screen_height_ - 1) + 32767) / 65535);
+  return true;
+}
+
+void SimDesktop::set_screen(int32_t width, int32_t height) {
+  std::lock_guard<std::mutex> lock(mu_);
+  screen_width_ = std::max(width, 1);
+  screen_height_ = std::max(height, 1);
+}
+
 // --- Inside ---
 
 SimWindow* SimDesktop::find(WindowHandle w) {

@@ -78,6 +78,15 @@ bool Win32Input::attach_thread_input(uint32_t attach, uint32_t to, bool on) {
 
 uint32_t Win32Input::current_thread_id() { return GetCurrentThreadId(); }
 
+bool Win32Input::move_pointer_absolute(uint16_t x, uint16_t y) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = x;
+  input.mi.dy = y;
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return SendInput(1, &input, sizeof input) == 1;
+}
+
 bool Win32Input::cursor_pos(int32_t& x, int32_t& y) {
   POINT p;
   if (!GetCursorPos(&p)) return false;

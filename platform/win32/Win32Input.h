@@ -19,4 +19,5 @@ class Win32Input : public IInput {
   bool attach_thread_input(uint32_t attach, uint32_t to, bool on) override;
   uint32_t current_thread_id() override;
   bool cursor_pos(int32_t& x, int32_t& y) override;
+  bool move_pointer_absolute(uint16_t x, uint16_t y) override;
 };

@@ -399,9 +399,9 @@ struct Target {
     ++calls;
     return 33;
   }
-  int16_t on_factory(int a, int b) {
-    args[0] = a;
-    args[1] = b;
+  int16_t on_factory(void* slot, void* address) {
+    ptrs[0] = slot;
+    ptrs[1] = address;
     ++calls;
     return 44;
   }
@@ -536,17 +536,18 @@ TEST(ObserversTest, HandlerReqSendObserverUnpacksSixteenBitsAndPointers) {
   EXPECT_EQ(t.ptrs[2], nullptr);
 }
 
-TEST(ObserversTest, HandlerFactoryObserverFillsMissingValuesWithZero) {
+TEST(ObserversTest, HandlerFactoryObserverPassesWholePointersAndNullForMissing) {
   Target t;
   HandlerFactoryObserver<Target> h(&t, &Target::on_factory);
+  // Above 4 GiB on a 64-bit build: a pointer read as an int would lose its top half.
+  void* const high = reinterpret_cast<void*>(static_cast<uintptr_t>(0x12345678u) << (sizeof(void*) > 4 ? 8 : 0));
   MsgArgs one;
-  one.add_int(7);
+  one.add_pointer(high);
   EXPECT_EQ(h.fire(&one), 0);
-  EXPECT_EQ(t.args[0], 7);
-  EXPECT_EQ(t.args[1], 0);
-  t.args[0] = 5;
+  EXPECT_EQ(t.ptrs[0], high);
+  EXPECT_EQ(t.ptrs[1], nullptr);
   h.poke();
-  EXPECT_EQ(t.args[0], 0);
+  EXPECT_EQ(t.ptrs[0], nullptr);
   EXPECT_EQ(t.calls, 2);
 }
 

@@ -29,6 +29,7 @@ const char* const kCompleteFile =
     "pass_clicks_hotkey=112.4\n"
     "multiple_instances=1\n"
     "send_only=0\n"
+    "accept_any_peer=1\n"
     "distinguish_lr=1\n"
     "maximizer_enabled=1\n"
     "always_on_top=0\n"
@@ -172,6 +173,7 @@ TEST_F(SettingsTest, CompleteFileLoadsIntoTheValuesAndTables) {
   Settings& s = load(complete_file(hex_protected("bob:secret")));
   EXPECT_EQ(s.port, 1321);
   EXPECT_STREQ(s.name.c_str(), "station-one");
+  EXPECT_EQ(s.acceptAnyPeer, 1);
   EXPECT_TRUE(s.performanceBoost());
   EXPECT_EQ(system_.timer_calls, std::vector<bool>{true});
   EXPECT_EQ(s.passClicksHotkey, k(112, 4));
@@ -216,6 +218,7 @@ TEST_F(SettingsTest, NoFileGivesTheDefaultsAndTheFirstRun) {
   EXPECT_FALSE(s.loadSettings());
   EXPECT_TRUE(s.firstRun());
   EXPECT_STREQ(s.name.c_str(), "simpc");
+  EXPECT_EQ(s.acceptAnyPeer, 0);
   EXPECT_EQ(s.overrideHotkey, k(19, 0));
   EXPECT_EQ(s.dnpHotkey, k(3, 4));
   EXPECT_EQ(s.keymapHotkey, k(3, 4));
