@@ -13,10 +13,10 @@ void ConsoleEcho::follow(CentralCore& core) {
   core_ = &core;
   core.titleText.changes().add_node(this, &ConsoleEcho::onTitle);
   core.statusText.changes().add_node(this, &ConsoleEcho::onStatus);
-  followClones(core);
   // Whatever start-up wrote before we were listening.
   echoText("title", core.titleText);
   if (!core.statusText.empty()) echoText("status", core.statusText);
+  followClones(core);
 }
 
 void ConsoleEcho::stop() {
@@ -53,8 +53,14 @@ void ConsoleEcho::echoText(const char* label, KaString& text) {
 }
 
 void ConsoleEcho::followClones(CentralCore& core) {
-  core.clones().added().add_node(this, &ConsoleEcho::onCloneAdded);
-  core.clones().removing().add_node(this, &ConsoleEcho::onCloneRemoving);
+  // The start may already have added clones (the peer it connects to): they are
+  // written as added too. The list's gate keeps any clone from being missed or
+  // written twice while we subscribe.
+  CloneList& clones = core.clones();
+  GateLock lock(clones.gate());
+  clones.added().add_node(this, &ConsoleEcho::onCloneAdded);
+  clones.removing().add_node(this, &ConsoleEcho::onCloneRemoving);
+  clones.forEach([this](const Clone& clone) { echoClone("added", clone); });
 }
 
 void ConsoleEcho::unfollowClones() {
@@ -63,22 +69,26 @@ void ConsoleEcho::unfollowClones() {
 }
 
 int ConsoleEcho::onCloneAdded(void*, void* self, MsgArgs*) {
-  static_cast<ConsoleEcho*>(self)->echoClone("added");
+  static_cast<ConsoleEcho*>(self)->echoAnnounced("added");
   return 0;
 }
 
 int ConsoleEcho::onCloneRemoving(void*, void* self, MsgArgs*) {
-  static_cast<ConsoleEcho*>(self)->echoClone("removed");
+  static_cast<ConsoleEcho*>(self)->echoAnnounced("removed");
   return 0;
 }
 
-void ConsoleEcho::echoClone(const char* what) {
+void ConsoleEcho::echoAnnounced(const char* what) {
   if (!core_) return;
   // The list announces inside its gate, so the clone is alive while we read it.
-  const Clone* clone = core_->clones().announced();
-  if (!clone) return;
+  if (const Clone* clone = core_->clones().announced()) echoClone(what, *clone);
+}
+
+void ConsoleEcho::echoClone(const char* what, const Clone& clone) {
+  // The kind tells a window of this PC (1) from a peer PC (2) and a peer's window (4).
   char buffer[160];
-  std::snprintf(buffer, sizeof buffer, "clone %s: id=%lu hwnd=%llx", what, static_cast<unsigned long>(clone->id()),
-                static_cast<unsigned long long>(clone->window()));
+  std::snprintf(buffer, sizeof buffer, "clone %s: id=%lu hwnd=%llx kind=%d", what,
+                static_cast<unsigned long>(clone.id()), static_cast<unsigned long long>(clone.window()),
+                static_cast<int>(clone.kind()));
   line(buffer);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Writes the engine's title and status texts to standard output whenever they
 // change, one line each ("title: ...", "status: ..."), and the clones as they come
-// and go ("clone added: ...", "clone removed: ..."). Until the main window exists
-// this is how a user, the demo and the end-to-end tests follow the engine.
+// and go ("clone added: ...", "clone removed: ...", with identifier, window and
+// kind). Until the main window exists this is how a user, the demo and the
+// end-to-end tests follow the engine.
 //
 // The notifications arrive on several engine threads; one gate keeps the lines whole.
 
@@ -13,6 +14,7 @@
 
 class CentralCore;
 class Callback;
+class Clone;
 class KaString;
 class MsgArgs;
 
@@ -36,7 +38,8 @@ class ConsoleEcho {
   static int onStatus(void* context, void* self, MsgArgs* args);
   static int onCloneAdded(void* context, void* self, MsgArgs* args);
   static int onCloneRemoving(void* context, void* self, MsgArgs* args);
-  void echoClone(const char* what);
+  void echoAnnounced(const char* what);
+  void echoClone(const char* what, const Clone& clone);
   void echoText(const char* label, KaString& text);
   void followClones(CentralCore& core);
   void unfollowClones();

@@ -32,6 +32,7 @@ void VantrellRouter::tick() {
   const bool status = ++ticks_ % kStatusEvery == 0;
   for_each_peer(nullptr, [&](Vantrell_Handler& h) {
     h.flush_mouse();
+    h.announce_pending_name();
     if (status) h.refresh_status();
   });
 }

@@ -64,10 +64,9 @@ class VantrellRouter : public Ka_Router {
   void remove_peer_clones(Ka_MessageHandler* handler);
   void announce_name();
 
+  CentralCore& core_;
   KaTimer* timer_;
   uint32_t ticks_ = 0;
-
-  CentralCore& core_;
   std::atomic<bool> attached_{true};
   std::mutex seen_gate_;
   std::deque<uint32_t> seen_order_;

@@ -144,6 +144,14 @@ int Vantrell_Handler::send_mouse(uint32_t message, uint32_t value, uint32_t poin
   return send_body(clone_msg::kMouse, &b, sizeof b);
 }
 
+void Vantrell_Handler::announce_pending_name() {
+  {
+    GateLock lock(state_gate_);
+    if (!name_pending_ || static_cast<int32_t>(now() - next_name_at_) < 0) return;
+  }
+  announce_name();
+}
+
 void Vantrell_Handler::flush_mouse() {
   std::vector<uint8_t> body;
   {
@@ -168,7 +176,8 @@ int Vantrell_Handler::announce_name() {
   {
     GateLock lock(state_gate_);
     const uint32_t t = now();
-    if (name_sent_ && static_cast<int32_t>(t - next_name_at_) < 0) return 0;
+    name_pending_ = name_sent_ && static_cast<int32_t>(t - next_name_at_) < 0;
+    if (name_pending_) return 0;
     name_sent_ = true;
     next_name_at_ = t + kNameInterval;
   }
@@ -190,12 +199,15 @@ int Vantrell_Handler::on_token_exchange(CORE_TokenExchange* body) {
   return result;
 }
 
+// Besides this PC's own windows, the windows it reaches through its other links:
+// a PC joining a group learns them all, whenever the group's links came up.
 void Vantrell_Handler::announce_clones() {
   std::vector<uint32_t> local;
   std::vector<std::pair<uint32_t, std::string>> names;
   CloneList& clones = core().clones();
   clones.forEach([&](Clone& c) {
-    if (c.localWindowClone()) local.push_back(c.id());
+    auto* peerWindow = dynamic_cast<PeerWinClone*>(&c);
+    if (c.localWindowClone() || (peerWindow && peerWindow->handler() != this)) local.push_back(c.id());
     if (auto* w = dynamic_cast<WinClone*>(&c)) names.emplace_back(c.id(), w->displayName.c_str());
   });
   // Each announcement takes an id of its own: a run of consecutive ids would meet
@@ -301,19 +313,23 @@ void Vantrell_Handler::on_rr_added(CLONE_RoundRobin_Add* b) {
   if (!b || b->clone_id == 0 || !router_.engine_attached() || !router_.first_sight(b->origin)) return;
   const uint32_t id = b->clone_id;
   const uint32_t origin = origin_or_new(b->origin);
+  // A window of this PC announced back to it stays ours: recorded as the peer's, it
+  // would leave the list when this link closes.
+  CloneList& clones = core().clones();
+  {
+    GateLock lock(clones.gate());
+    Clone* existing = clones.findById(id);
+    if (existing && !dynamic_cast<PeerWinClone*>(existing)) return;
+    if (!existing) {
+      auto* clone = new PeerWinClone(core(), this, id);
+      if (!clones.insert(clone)) delete clone;
+    }
+  }
   {
     GateLock lock(state_gate_);
     bool known = false;
     for (uint32_t r : remote_ids_) known = known || r == id;
     if (!known) remote_ids_.push_back(id);
-  }
-  CloneList& clones = core().clones();
-  {
-    GateLock lock(clones.gate());
-    if (!clones.findById(id)) {
-      auto* clone = new PeerWinClone(core(), this, id);
-      if (!clones.insert(clone)) delete clone;
-    }
   }
   core().addRoundRobinMember(id, false);
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_added(id, origin); });

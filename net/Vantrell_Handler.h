@@ -60,8 +60,10 @@ class Vantrell_Handler : public Ka_MessageHandler {
   int send_mouse(uint32_t message, uint32_t value, uint32_t point, uint16_t first, uint16_t second,
                  uint32_t origin);
   // The engine's station name (222), at most once every kNameInterval ms and only
-  // while it is not empty.
+  // while it is not empty. A name that comes sooner is sent by announce_pending_name
+  // once the interval is over, so the peer never keeps an old name.
   int announce_name();
+  void announce_pending_name();
 
   // ---- receipts (the NetMsgObservers call these with bodies in host order)
   void on_clone_ping(CLONE_Ping* body);
@@ -113,6 +115,7 @@ class Vantrell_Handler : public Ka_MessageHandler {
   KaString peer_name_;
   uint32_t next_name_at_ = 0;
   bool name_sent_ = false;
+  bool name_pending_ = false;
   std::vector<uint8_t> pending_move_;  // a CLONE_Mouse body in network order, or empty
   LinkColour colour_;
   uint32_t created_;

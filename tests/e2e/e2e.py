@@ -5,7 +5,8 @@ window received read back from its log.
 One Desktop is one run: its own Xvfb display, a work folder with its own copy of
 vantrell.exe (the settings file lives beside the program), and every process it
 starts. Leaving the `with` block always ends them all, and the Wine server of the
-prefix (the end-to-end prefix belongs to these tests, which run one at a time).
+prefix (the end-to-end prefixes belong to these tests, which run one at a time).
+Several Desktops at once, each on a Wine prefix of its own, are several PCs.
 Every wait has a deadline; nothing waits for ever.
 """
 import contextlib
@@ -29,7 +30,10 @@ KEY_MESSAGES = (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP)
 DOWN_MESSAGES = (WM_KEYDOWN, WM_SYSKEYDOWN)
 
 # The title once the engine has bound its port: "vantrell v1.9x    ( address : port )".
-TITLE_LINE = re.compile(r"^title: vantrell v1\.9x {4}\( [0-9.]+ : \d+ \)")
+TITLE_LINE = re.compile(r"^title: vantrell v1\.9x {4}\( [0-9.]+ : (\d+) \)")
+CLONE_LINE = re.compile(r"^clone (added|removed): id=(\d+) hwnd=([0-9a-f]+) kind=(\d+)$")
+# Clone kinds: a window of this PC, a peer PC, a window of a peer PC.
+KIND_WINDOW, KIND_PEER, KIND_PEER_WINDOW = 1, 2, 4
 LOG_LINE = re.compile(
     r"^(\d+) (\w+) msg=([0-9a-f]+) w=([0-9a-f]+) l=([0-9a-f]+) shift=(\d) ctrl=(\d) alt=(\d)$")
 
@@ -135,12 +139,38 @@ class Vantrell:
     def running(self):
         return self.proc.poll() is None
 
+    def port(self):
+        """The UDP port the engine bound, from its title; None before that."""
+        for line in self.lines():
+            m = TITLE_LINE.match(line)
+            if m:
+                return int(m.group(1))
+        return None
+
+    def clones(self):
+        """The clones in the engine's list now: {id: kind}, from the added and removed lines."""
+        out = {}
+        for line in self.lines():
+            m = CLONE_LINE.match(line)
+            if not m:
+                continue
+            if m.group(1) == "added":
+                out[int(m.group(2))] = int(m.group(4))
+            else:
+                out.pop(int(m.group(2)), None)
+        return out
+
+    def clones_of_kind(self, kind):
+        return sorted(i for i, k in self.clones().items() if k == kind)
+
 
 class Desktop(contextlib.AbstractContextManager):
-    def __init__(self, name):
+    def __init__(self, name, prefix=None):
+        """prefix: the Wine prefix of this desktop's processes (WINEPREFIX when not given);
+        a second PC needs a prefix of its own, with its own Wine server."""
         self.name = name
         self.build = os.environ["VANTRELL_BUILD"]
-        self.prefix = os.environ["WINEPREFIX"]
+        self.prefix = prefix or os.environ["WINEPREFIX"]
         self.work = os.path.join(self.build, "tests", "e2e", "work", name)
         self.bin = os.path.join(self.work, "bin")
         self.procs = []
@@ -152,13 +182,18 @@ class Desktop(contextlib.AbstractContextManager):
     # ---- set-up and clean-up
 
     def __enter__(self):
-        self._take_prefix()
-        shutil.rmtree(self.work, ignore_errors=True)
-        os.makedirs(self.bin)
-        self._start_display()
-        self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=self.prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
-        self._wine_server_down()
+        try:
+            self._take_prefix()
+            shutil.rmtree(self.work, ignore_errors=True)
+            os.makedirs(self.bin)
+            self._start_display()
+            self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                            WINEDLLOVERRIDES="mscoree,mshtml=")
+            self._wine_server_down()
+        except BaseException:
+            # No __exit__ follows a failed __enter__: release what was taken here.
+            self.__exit__(None, None, None)
+            raise
         return self
 
     def __exit__(self, *exc):
@@ -169,26 +204,31 @@ class Desktop(contextlib.AbstractContextManager):
         for p in self.procs:
             with contextlib.suppress(subprocess.TimeoutExpired):
                 p.wait(timeout=10)
-        self._wine_server_down()
+        if self.lock:
+            self._wine_server_down()
         if self.xvfb and self.xvfb.poll() is None:
             self.xvfb.terminate()
             with contextlib.suppress(subprocess.TimeoutExpired):
                 self.xvfb.wait(timeout=10)
         if self.lock:
             self.lock.close()
+            self.lock = None
         return False
 
     def _take_prefix(self):
         # The prefix is shared by every end-to-end test: one at a time, also across
         # several CTest runs on the same build tree.
-        self.lock = open(self.prefix + ".e2e-lock", "w")
+        lock = open(self.prefix + ".e2e-lock", "w")
         deadline = time.monotonic() + 900
         while True:
             try:
-                fcntl.flock(self.lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                self.lock = lock  # only a holder of the lock touches the prefix's Wine server
                 return
             except BlockingIOError:
-                check(time.monotonic() < deadline, "the end-to-end prefix stayed busy")
+                if time.monotonic() >= deadline:
+                    lock.close()
+                    raise Failure("the end-to-end prefix stayed busy")
                 time.sleep(0.5)
 
     def _wine_server_down(self):
@@ -323,6 +363,14 @@ class Desktop(contextlib.AbstractContextManager):
     def wait_clones(self, v, count, timeout=20):
         self.wait(lambda: len(v.clone_lines("added")) - len(v.clone_lines("removed")) >= count, timeout,
                   f"{count} clones in vantrell")
+
+    def wait_kinds(self, v, counts, timeout=60):
+        """Waits until the engine's list holds exactly counts = {kind: number} clones of those kinds."""
+        def have():
+            kinds = list(v.clones().values())
+            return all(kinds.count(kind) == n for kind, n in counts.items())
+
+        self.wait(have, timeout, f"the clones {counts} (kind: number) in {self.name}'s vantrell")
 
     def interrupt(self, p):
         """Ctrl+C, as a console user would stop the program."""

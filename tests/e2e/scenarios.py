@@ -8,10 +8,12 @@ and the message parameter the engine rebuilds: repeat count 1, the key's scan co
 in bits 16-23, the extended bit for the keys that have one, the Alt context bit,
 bit 30 on repeated key-downs and on key-ups, bit 31 on key-ups.
 """
+import os
 import random
 import time
 
-from e2e import (DOWN_MESSAGES, GAME_TITLE, WM_KEYDOWN, WM_KEYUP, Desktop, Failure, check, now_us, run, say)
+from e2e import (DOWN_MESSAGES, GAME_TITLE, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, WM_KEYDOWN, WM_KEYUP, Desktop,
+                 Failure, check, now_us, run, say)
 
 VK_SHIFT, VK_CONTROL, VK_MENU, VK_PAUSE, VK_LEFT = 0x10, 0x11, 0x12, 0x13, 0x25
 VK_F1 = 0x70
@@ -421,6 +423,68 @@ def clean_exit():
             raise
 
 
+def two_pcs():
+    """Two PCs, each a Wine prefix of its own on a display of its own with vantrell.exe
+    and two demo windows; the second connects to the first over loopback. Each lists
+    the other PC and that PC's windows (under the identifiers they have there), and
+    keys typed on the first reach its other window and both windows of the second
+    once each, with the rebuilt message parameter and the modifier held."""
+    with Desktop("two_pcs_1") as pc1, Desktop("two_pcs_2", prefix=os.environ["VANTRELL_PEER_PREFIX"]) as pc2:
+        cs1, cs2, v1, v2 = [], [], None, None
+        try:
+            pc1.install(sounds=False)
+            pc1.write_settings(settings(general={"port": "1320", "name": "first"}))
+            cs1 = pc1.start_clients(2)
+            v1 = pc1.start_vantrell()
+            check(v1.running(), "the first vantrell.exe ended at start")
+            pc1.wait_kinds(v1, {KIND_WINDOW: 2})
+            # The port it really bound: the search counts up from 1320 when that one is taken.
+            port1 = v1.port()
+            pc2.install(sounds=False)
+            pc2.write_settings(settings(general={"port": "1420", "name": "second",
+                                                 "auto_connect": f"1,'127.0.0.1:{port1}'"}))
+            cs2 = pc2.start_clients(2)
+            v2 = pc2.start_vantrell()
+            check(v2.running(), "the second vantrell.exe ended at start")
+            say(f"first PC on port {port1}, second on port {v2.port()}")
+
+            everything = {KIND_WINDOW: 2, KIND_PEER: 1, KIND_PEER_WINDOW: 2}
+            pc2.wait_kinds(v2, everything)
+            pc1.wait_kinds(v1, everything)
+            say("first PC's clones:", v1.clones())
+            say("second PC's clones:", v2.clones())
+            check(v1.clones_of_kind(KIND_PEER_WINDOW) == v2.clones_of_kind(KIND_WINDOW),
+                  "the first PC's peer windows are not the second PC's windows")
+            check(v2.clones_of_kind(KIND_PEER_WINDOW) == v1.clones_of_kind(KIND_WINDOW),
+                  "the second PC's peer windows are not the first PC's windows")
+
+            pc1.click(cs1[0])
+            since = now_us()
+            pc1.tap("a", "Left")
+            pc1.key_down("Shift_L")
+            pc1.tap("c")
+            pc1.key_up("Shift_L")
+            # The copies for the second PC cross the network: wait for the last one.
+            for other in [cs1[1]] + cs2:
+                pc1.wait(lambda other=other: any(m.message == WM_KEYUP and m.wparam == VK_SHIFT
+                                                 for m in other.keys(since)), 20,
+                         f"the key-up of Shift in {other.desktop.name}'s window {other.index}")
+            pc1.settle()
+            for other in [cs1[1]] + cs2:
+                say(f"{other.desktop.name}, window {other.index}:")
+                seen = check_same_keys(cs1[0], other, since)
+                check(len(seen) == 8, f"expected 8 key messages, got {len(seen)}")
+                check([m.wparam for m in seen if m.is_down] == [ord("A"), VK_LEFT, VK_SHIFT, ord("C")],
+                      f"not each key once: {seen}")
+                c_down = [m for m in seen if m.message == WM_KEYDOWN and m.wparam == ord("C")]
+                check(all(m.shift for m in c_down), f"Shift not seen by the window's thread with C: {c_down}")
+            check(v1.running() and v2.running(), "a vantrell.exe ended")
+        except Failure:
+            pc1.dump(cs1, v1)
+            pc2.dump(cs2, v2)
+            raise
+
+
 def stop(d, v):
     """Ctrl+C; the program must end by itself, cleanly and with exit code 0."""
     d.interrupt(v.proc)
@@ -431,7 +495,7 @@ def stop(d, v):
 
 TESTS = {f.__name__: f for f in (broadcast, held_key, override_hotkey, do_not_pass, keymap, round_robin,
                                  single_instance, clone_removed, window_vanishes, bad_settings, missing_files,
-                                 clean_exit)}
+                                 clean_exit, two_pcs)}
 
 if __name__ == "__main__":
     raise SystemExit(run(TESTS))

@@ -5,165 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
-#include "CentralCore.h"
 #include "Clone.h"
-#include "CloneList.h"
-#include "Ka_MessageDispatch.h"
-#include "Ka_Router.h"
+#include "CloneMessages.h"
+#include "Sleep.h"
 #include "LinkColour.h"
-#include "PeerClone.h"
-#include "PeerWinClone.h"
-#include "Platform.h"
-#include "RouterPeers.h"
-#include "SimDesktop.h"
-#include "SimSecrets.h"
-#include "SimSound.h"
-#include "SimSystem.h"
-#include "TestFiles.h"
-#include "TestWait.h"
+#include "PeerPc.h"
 #include "WinValues.h"
 
 namespace {
 
 using namespace winval;
 
-// One PC: an engine with its game windows and a router on the first free port from 47500 up.
-class Pc {
- public:
-  explicit Pc(int games) {
-    system_.folder = dir_.path().string();
-    // Clone identifiers come from the clock: PCs whose clocks agree to the
-    // millisecond would name their windows alike.
-    static uint32_t serial = 0;
-    system_.now = 1000000 + 100 * (++serial % 9);
-    system_.add_monitor(0, 0, 1920, 1080);
-    platform_.windows = &desktop_;
-    platform_.input = &desktop_;
-    platform_.system = &system_;
-    platform_.secrets = &secrets_;
-    platform_.sound = &sound_;
-    core_ = std::make_unique<CentralCore>(platform_);
-    core_->active = true;
-    core_->installKeyboardHook();
-    auto peers = std::make_unique<RouterPeers>(*core_);
-    peers_ = peers.get();
-    core_->setPeers(std::move(peers));
-    core_->setLocalAddress("127.0.0.1");
-    for (int32_t p = 47500; p < 47800 && core_->port() == 0; ++p) core_->setPort(p);
-    peers_->startRouter();
-    for (int i = 0; i < games; ++i) {
-      const std::string title = "game " + std::to_string(i);
-      const WindowHandle w = desktop_.create_window(title, "GxWindowClass", 0);
-      core_->addWindowClone(w, false, title.c_str(), false, false, false, false, Key());
-      windows_.push_back(w);
-    }
-  }
-
-  CentralCore& core() { return *core_; }
-  RouterPeers& peers() { return *peers_; }
-  const std::vector<WindowHandle>& windows() const { return windows_; }
-  int32_t port() { return core_->port(); }
-
-  // Message ids are built from the clock's millisecond and a counter that wraps at
-  // 100: a clock that never moves would soon build ids its peers have seen.
-  void advanceClock() { system_.now += 1; }
-
-  int connect(Pc& other) { return peers_->connectPeer("127.0.0.1:" + std::to_string(other.port())); }
-
-  // One key-down through the keyboard hook, typed into this PC's first game window.
-  void typeDown(uint32_t vk) {
-    desktop_.set_foreground(windows_.front());
-    system_.now += 50;
-    KeyHookRecord r;
-    r.vk = vk;
-    r.scan = desktop_.map_virtual_key(vk, MAPVK_VK_TO_VSC);
-    r.time = system_.now;
-    desktop_.feed_key(WM_KEYDOWN, r);
-    core_->drainKeyRing();
-  }
-
-  // The posted key-downs of vk that window w received.
-  std::vector<SimMessage> downs(WindowHandle w, uint32_t vk) {
-    std::vector<SimMessage> out;
-    for (const SimMessage& m : desktop_.log(w)) {
-      if (m.message == WM_KEYDOWN && m.wparam == vk && !m.sent) out.push_back(m);
-    }
-    return out;
-  }
-
-  // The identifiers of the clones of kind in this PC's list.
-  std::vector<uint32_t> clonesOfKind(int32_t kind) {
-    std::vector<uint32_t> out;
-    core_->clones().forEach([&](Clone& c) {
-      if (c.kind() == kind) out.push_back(c.id());
-    });
-    return out;
-  }
-  std::vector<uint32_t> localIds() { return clonesOfKind(Clone::kLocalWindow); }
-  bool minimised(WindowHandle w) {
-    SimWindow info;
-    return desktop_.window(w, info) && info.minimized;
-  }
-  // Runs f on the clone with that identifier, under the clone list's lock; false when none.
-  template <typename F>
-  bool withClone(uint32_t id, F&& f) {
-    CloneList& clones = core_->clones();
-    GateLock lock(clones.gate());
-    Clone* c = clones.findById(id);
-    if (c) f(*c);
-    return c != nullptr;
-  }
-
- private:
-  TempDir dir_;
-  SimDesktop desktop_;
-  SimSystem system_;
-  SimSecrets secrets_;
-  SimSound sound_;
-  Platform platform_;
-  std::unique_ptr<CentralCore> core_;
-  RouterPeers* peers_ = nullptr;
-  std::vector<WindowHandle> windows_;
-};
-
-class PeerGroupTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // The router names a peer on this PC by the PC's address; the tests talk to
-    // 127.0.0.1 only, so they need a PC whose own address is that.
-    if (Ka_Router::local_address() != "127.0.0.1") GTEST_SKIP() << "this host is not known as 127.0.0.1";
-  }
-
-  // True once `to` lists every game window of `from` as a peer window clone.
-  static bool knows(Pc& to, Pc& from) {
-    return eventually([&] {
-      std::vector<uint32_t> peerWindows = to.clonesOfKind(PeerWinClone::kKind);
-      for (uint32_t id : from.localIds()) {
-        bool found = false;
-        for (uint32_t p : peerWindows) found = found || p == id;
-        if (!found) return false;
-      }
-      return true;
-    });
-  }
-
-  static bool receivedOnce(Pc& pc, uint32_t vk) {
-    for (WindowHandle w : pc.windows()) {
-      if (!eventually([&] { return !pc.downs(w, vk).empty(); })) return false;
-    }
-    settle();
-    for (WindowHandle w : pc.windows()) {
-      if (pc.downs(w, vk).size() != 1) return false;
-    }
-    return true;
-  }
-};
-
-TEST_F(PeerGroupTest, LinkedPcsListEachOthersWindowsAndAPeerClone) {
+TEST_F(PeerTest, LinkedPcsListEachOthersWindowsAndAPeerClone) {
   Pc a(2), b(2);
   ASSERT_NE(0, a.port());
   ASSERT_NE(0, b.port());
@@ -175,7 +32,7 @@ TEST_F(PeerGroupTest, LinkedPcsListEachOthersWindowsAndAPeerClone) {
   EXPECT_EQ(b.clonesOfKind(PeerWinClone::kKind).size(), 2u);
 }
 
-TEST_F(PeerGroupTest, KeyTypedOnOnePcReachesEveryWindowOfTheOtherOnceWithItsParameter) {
+TEST_F(PeerTest, KeyTypedOnOnePcReachesEveryWindowOfTheOtherOnceWithItsParameter) {
   Pc a(2), b(2);
   ASSERT_EQ(0, a.connect(b));
   ASSERT_TRUE(knows(b, a));
@@ -187,7 +44,7 @@ TEST_F(PeerGroupTest, KeyTypedOnOnePcReachesEveryWindowOfTheOtherOnceWithItsPara
   }
 }
 
-TEST_F(PeerGroupTest, ModeSwitchReachesThePeer) {
+TEST_F(PeerTest, ModeSwitchReachesThePeer) {
   Pc a(1), b(1);
   ASSERT_EQ(0, a.connect(b));
   ASSERT_TRUE(knows(b, a));
@@ -199,7 +56,7 @@ TEST_F(PeerGroupTest, ModeSwitchReachesThePeer) {
   EXPECT_TRUE(eventually([&] { return !b.core().keymapsSuspended.load(); }));
 }
 
-TEST_F(PeerGroupTest, KeyIsPassedAlongAChainAndNotBack) {
+TEST_F(PeerTest, KeyIsPassedAlongAChainAndNotBack) {
   Pc a(1), b(1), c(2);
   ASSERT_EQ(0, a.connect(b));
   ASSERT_EQ(0, b.connect(c));
@@ -216,7 +73,7 @@ TEST_F(PeerGroupTest, KeyIsPassedAlongAChainAndNotBack) {
   EXPECT_EQ(a.downs(a.windows().front(), 'Q').size(), afterLocal);
 }
 
-TEST_F(PeerGroupTest, SendOnlyPcPassesKeysOnButTypesNothing) {
+TEST_F(PeerTest, SendOnlyPcPassesKeysOnButTypesNothing) {
   Pc a(1), b(1), c(1);
   b.core().settings().sendOnly = 1;
   ASSERT_EQ(0, a.connect(b));
@@ -229,7 +86,7 @@ TEST_F(PeerGroupTest, SendOnlyPcPassesKeysOnButTypesNothing) {
   EXPECT_TRUE(b.downs(b.windows().front(), 'W').empty());
 }
 
-TEST_F(PeerGroupTest, ClosedLinkTakesThePeersClonesOffTheList) {
+TEST_F(PeerTest, ClosedLinkTakesThePeersClonesOffTheList) {
   Pc a(2), b(1);
   ASSERT_EQ(0, a.connect(b));
   ASSERT_TRUE(knows(b, a));
@@ -240,7 +97,7 @@ TEST_F(PeerGroupTest, ClosedLinkTakesThePeersClonesOffTheList) {
   EXPECT_EQ(b.localIds().size(), 1u);
 }
 
-TEST_F(PeerGroupTest, WindowCommandForAWindowTwoHopsAwayIsPassedOn) {
+TEST_F(PeerTest, WindowCommandForAWindowTwoHopsAwayIsPassedOn) {
   Pc a(1), b(1), c(1);
   ASSERT_EQ(0, a.connect(b));
   ASSERT_EQ(0, b.connect(c));
@@ -252,7 +109,7 @@ TEST_F(PeerGroupTest, WindowCommandForAWindowTwoHopsAwayIsPassedOn) {
   EXPECT_FALSE(b.minimised(b.windows().front()));
 }
 
-TEST_F(PeerGroupTest, ClosingALinkTellsTheNextPcThatThoseWindowsAreGone) {
+TEST_F(PeerTest, ClosingALinkTellsTheNextPcThatThoseWindowsAreGone) {
   Pc a(2), b(1), c(1);
   ASSERT_EQ(0, a.connect(b));
   ASSERT_EQ(0, b.connect(c));
@@ -275,6 +132,184 @@ TEST(PeerConnectTest, HostMustBeADottedAddressOtherThanThisPc) {
     EXPECT_EQ(-1, a.peers().connectPeer(text)) << text;
   }
   EXPECT_FALSE(a.peers().hasPeers());
+}
+
+TEST_F(PeerTest, PcJoiningLaterLearnsTheWindowsOfTheWholeGroup) {
+  Pc a(2), b(1), c(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  ASSERT_EQ(0, b.connect(c));
+  EXPECT_TRUE(knows(c, a));
+  EXPECT_TRUE(knows(c, b));
+  EXPECT_TRUE(knows(a, c));
+  // B's own window, echoed back by nobody, is still B's alone.
+  EXPECT_EQ(b.localIds().size(), 1u);
+  // A's windows leave C's list with the link that reaches them.
+  for (Pc* pc : {&a, &b, &c}) pc->advanceClock();
+  a.peers().closeAll();
+  EXPECT_TRUE(eventually([&] { return c.clonesOfKind(PeerWinClone::kKind) == b.localIds(); }));
+}
+
+TEST_F(PeerTest, HotstringIsTypedAsEachReceiversOwnKey) {
+  Pc a(1), b(1), c(1);
+  a.giveKeymap(0, "k(112.0.0):hs(heal)\n");  // F1 on A is the hotstring
+  b.giveKeymap(0, "k(51.0.0):hs(heal)\n");   // B's game types it with 3
+  c.giveKeymap(0, "k(52.0.0):hs(heal)\n");   // C's with 4
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_EQ(0, b.connect(c));
+  ASSERT_TRUE(knows(c, a));
+  a.typeDown(VK_F1);
+  EXPECT_TRUE(receivedOnce(b, '3'));
+  EXPECT_TRUE(receivedOnce(c, '4'));
+  EXPECT_TRUE(b.downs(b.windows().front(), VK_F1).empty());
+  EXPECT_TRUE(c.downs(c.windows().front(), '3').empty());
+}
+
+TEST_F(PeerTest, RoundRobinKeyForAWindowOfTheThirdPcReachesOnlyThatWindow) {
+  Pc a(1), b(1), c(2);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_EQ(0, b.connect(c));
+  ASSERT_TRUE(knows(a, c));
+  const uint32_t target = c.localIds().back();
+  WindowHandle targetWindow = 0;
+  ASSERT_TRUE(c.withClone(target, [&](Clone& clone) { targetWindow = clone.window(); }));
+  a.advanceClock();
+  ASSERT_EQ(0, a.core().typeRoundRobinKey(target, WM_KEYDOWN, Key('R', 0x13, 0)))
+      << "A lost the clone of C's window " << std::hex << target << ": A lists "
+      << ::testing::PrintToString(a.clonesOfKind(PeerWinClone::kKind));
+  EXPECT_TRUE(eventually([&] { return c.downs(targetWindow, 'R').size() == 1; }));
+  settle();
+  EXPECT_EQ(c.downs(targetWindow, 'R').size(), 1u);
+  for (WindowHandle w : c.windows()) {
+    if (w != targetWindow) {
+      EXPECT_TRUE(c.downs(w, 'R').empty());
+    }
+  }
+  EXPECT_TRUE(b.downs(b.windows().front(), 'R').empty());
+  EXPECT_TRUE(a.downs(a.windows().front(), 'R').empty());
+}
+
+// Pointer moves from a peer are passed on at most once per 100 ms tick, the last one
+// winning; a click is passed on at once; every message is played here as it comes.
+TEST_F(PeerTest, BurstOfPointerMovesIsPassedOnAsTheLastOne) {
+  Pc a(1), b(1), c(1);
+  b.core().mouseCloning = true;
+  c.core().mouseCloning = true;
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_EQ(0, b.connect(c));
+  ASSERT_TRUE(knows(c, a));
+  constexpr int kMoves = 50;
+  ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
+    for (int i = 1; i <= kMoves; ++i) {
+      CLONE_Mouse m = CLONE_Mouse::make(WM_MOUSEMOVE, 0, CLONE_Mouse::pack_point(static_cast<int16_t>(i), 7), 0,
+                                        0, 0x51000000u + static_cast<uint32_t>(i));
+      body_to_network(m);
+      h.send(clone_msg::kMouse, sizeof m, &m);
+    }
+    CLONE_Mouse click = CLONE_Mouse::make(WM_LBUTTONDOWN, 1, CLONE_Mouse::pack_point(3, 4), 0, 0, 0x52000000u);
+    body_to_network(click);
+    h.send(clone_msg::kMouse, sizeof click, &click);
+  }));
+  ASSERT_TRUE(eventually([&] { return b.core().mice().size() == kMoves + 1; }));
+  ASSERT_TRUE(eventually([&] { return c.core().mice().size() >= 2; }));
+  sleep_ms(300);  // three more ticks: nothing else is pending
+  const auto got = c.core().mice();
+  std::vector<uint32_t> moves;
+  bool clicked = false;
+  for (const auto& m : got) {
+    if (m.message == WM_MOUSEMOVE) moves.push_back(m.point);
+    clicked = clicked || (m.message == WM_LBUTTONDOWN && m.point == CLONE_Mouse::pack_point(3, 4));
+  }
+  EXPECT_TRUE(clicked);
+  // The burst may straddle one tick, no more.
+  EXPECT_GE(moves.size(), 1u);
+  EXPECT_LE(moves.size(), 2u);
+  EXPECT_EQ(moves.back(), CLONE_Mouse::pack_point(kMoves, 7));
+}
+
+TEST_F(PeerTest, MouseMessagesAreIgnoredWhileNoMouseSharingIsOn) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
+    CLONE_Mouse click = CLONE_Mouse::make(WM_LBUTTONDOWN, 1, 0, 0, 0, 0x53000000u);
+    body_to_network(click);
+    h.send(clone_msg::kMouse, sizeof click, &click);
+  }));
+  // A key sent after the click arrives after it: by then the click was dropped.
+  a.typeDown('M');
+  ASSERT_TRUE(receivedOnce(b, 'M'));
+  EXPECT_TRUE(b.core().mice().empty());
+}
+
+TEST_F(PeerTest, PointerMoveToAPointMovesThisPcsCursorThere) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
+    CLONE_Mouse m = CLONE_Mouse::make(WM_MOUSEMOVE, 0, CLONE_Mouse::pack_point(1919, 540), 0, 0, 0x54000000u);
+    body_to_network(m);
+    h.send(clone_msg::kMouseMoveTo, sizeof m, &m);
+  }));
+  int32_t x = 0, y = 0;
+  EXPECT_TRUE(eventually([&] { return b.desktop().cursor_pos(x, y) && x == 1919 && y == 540; }))
+      << x << "," << y;
+}
+
+TEST_F(PeerTest, StatusLineShowsTheLinksLatencyAndTraffic) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  std::string status;
+  ASSERT_TRUE(eventually([&] {
+    b.withLinkTo(a, [&](Vantrell_Handler& h) { status = h.status_line.c_str(); });
+    return !status.empty();
+  }));
+  EXPECT_TRUE(std::regex_match(status, std::regex(R"(ping\( +\d+\.\d\d ms \)  \d{4,}\( \d{4,} \) Bps\n)")))
+      << status;
+  // The peer PC's clone shows it.
+  const uint32_t peerClone = b.clonesOfKind(PeerClone::kKind).front();
+  EXPECT_TRUE(b.withClone(peerClone, [](Clone& c) {
+    EXPECT_EQ(dynamic_cast<PeerClone&>(c).getStatus().rfind("ping(", 0), 0u);
+  }));
+}
+
+TEST_F(PeerTest, NewStationNameIsAnnouncedAndNamesThePeersClone) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  a.advanceClock();
+  a.core().settings().name = "raid-leader";
+  EXPECT_TRUE(eventually([&] {
+    bool named = false;
+    for (uint32_t id : b.clonesOfKind(PeerClone::kKind)) {
+      b.withClone(id, [&](Clone& c) { named = dynamic_cast<WinClone&>(c).displayName.c_str() == std::string("raid-leader"); });
+    }
+    return named;
+  }));
+}
+
+TEST_F(PeerTest, LinksFromAnyAddressFollowTheSetting) {
+  for (uint8_t any : {0, 1}) {
+    Pc a(0);
+    a.core().settings().acceptAnyPeer = any;
+    a.peers().startRouter();
+    EXPECT_EQ(a.peers().router().dispatch()->accept_any_peer(), any != 0);
+  }
+}
+
+TEST_F(PeerTest, SilentPeerIsDroppedWithItsClones) {
+  Pc a(2), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  // A's link stops sending anything at all, pings and answers alike (a pulled cable).
+  ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
+    delete h.send_requests().remove_by_target(static_cast<Ka_Router*>(&a.peers().router()));
+  }));
+  ASSERT_TRUE(b.withLinkTo(a, [](Vantrell_Handler& h) { h.set_timeout(500, "short"); }));
+  EXPECT_TRUE(eventually([&] {
+    return b.clonesOfKind(PeerWinClone::kKind).empty() && b.clonesOfKind(PeerClone::kKind).empty();
+  }));
 }
 
 TEST(SeenIdTest, RepeatedOriginIsDroppedUntilAHundredOthersHaveComeSince) {

@@ -1,0 +1,130 @@
+// The delay a key takes across two hops of PCs: from the key entering the
+// broadcast on PC A to its post into the game window of PC C, passed on by PC B,
+// over real UDP sockets on 127.0.0.1 (each PC an engine on its own simulated
+// desktop). Median and 99th percentile are printed; nothing is asserted.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CentralCore.h"
+#include "KeyRingEntry.h"
+#include "Platform.h"
+#include "RouterPeers.h"
+#include "SimDesktop.h"
+#include "SimSecrets.h"
+#include "SimSound.h"
+#include "SimSystem.h"
+#include "WinValues.h"
+
+namespace {
+
+using namespace winval;
+using Clock = std::chrono::steady_clock;
+
+// One PC with one game window and a router on the first free port from `from` up.
+struct Pc {
+  Pc(uint32_t now, int32_t from) {
+    // No settings file to find: the engine keeps its defaults.
+    system.folder = "/nonexistent/bench-peer-" + std::to_string(from);
+    system.now = now;  // clone identifiers come from the clock: each PC its own
+    platform.windows = &desktop;
+    platform.input = &desktop;
+    platform.system = &system;
+    platform.secrets = &secrets;
+    platform.sound = &sound;
+    core = std::make_unique<CentralCore>(platform);
+    core->active = true;
+    auto made = std::make_unique<RouterPeers>(*core);
+    peers = made.get();
+    core->setPeers(std::move(made));
+    core->setLocalAddress("127.0.0.1");
+    for (int32_t p = from; p < from + 200 && core->port() == 0; ++p) core->setPort(p);
+    peers->startRouter();
+    window = desktop.create_window("game", "GxWindowClass", 0);
+    core->addWindowClone(window, false, "game", false, false, false, false, Key());
+    desktop.set_foreground(window);
+  }
+  std::string address() const { return "127.0.0.1:" + std::to_string(core->port()); }
+
+  SimDesktop desktop;
+  SimSystem system;
+  SimSecrets secrets;
+  SimSound sound;
+  Platform platform;
+  std::unique_ptr<CentralCore> core;
+  RouterPeers* peers = nullptr;
+  WindowHandle window = 0;
+};
+
+// One key stroke typed into A's game window; the delay until C's window has one
+// more message, or a negative value when it never came.
+double stroke(Pc& a, Pc& c, uint32_t vk) {
+  const size_t before = c.desktop.log(c.window).size();
+  KeyRingEntry down;
+  // Message ids are built from the clock's second and millisecond: a simulated
+  // clock that stood still in its second would build ids the peers have just seen.
+  a.system.now += 400;
+  a.system.calendar += 1;
+  down.message = WM_KEYDOWN;
+  down.record = {vk, 0x1E, 0, a.system.now.load()};
+  down.foreground = a.window;
+  KeyRingEntry up = down;
+  up.message = WM_KEYUP;
+  up.record.flags = LLKHF_UP;
+  up.record.time += 1;
+  const auto t0 = Clock::now();
+  a.core->processKeyEvent(down);
+  const auto deadline = t0 + std::chrono::seconds(2);
+  while (c.desktop.log(c.window).size() == before) {
+    if (Clock::now() > deadline) return -1;
+    std::this_thread::yield();
+  }
+  const std::chrono::duration<double, std::milli> took = Clock::now() - t0;
+  a.core->processKeyEvent(up);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the key-up crosses too
+  return took.count();
+}
+
+void BM_KeyOverTwoHops(benchmark::State& state) {
+  Pc a(1000000, 48100), b(1000300, 48300), c(1000600, 48500);
+  a.peers->connectPeer(b.address());
+  b.peers->connectPeer(c.address());
+  // The links are up once a key gets through.
+  bool linked = false;
+  for (int i = 0; i < 50 && !linked; ++i) {
+    linked = stroke(a, c, 'W') >= 0;
+    if (!linked) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!linked) {
+    state.SkipWithError("the three PCs did not link on 127.0.0.1");
+    return;
+  }
+  std::vector<double> samples;
+  int lost = 0;
+  for (auto _ : state) {
+    const double ms = stroke(a, c, 'A');
+    if (ms < 0) {
+      ++lost;
+      continue;
+    }
+    samples.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  if (samples.empty()) return;
+  std::sort(samples.begin(), samples.end());
+  state.counters["median_ms"] = samples[samples.size() / 2];
+  state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  state.counters["lost"] = lost;
+  state.SetLabel("broadcast on A to the post into C's window, passed on by B");
+}
+BENCHMARK(BM_KeyOverTwoHops)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
