@@ -14,6 +14,7 @@
 #include "Sleep.h"
 #include "LinkColour.h"
 #include "PeerPc.h"
+#include "UdpSocket.h"
 #include "WinValues.h"
 
 namespace {
@@ -44,16 +45,17 @@ TEST_F(PeerTest, KeyTypedOnOnePcReachesEveryWindowOfTheOtherOnceWithItsParameter
   }
 }
 
-TEST_F(PeerTest, ModeSwitchReachesThePeer) {
-  Pc a(1), b(1);
+TEST_F(PeerTest, ModeSwitchReachesEveryPcOfTheChain) {
+  Pc a(1), b(1), c(1);
   ASSERT_EQ(0, a.connect(b));
-  ASSERT_TRUE(knows(b, a));
+  ASSERT_EQ(0, b.connect(c));
+  ASSERT_TRUE(knows(c, a));
   a.advanceClock();
   a.core().setKeymapsSuspended(true, true);
-  EXPECT_TRUE(eventually([&] { return b.core().keymapsSuspended.load(); }));
+  EXPECT_TRUE(eventually([&] { return b.core().keymapsSuspended.load() && c.core().keymapsSuspended.load(); }));
   a.advanceClock();
   a.core().setKeymapsSuspended(false, true);
-  EXPECT_TRUE(eventually([&] { return !b.core().keymapsSuspended.load(); }));
+  EXPECT_TRUE(eventually([&] { return !b.core().keymapsSuspended.load() && !c.core().keymapsSuspended.load(); }));
 }
 
 TEST_F(PeerTest, KeyIsPassedAlongAChainAndNotBack) {
@@ -121,6 +123,68 @@ TEST_F(PeerTest, ClosingALinkTellsTheNextPcThatThoseWindowsAreGone) {
   EXPECT_TRUE(eventually([&] { return c.clonesOfKind(PeerWinClone::kKind) == onB; }));
   const std::vector<uint32_t> onC = c.localIds();
   EXPECT_TRUE(eventually([&] { return b.clonesOfKind(PeerWinClone::kKind) == onC; }));
+}
+
+// An engine started the way the program starts it: settings file, port search,
+// title, the router on the real network and the saved auto-connection.
+class StartedPc {
+ public:
+  explicit StartedPc(const std::string& settings) {
+    system_.folder = dir_.path().string();
+    write_bytes(dir_.file("vantrell.ini"), settings);
+    platform_.windows = &desktop_;
+    platform_.input = &desktop_;
+    platform_.system = &system_;
+    platform_.secrets = &secrets_;
+    platform_.sound = &sound_;
+    core_ = std::make_unique<CentralCore>(platform_);
+    core_->setPeers(std::make_unique<RouterPeers>(*core_));
+    window_ = desktop_.create_window("game", "GxWindowClass", 0);
+    started_ = core_->start();
+    core_->addWindowClone(window_, false, "game", false, false, false, false, Key());
+  }
+  bool started() const { return started_; }
+  CentralCore& core() { return *core_; }
+  RouterPeers& peers() { return dynamic_cast<RouterPeers&>(core_->peers()); }
+  uint32_t windowId() { return core_->findClone(window_)->id(); }
+  bool lists(uint32_t id) {
+    CloneList& clones = core_->clones();
+    GateLock lock(clones.gate());
+    return clones.findById(id) != nullptr;
+  }
+
+ private:
+  TempDir dir_;
+  SimDesktop desktop_;
+  SimSystem system_;
+  SimSecrets secrets_;
+  SimSound sound_;
+  Platform platform_;
+  std::unique_ptr<CentralCore> core_;
+  WindowHandle window_ = 0;
+  bool started_ = false;
+};
+
+TEST_F(PeerTest, StartedEngineSearchesAPortShowsItAndMakesTheSavedConnection) {
+  // The settings' port is taken: the search goes on to the next one.
+  const UdpSocket::Handle taken = UdpSocket::open();
+  ASSERT_TRUE(UdpSocket::bind_any(taken, 47900));
+  auto b = std::make_unique<StartedPc>("[general]\nport=47900\nmultiple_instances=1\n");
+  ASSERT_TRUE(b->started());
+  EXPECT_EQ(b->core().port(), 47901);
+  EXPECT_NE(std::string(b->core().titleText.c_str()).find(": 47901 )"), std::string::npos)
+      << b->core().titleText.c_str();
+
+  StartedPc a("[general]\nport=47950\nmultiple_instances=1\nauto_connect=1,'127.0.0.1:47901'\n");
+  ASSERT_TRUE(a.started());
+  EXPECT_TRUE(a.peers().autoConnectionUp());
+  EXPECT_TRUE(eventually([&] { return b->lists(a.windowId()) && a.lists(b->windowId()); }));
+
+  // The peer goes away: the saved connection is down again and its window leaves.
+  const uint32_t gone = b->windowId();
+  b.reset();
+  EXPECT_TRUE(eventually([&] { return !a.peers().autoConnectionUp() && !a.lists(gone); }));
+  UdpSocket::close(taken);
 }
 
 TEST(PeerConnectTest, HostMustBeADottedAddressOtherThanThisPc) {
