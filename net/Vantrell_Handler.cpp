@@ -346,28 +346,31 @@ bool Vantrell_Handler::forget_remote(uint32_t id) {
   return false;
 }
 
-void Vantrell_Handler::on_rr_removed(CLONE_RoundRobin_Add* b) {
+// 212, 214 and 219 share their steps: drop what was seen, act here, pass on with
+// the same origin.
+void Vantrell_Handler::on_announcement(CLONE_RoundRobin_Add* b, uint16_t type,
+                                       const std::function<void(uint32_t)>& act) {
   if (!b || !router_.engine_attached() || !router_.first_sight(b->origin)) return;
   const uint32_t id = b->clone_id;
   const uint32_t origin = origin_or_new(b->origin);
-  if (forget_remote(id)) core().removeRoundRobinMember(id, false);
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_removed(id, origin); });
+  act(id);
+  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_add_body(type, id, origin); });
+}
+
+void Vantrell_Handler::on_rr_removed(CLONE_RoundRobin_Add* b) {
+  on_announcement(b, clone_msg::kRrRemoved, [this](uint32_t id) {
+    if (forget_remote(id)) core().removeRoundRobinMember(id, false);
+  });
 }
 
 void Vantrell_Handler::on_clone_removed(CLONE_RoundRobin_Add* b) {
-  if (!b || !router_.engine_attached() || !router_.first_sight(b->origin)) return;
-  const uint32_t id = b->clone_id;
-  const uint32_t origin = origin_or_new(b->origin);
-  if (forget_remote(id)) core().removeCloneById(id, false);
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_clone_removed(id, origin); });
+  on_announcement(b, clone_msg::kCloneRemoved, [this](uint32_t id) {
+    if (forget_remote(id)) core().removeCloneById(id, false);
+  });
 }
 
 void Vantrell_Handler::on_rr_reset(CLONE_RoundRobin_Add* b) {
-  if (!b || !router_.engine_attached() || !router_.first_sight(b->origin)) return;
-  const uint32_t id = b->clone_id;
-  const uint32_t origin = origin_or_new(b->origin);
-  core().resetRoundRobin();
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_add_body(clone_msg::kRrReset, id, origin); });
+  on_announcement(b, clone_msg::kRrReset, [this](uint32_t) { core().resetRoundRobin(); });
 }
 
 void Vantrell_Handler::on_rr_key(CLONE_RoundRobin_Key* b) {

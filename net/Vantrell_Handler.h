@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,7 @@ class Vantrell_Handler : public Ka_MessageHandler {
   int send_text_body(uint16_t type, uint32_t clone_id, uint32_t code, uint32_t a, uint32_t b,
                      const char* text, uint32_t origin);
   int send_rr_add_body(uint16_t type, uint32_t clone_id, uint32_t origin);
+  void on_announcement(CLONE_RoundRobin_Add* body, uint16_t type, const std::function<void(uint32_t)>& act);
   uint32_t origin_or_new(uint32_t origin);
   bool forget_remote(uint32_t id);
   void announce_clones();

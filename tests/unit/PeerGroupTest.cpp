@@ -127,16 +127,10 @@ TEST_F(PeerTest, ClosingALinkTellsTheNextPcThatThoseWindowsAreGone) {
 
 // An engine started the way the program starts it: settings file, port search,
 // title, the router on the real network and the saved auto-connection.
-class StartedPc {
+class StartedPc : SimMachine {
  public:
   explicit StartedPc(const std::string& settings) {
-    system_.folder = dir_.path().string();
     write_bytes(dir_.file("vantrell.ini"), settings);
-    platform_.windows = &desktop_;
-    platform_.input = &desktop_;
-    platform_.system = &system_;
-    platform_.secrets = &secrets_;
-    platform_.sound = &sound_;
     core_ = std::make_unique<CentralCore>(platform_);
     core_->setPeers(std::make_unique<RouterPeers>(*core_));
     window_ = desktop_.create_window("game", "GxWindowClass", 0);
@@ -154,12 +148,6 @@ class StartedPc {
   }
 
  private:
-  TempDir dir_;
-  SimDesktop desktop_;
-  SimSystem system_;
-  SimSecrets secrets_;
-  SimSound sound_;
-  Platform platform_;
   std::unique_ptr<CentralCore> core_;
   WindowHandle window_ = 0;
   bool started_ = false;

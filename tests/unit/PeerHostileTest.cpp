@@ -12,6 +12,7 @@
 #include "CloneMessages.h"
 #include "DispatchTestKit.h"
 #include "PeerPc.h"
+#include "Sleep.h"
 #include "UdpSocket.h"
 
 namespace {
@@ -105,7 +106,13 @@ TEST_F(PeerTest, RunningEngineSurvivesHostileDatagramsAndStillTypesARealKey) {
     if (i % 1000 == 0) mostWaiting = std::max(mostWaiting, router.waiting_packets());
   }
   EXPECT_LE(mostWaiting, Ka_Router::kMaxWaitingPackets);
-  EXPECT_TRUE(eventually([&] { return router.waiting_packets() == 0; }));
+  // UDP keeps no datagram the socket has no room for: the real key must wait until
+  // the flood has left the socket, not only the worker's queue.
+  EXPECT_TRUE(eventually([&] {
+    const int before = router.packet_stats().packets_in.value();
+    sleep_ms(300);
+    return router.waiting_packets() == 0 && router.packet_stats().packets_in.value() == before;
+  }));
   EXPECT_LE(router.dispatch()->handler_count(), Ka_MessageDispatch::kMaxHandlers);
 
   a.advanceClock();

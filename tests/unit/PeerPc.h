@@ -53,11 +53,30 @@ class MouseRecordingCore : public CentralCore {
   std::vector<Mouse> mice_;
 };
 
+// The simulated machine an engine runs on, with a folder of its own.
+class SimMachine {
+ protected:
+  SimMachine() {
+    system_.folder = dir_.path().string();
+    platform_.windows = &desktop_;
+    platform_.input = &desktop_;
+    platform_.system = &system_;
+    platform_.secrets = &secrets_;
+    platform_.sound = &sound_;
+  }
+
+  TempDir dir_;
+  SimDesktop desktop_;
+  SimSystem system_;
+  SimSecrets secrets_;
+  SimSound sound_;
+  Platform platform_;
+};
+
 // One PC: an engine with its game windows and a router on the first free port from 47500 up.
-class Pc {
+class Pc : SimMachine {
  public:
   explicit Pc(int games) {
-    system_.folder = dir_.path().string();
     // Clone identifiers come from the clock: PCs whose clocks agree to the
     // millisecond would name their windows alike.
     static uint32_t serial = 0;
@@ -65,11 +84,6 @@ class Pc {
     system_.add_monitor(0, 0, 1920, 1080);
     system_.metrics[winval::SM_CXSCREEN] = 1920;
     system_.metrics[winval::SM_CYSCREEN] = 1080;
-    platform_.windows = &desktop_;
-    platform_.input = &desktop_;
-    platform_.system = &system_;
-    platform_.secrets = &secrets_;
-    platform_.sound = &sound_;
     core_ = std::make_unique<MouseRecordingCore>(platform_);
     core_->active = true;
     core_->installKeyboardHook();
@@ -162,12 +176,6 @@ class Pc {
   }
 
  private:
-  TempDir dir_;
-  SimDesktop desktop_;
-  SimSystem system_;
-  SimSecrets secrets_;
-  SimSound sound_;
-  Platform platform_;
   std::unique_ptr<MouseRecordingCore> core_;
   RouterPeers* peers_ = nullptr;
   std::vector<WindowHandle> windows_;
