@@ -202,6 +202,30 @@ TEST_F(PeerTest, PcJoiningLaterLearnsTheWindowsOfTheWholeGroup) {
   EXPECT_TRUE(eventually([&] { return c.clonesOfKind(PeerWinClone::kKind) == b.localIds(); }));
 }
 
+TEST_F(PeerTest, CommandLineRunsOnThePcOfThatNameOnly) {
+  Pc a(1), b(1), c(1);
+  b.core().settings().name = "healer";
+  c.core().settings().name = "tank";
+  Command raid("raid");
+  for (Pc* pc : {&b, &c}) pc->core().settings().commands.insert(KaString("raid"), raid);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_EQ(0, a.connect(c));
+  ASSERT_TRUE(knows(b, a));
+  ASSERT_TRUE(knows(c, a));
+  // The names arrive after the links: the command goes out once A knows them.
+  ASSERT_TRUE(eventually([&] {
+    std::string named;
+    a.withLinkTo(b, [&](Vantrell_Handler& h) { named = h.peer_name(); });
+    return named == "healer";
+  }));
+  a.advanceClock();
+  a.core().peers().sendCommandLine("HEALER", "raid;unknown");
+  EXPECT_TRUE(eventually([&] { return b.core().commandQueue().size() == 1; }));
+  settle();
+  EXPECT_EQ(b.core().commandQueue().size(), 1u);
+  EXPECT_EQ(c.core().commandQueue().size(), 0u);
+}
+
 TEST_F(PeerTest, HotstringIsTypedAsEachReceiversOwnKey) {
   Pc a(1), b(1), c(1);
   a.giveKeymap(0, "k(112.0.0):hs(heal)\n");  // F1 on A is the hotstring
