@@ -235,6 +235,13 @@ void Vantrell_Handler::close() {
 
 // ---------------------------------------------------------------- receipts
 
+template <typename M>
+bool Vantrell_Handler::fresh(const M* body, bool heartbeat) {
+  if (!body || !router_.engine_attached()) return false;
+  if (heartbeat) core().tickHeartbeat();
+  return router_.first_sight(body->origin);
+}
+
 void Vantrell_Handler::on_clone_ping(CLONE_Ping* body) {
   if (!body) return;
   CLONE_Ping b = CLONE_Ping::make(0, body->time);
@@ -245,9 +252,7 @@ void Vantrell_Handler::on_clone_ping(CLONE_Ping* body) {
 void Vantrell_Handler::on_clone_ping_ack(CLONE_Ping*) {}
 
 void Vantrell_Handler::on_key(CLONE_Key* b) {
-  if (!b || !router_.engine_attached()) return;
-  core().tickHeartbeat();
-  if (!router_.first_sight(b->origin)) return;
+  if (!fresh(b, true)) return;
   const uint32_t origin = origin_or_new(b->origin);
   const Key key = key_of(b->code, b->second, b->modifiers);
   const uint32_t message = b->message;
@@ -256,9 +261,7 @@ void Vantrell_Handler::on_key(CLONE_Key* b) {
 }
 
 void Vantrell_Handler::on_hotstring(CLONE_Hotstring* b) {
-  if (!b || !router_.engine_attached()) return;
-  core().tickHeartbeat();
-  if (!router_.first_sight(b->origin)) return;
+  if (!fresh(b, true)) return;
   const uint32_t origin = origin_or_new(b->origin);
   const std::string text(b->text_view());
   const uint32_t message = b->message;
@@ -267,7 +270,7 @@ void Vantrell_Handler::on_hotstring(CLONE_Hotstring* b) {
 }
 
 void Vantrell_Handler::on_mode(CLONE_ShortPair* b) {
-  if (!b || !router_.engine_attached() || !router_.first_sight(b->origin)) return;
+  if (!fresh(b, false)) return;
   const uint32_t origin = origin_or_new(b->origin);
   const uint16_t mode = b->mode, state = b->state;
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_mode(mode, state, origin); });
@@ -285,9 +288,7 @@ void Vantrell_Handler::on_mode(CLONE_ShortPair* b) {
 }
 
 void Vantrell_Handler::on_command(CLONE_Command* b) {
-  if (!b || !router_.engine_attached()) return;
-  core().tickHeartbeat();
-  if (!router_.first_sight(b->origin)) return;
+  if (!fresh(b, true)) return;
   const std::string text(b->text_view());
   const uint32_t id = b->clone_id, code = b->code, a = b->a, bb = b->b;
   const uint32_t origin = origin_or_new(b->origin);
@@ -298,9 +299,7 @@ void Vantrell_Handler::on_command(CLONE_Command* b) {
 }
 
 void Vantrell_Handler::on_update(CLONE_Command* b) {
-  if (!b || !router_.engine_attached()) return;
-  core().tickHeartbeat();
-  if (!router_.first_sight(b->origin)) return;
+  if (!fresh(b, true)) return;
   const std::string text(b->text_view());
   const uint32_t id = b->clone_id, code = b->code, a = b->a, bb = b->b;
   const uint32_t origin = origin_or_new(b->origin);
@@ -310,7 +309,8 @@ void Vantrell_Handler::on_update(CLONE_Command* b) {
 }
 
 void Vantrell_Handler::on_rr_added(CLONE_RoundRobin_Add* b) {
-  if (!b || b->clone_id == 0 || !router_.engine_attached() || !router_.first_sight(b->origin)) return;
+  if (b && b->clone_id == 0) return;
+  if (!fresh(b, false)) return;
   const uint32_t id = b->clone_id;
   const uint32_t origin = origin_or_new(b->origin);
   // A window of this PC announced back to it stays ours: recorded as the peer's, it
@@ -350,7 +350,7 @@ bool Vantrell_Handler::forget_remote(uint32_t id) {
 // the same origin.
 void Vantrell_Handler::on_announcement(CLONE_RoundRobin_Add* b, uint16_t type,
                                        const std::function<void(uint32_t)>& act) {
-  if (!b || !router_.engine_attached() || !router_.first_sight(b->origin)) return;
+  if (!fresh(b, false)) return;
   const uint32_t id = b->clone_id;
   const uint32_t origin = origin_or_new(b->origin);
   act(id);
@@ -374,9 +374,7 @@ void Vantrell_Handler::on_rr_reset(CLONE_RoundRobin_Add* b) {
 }
 
 void Vantrell_Handler::on_rr_key(CLONE_RoundRobin_Key* b) {
-  if (!b || !router_.engine_attached()) return;
-  core().tickHeartbeat();
-  if (!router_.first_sight(b->origin)) return;
+  if (!fresh(b, true)) return;
   const uint32_t id = b->clone_id, message = b->message;
   const uint32_t origin = origin_or_new(b->origin);
   const Key key = key_of(b->code, b->second, b->modifiers);
@@ -390,6 +388,14 @@ void Vantrell_Handler::on_rr_key(CLONE_RoundRobin_Key* b) {
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_key(message, key, id, origin); });
 }
 
+// Both mouse messages go on as 216; pointer moves wait for the next flush.
+void Vantrell_Handler::pass_on_mouse(const CLONE_Mouse& m) {
+  const uint32_t origin = origin_or_new(m.origin);
+  router_.for_each_peer(this, [&](Vantrell_Handler& h) {
+    h.send_mouse(m.message, m.value, m.point, m.first_short, m.second_short, origin);
+  });
+}
+
 // Mouse messages count only while this PC plays mouse input from peers.
 void Vantrell_Handler::on_mouse(CLONE_Mouse* b) {
   if (!b || !router_.engine_attached()) return;
@@ -398,23 +404,17 @@ void Vantrell_Handler::on_mouse(CLONE_Mouse* b) {
   if (!router_.first_sight(b->origin)) return;
   c.tickHeartbeat();
   const CLONE_Mouse m = *b;
-  const uint32_t origin = origin_or_new(m.origin);
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) {
-    h.send_mouse(m.message, m.value, m.point, m.first_short, m.second_short, origin);
-  });
+  pass_on_mouse(m);
   if (!send_only()) c.applyRemoteMouse(0, m.message, m.value, m.point, m.first_short, m.second_short, 0);
 }
 
 // The point is in this PC's screen pixels; the system wants 0..65535 across the screen.
 void Vantrell_Handler::on_pointer_move(CLONE_Mouse* b) {
-  if (!b || !router_.engine_attached() || !router_.first_sight(b->origin)) return;
+  if (!fresh(b, false)) return;
   CentralCore& c = core();
   c.tickHeartbeat();
   const CLONE_Mouse m = *b;
-  const uint32_t origin = origin_or_new(m.origin);
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) {
-    h.send_mouse(m.message, m.value, m.point, m.first_short, m.second_short, origin);
-  });
+  pass_on_mouse(m);
   Platform& p = c.platform();
   const auto scale = [](int32_t v, int metric) {
     const int64_t span = std::max(metric - 1, 1);

@@ -107,6 +107,11 @@ class Vantrell_Handler : public Ka_MessageHandler {
   int send_rr_add_body(uint16_t type, uint32_t clone_id, uint32_t origin);
   void on_announcement(CLONE_RoundRobin_Add* body, uint16_t type, const std::function<void(uint32_t)>& act);
   uint32_t origin_or_new(uint32_t origin);
+  // A received message is handled when it has a body, the engine still listens and
+  // its origin is new here; heartbeat first for the messages that count as one.
+  template <typename M>
+  bool fresh(const M* body, bool heartbeat);
+  void pass_on_mouse(const CLONE_Mouse& m);
   bool forget_remote(uint32_t id);
   void announce_clones();
   void rename_peer_clone(const std::string& name);

@@ -47,9 +47,7 @@ TEST_F(PeerTest, KeyTypedOnOnePcReachesEveryWindowOfTheOtherOnceWithItsParameter
 
 TEST_F(PeerTest, ModeSwitchReachesEveryPcOfTheChain) {
   Pc a(1), b(1), c(1);
-  ASSERT_EQ(0, a.connect(b));
-  ASSERT_EQ(0, b.connect(c));
-  ASSERT_TRUE(knows(c, a));
+  ASSERT_TRUE(linkChain(a, b, c));
   a.advanceClock();
   a.core().setKeymapsSuspended(true, true);
   EXPECT_TRUE(eventually([&] { return b.core().keymapsSuspended.load() && c.core().keymapsSuspended.load(); }));
@@ -60,10 +58,7 @@ TEST_F(PeerTest, ModeSwitchReachesEveryPcOfTheChain) {
 
 TEST_F(PeerTest, KeyIsPassedAlongAChainAndNotBack) {
   Pc a(1), b(1), c(2);
-  ASSERT_EQ(0, a.connect(b));
-  ASSERT_EQ(0, b.connect(c));
-  ASSERT_TRUE(knows(b, a));
-  ASSERT_TRUE(knows(c, b));
+  ASSERT_TRUE(linkChain(a, b, c));
   const size_t typedOnA = a.downs(a.windows().front(), 'Q').size();
   a.typeDown('Q');
   const size_t afterLocal = a.downs(a.windows().front(), 'Q').size();
@@ -78,10 +73,7 @@ TEST_F(PeerTest, KeyIsPassedAlongAChainAndNotBack) {
 TEST_F(PeerTest, SendOnlyPcPassesKeysOnButTypesNothing) {
   Pc a(1), b(1), c(1);
   b.core().settings().sendOnly = 1;
-  ASSERT_EQ(0, a.connect(b));
-  ASSERT_EQ(0, b.connect(c));
-  ASSERT_TRUE(knows(b, a));
-  ASSERT_TRUE(knows(c, b));
+  ASSERT_TRUE(linkChain(a, b, c));
   a.typeDown('W');
   EXPECT_TRUE(receivedOnce(c, 'W'));
   settle();
@@ -101,9 +93,7 @@ TEST_F(PeerTest, ClosedLinkTakesThePeersClonesOffTheList) {
 
 TEST_F(PeerTest, WindowCommandForAWindowTwoHopsAwayIsPassedOn) {
   Pc a(1), b(1), c(1);
-  ASSERT_EQ(0, a.connect(b));
-  ASSERT_EQ(0, b.connect(c));
-  ASSERT_TRUE(knows(a, c));
+  ASSERT_TRUE(linkChain(a, b, c));
   const uint32_t onC = c.localIds().front();
   a.advanceClock();
   ASSERT_TRUE(a.withClone(onC, [](Clone& clone) { clone.minimise(); }));
@@ -113,10 +103,7 @@ TEST_F(PeerTest, WindowCommandForAWindowTwoHopsAwayIsPassedOn) {
 
 TEST_F(PeerTest, ClosingALinkTellsTheNextPcThatThoseWindowsAreGone) {
   Pc a(2), b(1), c(1);
-  ASSERT_EQ(0, a.connect(b));
-  ASSERT_EQ(0, b.connect(c));
-  ASSERT_TRUE(knows(c, a));
-  ASSERT_TRUE(knows(c, b));
+  ASSERT_TRUE(linkChain(a, b, c));
   const std::vector<uint32_t> onB = b.localIds();
   for (Pc* pc : {&a, &b, &c}) pc->advanceClock();
   a.peers().closeAll();
@@ -231,9 +218,7 @@ TEST_F(PeerTest, HotstringIsTypedAsEachReceiversOwnKey) {
   a.giveKeymap(0, "k(112.0.0):hs(heal)\n");  // F1 on A is the hotstring
   b.giveKeymap(0, "k(51.0.0):hs(heal)\n");   // B's game types it with 3
   c.giveKeymap(0, "k(52.0.0):hs(heal)\n");   // C's with 4
-  ASSERT_EQ(0, a.connect(b));
-  ASSERT_EQ(0, b.connect(c));
-  ASSERT_TRUE(knows(c, a));
+  ASSERT_TRUE(linkChain(a, b, c));
   a.typeDown(VK_F1);
   EXPECT_TRUE(receivedOnce(b, '3'));
   EXPECT_TRUE(receivedOnce(c, '4'));
@@ -243,9 +228,7 @@ TEST_F(PeerTest, HotstringIsTypedAsEachReceiversOwnKey) {
 
 TEST_F(PeerTest, RoundRobinKeyForAWindowOfTheThirdPcReachesOnlyThatWindow) {
   Pc a(1), b(1), c(2);
-  ASSERT_EQ(0, a.connect(b));
-  ASSERT_EQ(0, b.connect(c));
-  ASSERT_TRUE(knows(a, c));
+  ASSERT_TRUE(linkChain(a, b, c));
   const uint32_t target = c.localIds().back();
   WindowHandle targetWindow = 0;
   ASSERT_TRUE(c.withClone(target, [&](Clone& clone) { targetWindow = clone.window(); }));
@@ -271,9 +254,7 @@ TEST_F(PeerTest, BurstOfPointerMovesIsPassedOnAsTheLastOne) {
   Pc a(1), b(1), c(1);
   b.core().mouseCloning = true;
   c.core().mouseCloning = true;
-  ASSERT_EQ(0, a.connect(b));
-  ASSERT_EQ(0, b.connect(c));
-  ASSERT_TRUE(knows(c, a));
+  ASSERT_TRUE(linkChain(a, b, c));
   constexpr int kMoves = 50;
   ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
     for (int i = 1; i <= kMoves; ++i) {

@@ -202,6 +202,11 @@ class PeerTest : public ::testing::Test {
     });
   }
 
+  // Links a-b and b-c and waits until the ends know each other's windows.
+  static bool linkChain(Pc& a, Pc& b, Pc& c) {
+    return a.connect(b) == 0 && b.connect(c) == 0 && knows(c, a) && knows(c, b) && knows(a, c) && knows(b, a);
+  }
+
   static bool receivedOnce(Pc& pc, uint32_t vk) {
     for (WindowHandle w : pc.windows()) {
       if (!eventually([&] { return !pc.downs(w, vk).empty(); })) return false;
