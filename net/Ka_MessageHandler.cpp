@@ -27,12 +27,6 @@ constexpr uint16_t kCoreTypes[] = {Ka_MessageHandler::kPing,     Ka_MessageHandl
 // Signed distance from a to b on the wrapping millisecond clock.
 int32_t ms_after(uint32_t b, uint32_t a) { return static_cast<int32_t>(b - a); }
 
-template <typename M>
-int send_body(Ka_MessageHandler& h, uint16_t type, M body) {
-  body_to_network(body);
-  return h.send(type, static_cast<int>(sizeof body), &body);
-}
-
 }  // namespace
 
 Ka_MessageHandler::Ka_MessageHandler(const PeerAddress& peer, KaTimer* timer)
@@ -166,14 +160,14 @@ int Ka_MessageHandler::receive(MessageHeader* packet) {
   return 0;
 }
 
-int Ka_MessageHandler::send_ping() { return send_body(*this, kPing, CORE_Ping::make(clock_())); }
+int Ka_MessageHandler::send_ping() { return send_body(kPing, CORE_Ping::make(clock_())); }
 
-int Ka_MessageHandler::send_ping_ack(uint32_t time) { return send_body(*this, kPingAck, CORE_Ping::make(time)); }
+int Ka_MessageHandler::send_ping_ack(uint32_t time) { return send_body(kPingAck, CORE_Ping::make(time)); }
 
-int Ka_MessageHandler::send_ping64() { return send_body(*this, kPing64, CORE_Ping64::make(hires_counter())); }
+int Ka_MessageHandler::send_ping64() { return send_body(kPing64, CORE_Ping64::make(hires_counter())); }
 
 int Ka_MessageHandler::send_ping64_ack(uint32_t low, uint32_t high) {
-  return send_body(*this, kPing64Ack, CORE_Ping64::make((uint64_t{high} << 32) | low));
+  return send_body(kPing64Ack, CORE_Ping64::make((uint64_t{high} << 32) | low));
 }
 
 int Ka_MessageHandler::send_shutdown() {
@@ -185,7 +179,7 @@ int Ka_MessageHandler::send_shutdown() {
 }
 
 int Ka_MessageHandler::send_token() {
-  return send_body(*this, kTokenExchange, CORE_TokenExchange::make(peer_.local_id));
+  return send_body(kTokenExchange, CORE_TokenExchange::make(peer_.local_id));
 }
 
 int Ka_MessageHandler::send(uint16_t type, int length, const void* data, int16_t flags) {

@@ -16,6 +16,7 @@
 #include "CallbackMap.h"
 #include "KaNumeric.h"
 #include "KaString.h"
+#include "CoreMessages.h"
 #include "MessageHeader.h"
 #include "MsgCB.h"
 #include "MutexGate.h"
@@ -111,15 +112,21 @@ class Ka_MessageHandler {
   static uint64_t hires_counter();
   static uint64_t hires_frequency();
 
-  static constexpr uint16_t kPing = 51;
-  static constexpr uint16_t kPingAck = 52;
-  static constexpr uint16_t kIgnored = 53;
-  static constexpr uint16_t kShutdown = 54;
-  static constexpr uint16_t kPing64 = 55;
-  static constexpr uint16_t kPing64Ack = 56;
-  static constexpr uint16_t kTokenExchange = 60;
+  static constexpr uint16_t kPing = core_msg::kPing;
+  static constexpr uint16_t kPingAck = core_msg::kPingAck;
+  static constexpr uint16_t kIgnored = core_msg::kIgnored;
+  static constexpr uint16_t kShutdown = core_msg::kShutdown;
+  static constexpr uint16_t kPing64 = core_msg::kPing64;
+  static constexpr uint16_t kPing64Ack = core_msg::kPing64Ack;
+  static constexpr uint16_t kTokenExchange = core_msg::kTokenExchange;
 
  protected:
+  // Sends a body made in host order: converted to network order on the way.
+  template <typename M>
+  int send_body(uint16_t type, M body) {
+    body_to_network(body);
+    return send(type, static_cast<int>(sizeof body), &body);
+  }
   void mark_closed() { closed_ = 1; }
   // Takes this handler's own callbacks for type off the map and destroys them.
   void remove_own_callbacks(uint16_t type);

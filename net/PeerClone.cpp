@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CloneMessages.h"
 #include "Vantrell_Handler.h"
 
 PeerClone::PeerClone(CentralCore& core, Vantrell_Handler* handler, int32_t kind)
@@ -35,5 +36,5 @@ void PeerClone::release() {
 }
 
 void PeerClone::applyUpdate(int32_t code, int32_t, int32_t, const char* text) {
-  if (code == 118) displayName = text ? text : "";
+  if (code == static_cast<int32_t>(clone_cmd::kName)) displayName = text ? text : "";
 }

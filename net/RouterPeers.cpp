@@ -22,17 +22,10 @@ RouterPeers::~RouterPeers() {
 
 std::string RouterPeers::hostAddress() { return Ka_Router::local_address(); }
 
-// A rebinding closes the old socket first; the router is started again if it ran.
+// Opening closes an old socket first and starts the router on the new one.
 int RouterPeers::bindPort(int32_t port) {
   if (port <= 0 || port > 0xFFFF) return -2;
-  const bool running = router_.is_open() && !router_.is_stopped();
-  if (router_.is_open()) {
-    router_.stop();
-    router_.close();
-  }
-  const int result = router_.open(static_cast<uint16_t>(port));
-  if (result == 0 && running) router_.start();
-  return result;
+  return router_.open(static_cast<uint16_t>(port));
 }
 
 void RouterPeers::startRouter() {

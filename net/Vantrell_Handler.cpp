@@ -19,8 +19,6 @@
 #include "WinValues.h"
 
 namespace {
-Key key_of(uint32_t code, uint32_t second, int32_t modifiers) { return Key(code, second, modifiers); }
-
 template <typename M>
 void on(Vantrell_Handler* h, uint16_t type, void (Vantrell_Handler::*f)(M*)) {
   h->callbacks().list_for(type).add(new NetMsgObserver<Vantrell_Handler, M>(h, f));
@@ -67,26 +65,17 @@ void Vantrell_Handler::register_handlers() {
 
 uint32_t Vantrell_Handler::origin_or_new(uint32_t origin) { return origin ? origin : router_.new_origin(); }
 
-int Vantrell_Handler::send_body(uint16_t type, void* body, size_t size) {
-  return send(type, static_cast<int>(size), body);
-}
-
 int Vantrell_Handler::send_key(uint32_t message, const Key& key, uint32_t origin) {
-  CLONE_Key b = CLONE_Key::make(message, key.code(), key.second(), key.modifiers(), origin_or_new(origin));
-  body_to_network(b);
-  return send_body(clone_msg::kKey, &b, sizeof b);
+  return send_body(clone_msg::kKey,
+                   CLONE_Key::make(message, key.code(), key.second(), key.modifiers(), origin_or_new(origin)));
 }
 
 int Vantrell_Handler::send_hotstring(uint32_t message, const char* text, uint32_t origin) {
-  CLONE_Hotstring b = CLONE_Hotstring::make(message, text, origin_or_new(origin));
-  body_to_network(b);
-  return send_body(clone_msg::kHotstring, &b, sizeof b);
+  return send_body(clone_msg::kHotstring, CLONE_Hotstring::make(message, text, origin_or_new(origin)));
 }
 
 int Vantrell_Handler::send_mode(uint16_t mode, uint16_t state, uint32_t origin) {
-  CLONE_ShortPair b = CLONE_ShortPair::make(mode, state, origin_or_new(origin));
-  body_to_network(b);
-  return send_body(clone_msg::kMode, &b, sizeof b);
+  return send_body(clone_msg::kMode, CLONE_ShortPair::make(mode, state, origin_or_new(origin)));
 }
 
 int Vantrell_Handler::send_text_body(uint16_t type, uint32_t clone_id, uint32_t code, uint32_t a,
@@ -95,7 +84,7 @@ int Vantrell_Handler::send_text_body(uint16_t type, uint32_t clone_id, uint32_t 
   CLONE_Command* body = CLONE_Command::in(bytes);
   const size_t size = body->size();
   body_to_network(*body);
-  return send_body(type, bytes.data(), size);
+  return send(type, static_cast<int>(size), bytes.data());
 }
 
 int Vantrell_Handler::send_command(uint32_t clone_id, uint32_t code, uint32_t a, uint32_t b,
@@ -109,9 +98,7 @@ int Vantrell_Handler::send_update(uint32_t clone_id, uint32_t code, uint32_t a, 
 }
 
 int Vantrell_Handler::send_rr_add_body(uint16_t type, uint32_t clone_id, uint32_t origin) {
-  CLONE_RoundRobin_Add b = CLONE_RoundRobin_Add::make(clone_id, origin_or_new(origin));
-  body_to_network(b);
-  return send_body(type, &b, sizeof b);
+  return send_body(type, CLONE_RoundRobin_Add::make(clone_id, origin_or_new(origin)));
 }
 
 int Vantrell_Handler::send_rr_added(uint32_t id, uint32_t origin) {
@@ -125,10 +112,8 @@ int Vantrell_Handler::send_clone_removed(uint32_t id, uint32_t origin) {
 }
 
 int Vantrell_Handler::send_rr_key(uint32_t message, const Key& key, uint32_t clone_id, uint32_t origin) {
-  CLONE_RoundRobin_Key b = CLONE_RoundRobin_Key::make(message, key.code(), key.second(), key.modifiers(),
-                                                      clone_id, origin_or_new(origin));
-  body_to_network(b);
-  return send_body(clone_msg::kRrKey, &b, sizeof b);
+  return send_body(clone_msg::kRrKey, CLONE_RoundRobin_Key::make(message, key.code(), key.second(),
+                                                                 key.modifiers(), clone_id, origin_or_new(origin)));
 }
 
 int Vantrell_Handler::send_mouse(uint32_t message, uint32_t value, uint32_t point, uint16_t first,
@@ -141,7 +126,7 @@ int Vantrell_Handler::send_mouse(uint32_t message, uint32_t value, uint32_t poin
     pending_move_.assign(bytes, bytes + sizeof b);
     return 0;
   }
-  return send_body(clone_msg::kMouse, &b, sizeof b);
+  return send(clone_msg::kMouse, static_cast<int>(sizeof b), &b);
 }
 
 void Vantrell_Handler::announce_pending_name() {
@@ -158,7 +143,7 @@ void Vantrell_Handler::flush_mouse() {
     GateLock lock(state_gate_);
     body.swap(pending_move_);
   }
-  if (!body.empty()) send_body(clone_msg::kMouse, body.data(), body.size());
+  if (!body.empty()) send(clone_msg::kMouse, static_cast<int>(body.size()), body.data());
 }
 
 void Vantrell_Handler::refresh_status() {
@@ -181,9 +166,7 @@ int Vantrell_Handler::announce_name() {
     name_sent_ = true;
     next_name_at_ = t + kNameInterval;
   }
-  CLONE_Hotstring b = CLONE_Hotstring::make(0, name.c_str(), router_.new_origin());
-  body_to_network(b);
-  return send_body(clone_msg::kPeerName, &b, sizeof b);
+  return send_body(clone_msg::kPeerName, CLONE_Hotstring::make(0, name.c_str(), router_.new_origin()));
 }
 
 // ---------------------------------------------------------------- the link
@@ -203,26 +186,28 @@ int Vantrell_Handler::on_token_exchange(CORE_TokenExchange* body) {
 // a PC joining a group learns them all, whenever the group's links came up.
 void Vantrell_Handler::announce_clones() {
   std::vector<uint32_t> local;
-  std::vector<std::pair<uint32_t, std::string>> names;
-  CloneList& clones = core().clones();
-  clones.forEach([&](Clone& c) {
+  core().clones().forEach([&](Clone& c) {
     auto* peerWindow = dynamic_cast<PeerWinClone*>(&c);
     if (c.localWindowClone() || (peerWindow && peerWindow->handler() != this)) local.push_back(c.id());
-    if (auto* w = dynamic_cast<WinClone*>(&c)) names.emplace_back(c.id(), w->displayName.c_str());
   });
   // Each announcement takes an id of its own: a run of consecutive ids would meet
   // the next ids this PC builds in the same millisecond, and peers would drop those.
   for (uint32_t id : local) send_rr_added(id, 0);
-  for (const auto& [id, name] : names) send_update(id, clone_cmd::kName, 0, 0, name.c_str(), 0);
+  send_clone_names();
 }
 
-void Vantrell_Handler::on_req_update() {
-  if (closed() || !router_.engine_attached()) return;
+// 220 with the display name of every clone in the list.
+void Vantrell_Handler::send_clone_names() {
   std::vector<std::pair<uint32_t, std::string>> names;
   core().clones().forEach([&](Clone& c) {
     if (auto* w = dynamic_cast<WinClone*>(&c)) names.emplace_back(c.id(), w->displayName.c_str());
   });
   for (const auto& [id, name] : names) send_update(id, clone_cmd::kName, 0, 0, name.c_str(), 0);
+}
+
+void Vantrell_Handler::on_req_update() {
+  if (closed() || !router_.engine_attached()) return;
+  send_clone_names();
 }
 
 // The peer's window clones leave this PC's list, and the other peers are told.
@@ -244,9 +229,7 @@ bool Vantrell_Handler::fresh(const M* body, bool heartbeat) {
 
 void Vantrell_Handler::on_clone_ping(CLONE_Ping* body) {
   if (!body) return;
-  CLONE_Ping b = CLONE_Ping::make(0, body->time);
-  body_to_network(b);
-  send_body(clone_msg::kPingAck, &b, sizeof b);
+  send_body(clone_msg::kPingAck, CLONE_Ping::make(0, body->time));
 }
 
 void Vantrell_Handler::on_clone_ping_ack(CLONE_Ping*) {}
@@ -254,7 +237,7 @@ void Vantrell_Handler::on_clone_ping_ack(CLONE_Ping*) {}
 void Vantrell_Handler::on_key(CLONE_Key* b) {
   if (!fresh(b, true)) return;
   const uint32_t origin = origin_or_new(b->origin);
-  const Key key = key_of(b->code, b->second, b->modifiers);
+  const Key key = Key(b->code, b->second, b->modifiers);
   const uint32_t message = b->message;
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_key(message, key, origin); });
   if (!send_only()) core().deliverLocal(0, message, key);
@@ -377,7 +360,7 @@ void Vantrell_Handler::on_rr_key(CLONE_RoundRobin_Key* b) {
   if (!fresh(b, true)) return;
   const uint32_t id = b->clone_id, message = b->message;
   const uint32_t origin = origin_or_new(b->origin);
-  const Key key = key_of(b->code, b->second, b->modifiers);
+  const Key key = Key(b->code, b->second, b->modifiers);
   if (!send_only()) {
     if (core().typeRoundRobinKey(id, message, key) == 0) return;
   } else {

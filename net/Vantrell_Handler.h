@@ -101,7 +101,6 @@ class Vantrell_Handler : public Ka_MessageHandler {
  private:
   CentralCore& core();
   bool send_only();
-  int send_body(uint16_t type, void* body, size_t size);
   int send_text_body(uint16_t type, uint32_t clone_id, uint32_t code, uint32_t a, uint32_t b,
                      const char* text, uint32_t origin);
   int send_rr_add_body(uint16_t type, uint32_t clone_id, uint32_t origin);
@@ -114,6 +113,7 @@ class Vantrell_Handler : public Ka_MessageHandler {
   void pass_on_mouse(const CLONE_Mouse& m);
   bool forget_remote(uint32_t id);
   void announce_clones();
+  void send_clone_names();
   void rename_peer_clone(const std::string& name);
 
   VantrellRouter& router_;
