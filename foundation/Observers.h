@@ -13,8 +13,6 @@
 #include "KaRect.h"
 #include "MsgArgs.h"
 
-class Ka_Router;
-
 namespace ka_observer {
 
 // Element i's 32-bit value, or fallback when the list is shorter.
@@ -50,15 +48,11 @@ class Bound : public Callback {
 
 }  // namespace ka_observer
 
-// How an Observer's member-function result becomes the list's result. The router's
-// handlers answer in 16 bits, so its results are narrowed to a signed 16-bit value.
+// How an Observer's member-function result becomes the list's result; a class may
+// specialise it (the router narrows its results to 16 bits).
 template <typename T>
 struct ObserverResult {
   static int apply(int r) { return r; }
-};
-template <>
-struct ObserverResult<Ka_Router> {
-  static int apply(int r) { return static_cast<int16_t>(r); }
 };
 
 // int f(MsgArgs*): fire passes the list, poke passes null; the result is returned.

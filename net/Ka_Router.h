@@ -18,6 +18,7 @@
 #include "KaLineStats.h"
 #include "MsgArgs.h"
 #include "MutexGate.h"
+#include "Observers.h"
 #include "PeerAddress.h"
 #include "Thread.h"
 #include "UDP_Packet.h"
@@ -113,4 +114,11 @@ class Ka_Router {
   std::atomic<uint32_t> dropped_{0};
   std::atomic<uint32_t> malformed_{0};
   std::atomic<uint32_t> short_payload_{0};
+};
+
+// The router's handlers answer in 16 bits, so its callback results are narrowed to a
+// signed 16-bit value.
+template <>
+struct ObserverResult<Ka_Router> {
+  static int apply(int r) { return static_cast<int16_t>(r); }
 };

@@ -88,7 +88,7 @@ SimSystem::~SimSystem() {
 void SimSystem::sleep_ms(uint32_t ms) {
   {
     std::lock_guard<std::mutex> lock(mu_);
-    if (sleeps_.size() == kSleepLog) sleeps_.erase(sleeps_.begin());
+    if (sleeps_.size() == kSleepLog) sleeps_.pop_front();
     sleeps_.push_back(ms);
     ++sleep_count_;
   }
@@ -133,7 +133,7 @@ std::vector<std::pair<uint32_t, uint32_t>> SimSystem::parameter_sets() const {
 
 std::vector<uint32_t> SimSystem::sleeps() const {
   std::lock_guard<std::mutex> lock(mu_);
-  return sleeps_;
+  return {sleeps_.begin(), sleeps_.end()};
 }
 
 uint64_t SimSystem::sleep_count() const {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -87,7 +88,7 @@ class SimSystem : public ISystem {
   mutable std::mutex mu_;
   std::map<uint32_t, uint32_t> parameters_;  // by get action
   std::vector<std::pair<uint32_t, uint32_t>> parameter_sets_;
-  std::vector<uint32_t> sleeps_;
+  std::deque<uint32_t> sleeps_;  // dropping the oldest stays cheap on the per-key path
   uint64_t sleep_count_ = 0;
   std::vector<MessageBox> boxes_;
   std::vector<int> quits_;

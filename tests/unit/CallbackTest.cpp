@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CallbackNodes.h"
+#include "Ka_Router.h"
 #include "MsgArgs.h"
 #include "MsgCB.h"
 #include "Observers.h"
