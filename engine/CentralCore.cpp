@@ -63,10 +63,8 @@ CentralCore::~CentralCore() {
   if (instanceMutex_) platform_.system->release_instance_mutex(instanceMutex_);
   instanceMutex_ = 0;
   removeKeyboardHook();
-  for (uintptr_t* hook : {&mouseHook_, &thirdHook_}) {
-    if (*hook) platform_.input->remove_hook(*hook);
-    *hook = 0;
-  }
+  if (mouseHook_) platform_.input->remove_hook(mouseHook_);
+  mouseHook_ = 0;
 }
 
 // ---------------------------------------------------------------- the process's engine
@@ -364,9 +362,8 @@ uint32_t CentralCore::messageStamp(ISystem& system) {
 uint32_t CentralCore::newCloneId() {
   ISystem& system = *platform_.system;
   uint32_t id = system.time_ms() % 1000 + 1000u * static_cast<uint32_t>(system.calendar_seconds());
-  // The clone list's gate first: the lock order of the engine.
+  // The recent identifiers are kept under the clone list's gate.
   GateLock listLock(clones_->gate());
-  GateLock lock(cloneIdGate_);
   while (id == 0 || cloneIdTaken(id)) ++id;
   recentIds_[recentNext_] = id;
   recentNext_ = (recentNext_ + 1) % (sizeof recentIds_ / sizeof recentIds_[0]);
@@ -397,12 +394,8 @@ int CentralCore::addWindowClone(WindowHandle window, bool excludeRoundRobin, con
     }
     return 0;
   }
+  // findOwner has also found any window clone with the same top-level window.
   auto clone = std::make_unique<WinClone>(*this, window, true, Clone::kLocalWindow);
-  bool sameTop = false;
-  clones_->forEach([&](Clone& c) {
-    sameTop = sameTop || (c.kind() == Clone::kLocalWindow && c.topWindow() == clone->topWindow());
-  });
-  if (sameTop) return 0;
   clone->displayName = shown;
   WinClone* added = clone.get();
   if (!clones_->insert(added)) return 0;
@@ -448,8 +441,6 @@ void CentralCore::removeCloneById(uint32_t id, bool notifyPeers) {
 
 int CentralCore::onCloneRemoved(MsgArgs*) {
   playSound(kSoundRemoval);
-  Clone* gone = clones_->announced();
-  if (gone && clones_->current() == gone) clones_->setCurrent(nullptr);
   return 0;
 }
 

@@ -288,13 +288,12 @@ class CentralCore {
   mutable MutexGate addressGate_;
   std::atomic<uint32_t> heartbeatCounter_{0xFFFFFFFFu};
   std::atomic<bool> placementTracking_{false};
-  // Identifiers handed out lately, so two clones made in one millisecond differ.
-  MutexGate cloneIdGate_;
+  // Identifiers handed out lately, so two clones made in one millisecond differ
+  // (under the clone list's gate).
   uint32_t recentIds_[64] = {};
   size_t recentNext_ = 0;
   uintptr_t instanceMutex_ = 0;
   uintptr_t keyboardHook_ = 0;
   uintptr_t mouseHook_ = 0;
-  uintptr_t thirdHook_ = 0;  // never installed; released at destruction when set
   bool inputStarted_ = false;
 };

@@ -82,15 +82,19 @@ Key::Key(uint32_t code, uint32_t second, int32_t modifiers, const char* text)
 
 Key::Key(const char* text) : second_(kHotstringBit) { set_text(text); }
 
-Key::Key(const Key& other)
-    : code_(other.code_), second_(other.second_), modifiers_(other.modifiers_), text_(other.text_) {}
+// Keys are copied many times per key stroke; most have no text, and copying an
+// absent text would still take (and first make) the string's gate.
+Key::Key(const Key& other) : code_(other.code_), second_(other.second_), modifiers_(other.modifiers_) {
+  if (!other.text_.absent()) text_ = other.text_;
+}
 
 Key& Key::operator=(const Key& other) {
   if (this == &other) return *this;
   code_ = other.code_;
   second_ = other.second_;
   modifiers_ = other.modifiers_;
-  text_ = other.text_;
+  if (!other.text_.absent()) text_ = other.text_;
+  else if (!text_.absent()) text_.clear();
   return *this;
 }
 

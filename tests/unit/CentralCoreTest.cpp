@@ -180,7 +180,6 @@ TEST_F(CentralCoreTest, BroadcastKeysAndHotkeysReachThePeers) {
   desktop_.set_foreground(a);
   stroke('K');
   down(VK_PAUSE);
-  const auto lines = peers->lines();
   EXPECT_TRUE(peers->saw("key 256 75"));
   EXPECT_TRUE(peers->saw("key 257 75"));
   EXPECT_TRUE(peers->saw("mode 0 on"));

@@ -152,7 +152,6 @@ TEST_F(CloneKeymapsTest, AHotstringTravelsFromOneWindowsKeyToAnothers) {
   Key typed;
   ASSERT_TRUE(b.translateInward(sent, typed));
   EXPECT_EQ(typed.code(), 51u);
-  EXPECT_EQ(typed.second(), (input_.map_virtual_key(51, 0) << 16) + 1);
   EXPECT_EQ(typed.second(), 262145u);
   EXPECT_FALSE(typed.hotstring());
 

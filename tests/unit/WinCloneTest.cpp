@@ -76,11 +76,14 @@ TEST_F(WinCloneTest, AnotherKeyOrMessageBetweenTwoKeyDownsIsNoRepeat) {
   clone->deliverKey(WM_KEYDOWN, Key('A', 0, Key::kLShift));  // other modifiers: another key
   clone->deliverKey(WM_KEYUP, Key('A', 0, Key::kLShift));
   clone->deliverKey(WM_KEYDOWN, Key('A', 0, Key::kLShift));
+  size_t downsOfA = 0;
   for (const SimMessage& m : keys(w)) {
     if (m.message == WM_KEYDOWN) {
       EXPECT_EQ(m.lparam & 0x40000000, 0);
+      downsOfA += m.wparam == 'A' ? 1 : 0;
     }
   }
+  EXPECT_EQ(downsOfA, 3u);
 }
 
 TEST_F(WinCloneTest, GameThreadSeesTheKeysModifiersWhenEachMessageArrives) {
