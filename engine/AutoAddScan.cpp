@@ -5,13 +5,14 @@
 #include "IWindows.h"
 #include "KaString.h"
 #include "SettingsValues.h"
+#include "TextCase.h"
 #include "WinClone.h"
 
 AutoAddScan::AutoAddScan(CentralCore& core) : core_(core) {}
 
 bool AutoAddScan::matches(const std::string& title, const std::string& text, bool exact) {
   if (title.empty() || text.empty()) return false;
-  if (exact) return KaString::icompare(title.c_str(), text.c_str()) == 0;
+  if (exact) return ka_stricmp(title.c_str(), text.c_str()) == 0;
   return lower_text(title.c_str()).find(lower_text(text.c_str())) != std::string::npos;
 }
 

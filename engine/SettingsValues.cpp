@@ -38,12 +38,6 @@ std::string indexed_key(const char* prefix, int32_t index, int digits) {
   return std::string(prefix) + buf;
 }
 
-std::string lower_text(const char* text) {
-  std::string out = text ? text : "";
-  for (char& c : out) c = static_cast<char>(ka_tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 size_t find_nocase(const std::string& text, const char* needle) {
   return lower_text(text.c_str()).find(lower_text(needle));
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Key.h"
+#include "TextCase.h"
 
 // "code.bits": the virtual-key code and the modifier bits; "0.0" is unset.
 std::string key_text(const Key& key);
@@ -23,8 +24,6 @@ std::string number_text(int64_t n);
 // prefix + index written with "%0<digits>ld" ("key_07", "bump_012", "key_123").
 std::string indexed_key(const char* prefix, int32_t index, int digits = 2);
 
-// ASCII lower case, as every name of the file compares.
-std::string lower_text(const char* text);
 // The first position of needle in text ignoring case, or npos.
 size_t find_nocase(const std::string& text, const char* needle);
 // Trailing blanks removed.

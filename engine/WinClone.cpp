@@ -9,6 +9,7 @@
 #include "IPeers.h"
 #include "ISystem.h"
 #include "Observers.h"
+#include "TextCase.h"
 #include "WinValues.h"
 
 namespace {
@@ -97,7 +98,7 @@ WinClone::~WinClone() {
 
 void WinClone::applyTitle() {
   const std::string name = displayName.c_str();
-  if (name.size() > kMaxTitleName || KaString::icompare(name.c_str(), windowText.c_str()) == 0) {
+  if (name.size() > kMaxTitleName || ka_stricmp(name.c_str(), windowText.c_str()) == 0) {
     return;
   }
   std::string title;

@@ -278,7 +278,6 @@ bool KaString::operator<(const KaString& other) const {
   return order(text_, other.text_) < 0;
 }
 
-int KaString::icompare(const char* a, const char* b) { return ka_stricmp(a, b); }
 
 int KaString::order(const char* a, const char* b) {
   // strcmp compares as unsigned char, and "" is below every other text.

@@ -90,8 +90,6 @@ class KaString : public KaObject {
   // Byte order (unsigned); an empty or absent text comes before every other text.
   bool operator<(const KaString& other) const;
 
-  // stricmp: <0, 0 or >0 ignoring case; null before any text.
-  static int icompare(const char* a, const char* b);
   // Unsigned byte order with null and "" first.
   static int order(const char* a, const char* b);
 

@@ -2,7 +2,16 @@
 // Comparing single-byte text without regard to case, the same on every platform
 // (ASCII letters only, as stricmp does in the "C" locale).
 
+#include <string>
+
 inline int ka_tolower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+// The text in lower case ("" for null).
+inline std::string lower_text(const char* text) {
+  std::string out = text ? text : "";
+  for (char& c : out) c = static_cast<char>(ka_tolower(static_cast<unsigned char>(c)));
+  return out;
+}
 
 // <0, 0 or >0 as stricmp; null orders before any text, two nulls are equal.
 inline int ka_stricmp(const char* a, const char* b) {

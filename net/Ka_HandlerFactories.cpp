@@ -4,6 +4,7 @@
 
 #include "Callback.h"
 #include "MsgArgs.h"
+#include "TextCase.h"
 
 Ka_HandlerFactories& Ka_HandlerFactories::instance() {
   // A function-local static is made once, under the run-time's own guard.
@@ -16,11 +17,7 @@ Ka_HandlerFactories::~Ka_HandlerFactories() {
   for (auto& [name, f] : by_name_) delete f;
 }
 
-std::string Ka_HandlerFactories::key(const char* name) {
-  std::string k(name);
-  for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return k;
-}
+std::string Ka_HandlerFactories::key(const char* name) { return lower_text(name); }
 
 int Ka_HandlerFactories::add_for_port(uint16_t port, Callback* factory) {
   if (!factory) return -1;

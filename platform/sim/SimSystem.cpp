@@ -10,11 +10,7 @@
 
 namespace {
 
-std::string lower(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) c = static_cast<char>(ka_tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string lower(const std::string& s) { return lower_text(s.c_str()); }
 
 }  // namespace
 
