@@ -7,7 +7,7 @@
 #include "CloneList.h"
 #include "IMainWindow.h"
 #include "ISystem.h"
-#include "KeyPipeline.h"
+#include "MsClock.h"
 #include "WinValues.h"
 
 namespace {
@@ -21,7 +21,7 @@ uint32_t nonZero(uint32_t t) { return t == 0 ? 1 : t; }
 Housekeeping::Housekeeping(CentralCore& core) : core_(core), autoAdd_(core) {}
 
 bool Housekeeping::due(uint32_t now, uint32_t when) {
-  return when == 0 || KeyPipeline::notBefore(now, when);
+  return when == 0 || ms_after(now, when) >= 0;
 }
 
 void Housekeeping::tick() {
@@ -68,7 +68,7 @@ void Housekeeping::restoreForegroundSettings() {
 void Housekeeping::startupCommand(uint32_t now) {
   Settings& s = core_.settings();
   const uint32_t when = s.startupDue;
-  if (when == 0 || !KeyPipeline::notBefore(now, when)) return;
+  if (when == 0 || ms_after(now, when) < 0) return;
   // It waits for a main window to type it into.
   IMainWindow* main = core_.mainWindow();
   if (!main) return;
@@ -122,7 +122,7 @@ void Housekeeping::windowMoved(int32_t x, int32_t y, int32_t z, bool tracking) {
 }
 
 void Housekeeping::savePosition(uint32_t now) {
-  if (pendingSave_ == 0 || !KeyPipeline::notBefore(now, pendingSave_)) return;
+  if (pendingSave_ == 0 || ms_after(now, pendingSave_) < 0) return;
   if (!core_.placementTracking_) return;
   // When the file cannot be written the save stays pending for the next tick.
   if (core_.settings().saveLastPosition(x_, y_, z_)) pendingSave_ = 0;

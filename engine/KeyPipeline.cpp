@@ -6,6 +6,7 @@
 #include "Clone.h"
 #include "CloneList.h"
 #include "ISystem.h"
+#include "MsClock.h"
 #include "MsgArgs.h"
 #include "WinValues.h"
 
@@ -78,12 +79,8 @@ bool KeyPipeline::matches(const Key& event, const Key& bound) {
   return !bound.unset() && event.code() == bound.code() && event.modifiers() == bound.modifiers();
 }
 
-bool KeyPipeline::notBefore(uint32_t time, uint32_t until) {
-  return static_cast<int32_t>(time - until) >= 0;
-}
-
 bool KeyPipeline::debounced(uint32_t time) const {
-  return notBefore(time, core_.toggleDebounceUntil.load());
+  return ms_after(time, core_.toggleDebounceUntil.load()) >= 0;
 }
 
 void KeyPipeline::processKeyEvent(const KeyRingEntry& entry) {

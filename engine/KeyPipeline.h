@@ -29,8 +29,6 @@ class KeyPipeline {
   // The event key matches a bound key by code and modifier bits; an unset bound key
   // never matches (a hotstring would otherwise equal it).
   static bool matches(const Key& event, const Key& bound);
-  // A 32-bit millisecond time not before another (wrapping as the clock does).
-  static bool notBefore(uint32_t time, uint32_t until);
 
  private:
   void trackModifiers(uint32_t message, uint32_t code);

@@ -10,6 +10,7 @@
 #include "Ka_MessageLog.h"
 #include "Ka_Router.h"
 #include "MessageHeader.h"
+#include "MsClock.h"
 #include "Observers.h"
 #include "PeerTrust.h"
 #include "os/Os.h"
@@ -17,8 +18,6 @@
 namespace {
 
 std::atomic<long> tick_error_count{0};
-
-int32_t ms_after(uint32_t b, uint32_t a) { return static_cast<int32_t>(b - a); }
 
 // A catch-all must let a thread that is ending itself unwind.
 void rethrow_if_exiting() {

@@ -9,6 +9,7 @@
 #include "KaLineStats.h"
 #include "Ka_MessageLog.h"
 #include "MessageBody.h"
+#include "MsClock.h"
 #include "MsgArgs.h"
 #include "NetMsgObserver.h"
 #include "Observers.h"
@@ -23,9 +24,6 @@ constexpr int kMaxPayload = 10240 - static_cast<int>(MessageHeader::kSize);
 constexpr uint16_t kCoreTypes[] = {Ka_MessageHandler::kPing,     Ka_MessageHandler::kPingAck,
                                    Ka_MessageHandler::kPing64,   Ka_MessageHandler::kPing64Ack,
                                    Ka_MessageHandler::kShutdown, Ka_MessageHandler::kIgnored};
-
-// Signed distance from a to b on the wrapping millisecond clock.
-int32_t ms_after(uint32_t b, uint32_t a) { return static_cast<int32_t>(b - a); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "IInput.h"
 #include "ISystem.h"
 #include "KaLineStats.h"
+#include "MsClock.h"
 #include "NetMsgObserver.h"
 #include "Observers.h"
 #include "PeerWinClone.h"
@@ -132,7 +133,7 @@ int Vantrell_Handler::send_mouse(uint32_t message, uint32_t value, uint32_t poin
 void Vantrell_Handler::announce_pending_name() {
   {
     GateLock lock(state_gate_);
-    if (!name_pending_ || static_cast<int32_t>(now() - next_name_at_) < 0) return;
+    if (!name_pending_ || ms_after(now(), next_name_at_) < 0) return;
   }
   announce_name();
 }
@@ -161,7 +162,7 @@ int Vantrell_Handler::announce_name() {
   {
     GateLock lock(state_gate_);
     const uint32_t t = now();
-    name_pending_ = name_sent_ && static_cast<int32_t>(t - next_name_at_) < 0;
+    name_pending_ = name_sent_ && ms_after(t, next_name_at_) < 0;
     if (name_pending_) return 0;
     name_sent_ = true;
     next_name_at_ = t + kNameInterval;
