@@ -16,12 +16,6 @@ namespace {
 
 constexpr uint16_t kPort = 53999;
 
-Bytes random_bytes(std::mt19937& rng, size_t n) {
-  Bytes b(n);
-  for (uint8_t& x : b) x = static_cast<uint8_t>(rng());
-  return b;
-}
-
 // A datagram of one of several shapes; known ids are those of live handlers.
 Bytes shaped(std::mt19937& rng, const std::vector<uint32_t>& known) {
   const uint16_t types[] = {51, 52, 53, 54, 55, 56, 60, 9999, static_cast<uint16_t>(rng())};

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <random>
 #include <vector>
 
 #include "Callback.h"
@@ -39,6 +40,12 @@ inline Bytes packet(uint32_t link, uint16_t type, const Bytes& payload = {}, int
   put16(b, type);
   put16(b, static_cast<uint16_t>(declared < 0 ? payload.size() : static_cast<size_t>(declared)));
   b.insert(b.end(), payload.begin(), payload.end());
+  return b;
+}
+
+inline Bytes random_bytes(std::mt19937& rng, size_t n) {
+  Bytes b(n);
+  for (uint8_t& x : b) x = static_cast<uint8_t>(rng());
   return b;
 }
 

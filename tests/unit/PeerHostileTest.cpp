@@ -31,12 +31,6 @@ class Stranger {
   PeerAddress to_;
 };
 
-Bytes random_bytes(std::mt19937& rng, size_t n) {
-  Bytes b(n);
-  for (uint8_t& x : b) x = static_cast<uint8_t>(rng());
-  return b;
-}
-
 // The clone messages that carry a body, with the size of their fixed part.
 struct BodyType {
   uint16_t type;

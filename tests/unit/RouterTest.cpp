@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "INetSession.h"
+#include "TestWait.h"
 #include "Ka_MessageDispatch.h"
 #include "Ka_MessageHandler.h"
 #include "Ka_Router.h"
@@ -156,16 +157,6 @@ Seen send_until_seen(RawSender& s, ProbeRouter& r, const Bytes& d) {
     seen = r.wait_for_type(type_of(d), std::chrono::milliseconds(200));
   }
   return seen;
-}
-
-template <typename F>
-bool eventually(F&& done) {
-  const auto end = std::chrono::steady_clock::now() + kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
 }
 
 int send_via(Ka_Router& from, const Bytes& bytes, uint16_t to_port) {
@@ -352,7 +343,7 @@ TEST(Ka_Router, TheWorkerQueueIsBoundedUnderAFlood) {
   EXPECT_LE(most_waiting, Ka_Router::kMaxWaitingPackets);
 
   r.release();
-  ASSERT_TRUE(eventually([&] { return r.waiting_packets() == 0; }));
+  ASSERT_TRUE(eventually([&] { return r.waiting_packets() == 0; }, kPatience));
   EXPECT_EQ(send_until_seen(s, r, message(351, {9})).bytes, message(351, {9}));
 }
 

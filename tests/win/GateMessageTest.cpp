@@ -16,6 +16,7 @@
 #include "MutexGate.h"
 #include "SemaphoreGate.h"
 #include "Thread.h"
+#include "../unit/TestWait.h"
 
 namespace {
 
@@ -39,12 +40,6 @@ HWND make_window() {
   }();
   if (!registered) return nullptr;
   return CreateWindowExW(0, kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
-}
-
-template <typename P>
-bool eventually(P pred) {
-  for (int i = 0; i < 1000 && !pred(); ++i) Sleep(10);
-  return pred();
 }
 
 // Runs block() on a new thread that owns a window, sends that window a message from

@@ -9,6 +9,7 @@
 #include "INetSession.h"
 #include "Ka_Router.h"
 #include "MessageHeader.h"
+#include "../unit/TestWait.h"
 
 namespace {
 
@@ -55,12 +56,6 @@ int send_message(Ka_Router& from, uint16_t type, uint16_t to_port) {
   return result;
 }
 
-template <typename P>
-bool eventually(P pred) {
-  for (int i = 0; i < 3000 && !pred(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return pred();
-}
-
 }  // namespace
 
 TEST(RouterWin, WinsockSessionStarts) {
@@ -76,11 +71,11 @@ TEST(RouterWin, TwoRoutersExchangeAPacketOverLoopback) {
   ASSERT_NE(pb, 0);
 
   EXPECT_EQ(send_message(a, 211, pb), 16);
-  ASSERT_TRUE(eventually([&] { return b.seen.load() == 1; }));
+  ASSERT_TRUE(eventually([&] { return b.seen.load() == 1; }, std::chrono::seconds(30)));
   EXPECT_EQ(b.from_port.load(), pa);
 
   EXPECT_EQ(send_message(b, 210, pa), 16);
-  ASSERT_TRUE(eventually([&] { return a.seen.load() == 1; }));
+  ASSERT_TRUE(eventually([&] { return a.seen.load() == 1; }, std::chrono::seconds(30)));
   EXPECT_EQ(a.from_port.load(), pb);
 
   CountingRouter c(0);

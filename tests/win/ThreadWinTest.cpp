@@ -9,14 +9,9 @@
 #include "Callback.h"
 #include "MsgArgs.h"
 #include "Thread.h"
+#include "../unit/TestWait.h"
 
 namespace {
-
-template <typename P>
-bool eventually(P pred) {
-  for (int i = 0; i < 1000 && !pred(); ++i) Sleep(10);
-  return pred();
-}
 
 // Spins forever, counting, without taking any lock (safe to terminate).
 struct Spinner : Callback {
