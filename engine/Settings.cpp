@@ -107,6 +107,27 @@ void replace_first_nocase(std::string& text, const char* what, const char* with)
   if (at != std::string::npos) text.replace(at, std::char_traits<char>::length(what), with);
 }
 
+// A list of keys: its count, then prefix + "%02d" for each key.
+std::vector<Key> read_key_list(const SettingsReader& in, const char* section, const char* countKey,
+                               const char* prefix) {
+  std::vector<Key> keys;
+  const int32_t count = in.entries(section, in.number(section, countKey, "0"));
+  for (int32_t i = 0; i < count; ++i) {
+    keys.push_back(key_from_text(in.get(section, indexed_key(prefix, i).c_str(), "0.0")));
+  }
+  return keys;
+}
+
+// The same as written: the count, then key_NN in the map's order.
+template <typename Map>
+void write_key_list(IniFileDB& db, const char* section, Map& keys) {
+  keys.with([&](auto& m) {
+    db.set(section, "count", number_text(static_cast<int64_t>(m.size())).c_str());
+    int32_t i = 0;
+    for (const auto& entry : m) db.set(section, indexed_key("key_", i++).c_str(), key_text(entry.first).c_str());
+  });
+}
+
 }  // namespace
 
 Settings::Settings(Platform& platform) : sounds(platform.sound), platform_(platform) {
@@ -324,19 +345,12 @@ void Settings::readDoNotPass(const SettingsReader& in, const char* section, cons
                              const char* whiteKey, const char* countKey, const char* prefix) {
   dnpStrict = in.flag(section, strictKey, "0");
   dnpWhitelist = in.flag(section, whiteKey, "0");
-  const int32_t count = in.entries(section, in.number(section, countKey, "0"));
-  for (int32_t i = 0; i < count; ++i) {
-    const Key key = key_from_text(in.get(section, indexed_key(prefix, i).c_str(), "0.0"));
-    doNotPass.insert(key, key);
-  }
+  for (const Key& key : read_key_list(in, section, countKey, prefix)) doNotPass.insert(key, key);
 }
 
 void Settings::readRoundRobin(const SettingsReader& in, const char* section, const char* countKey,
                               const char* prefix) {
-  const int32_t count = in.entries(section, in.number(section, countKey, "0"));
-  for (int32_t i = 0; i < count; ++i) {
-    roundRobinKeys.insert(key_from_text(in.get(section, indexed_key(prefix, i).c_str(), "0.0")), 0);
-  }
+  for (const Key& key : read_key_list(in, section, countKey, prefix)) roundRobinKeys.insert(key, 0);
 }
 
 void Settings::readCommands(const SettingsReader& in) {
@@ -492,18 +506,8 @@ void Settings::writeGeneral(IniFileDB& db) {
 void Settings::writeLists(IniFileDB& db) {
   db.set(kDoNotPass, "strict", flag_text(dnpStrict));
   db.set(kDoNotPass, "whitelist", flag_text(dnpWhitelist));
-  doNotPass.with([&](auto& m) {
-    db.set(kDoNotPass, "count", number_text(static_cast<int64_t>(m.size())).c_str());
-    int32_t i = 0;
-    for (const auto& entry : m)
-      db.set(kDoNotPass, indexed_key("key_", i++).c_str(), key_text(entry.first).c_str());
-  });
-  roundRobinKeys.with([&](auto& m) {
-    db.set(kRoundRobin, "count", number_text(static_cast<int64_t>(m.size())).c_str());
-    int32_t i = 0;
-    for (const auto& entry : m)
-      db.set(kRoundRobin, indexed_key("key_", i++).c_str(), key_text(entry.first).c_str());
-  });
+  write_key_list(db, kDoNotPass, doNotPass);
+  write_key_list(db, kRoundRobin, roundRobinKeys);
   commands.with([&](auto& m) {
     db.set(kCommands, "count", number_text(static_cast<int64_t>(m.size())).c_str());
     int32_t i = 0;

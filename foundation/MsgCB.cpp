@@ -120,28 +120,26 @@ Callback* MsgCB::add(Callback* cb) {
   return cb;
 }
 
-Callback* MsgCB::add_node(void* window, NodeFn f) {
-  if (!f || closed_) return nullptr;
-  auto* node = new CNode(window, f);
+// A node made here is the list's once added, and is destroyed when refused.
+Callback* MsgCB::adopt(Callback* node) {
   if (add(node)) return node;
   delete node;
   return nullptr;
+}
+
+Callback* MsgCB::add_node(void* window, NodeFn f) {
+  if (!f || closed_) return nullptr;
+  return adopt(new CNode(window, f));
 }
 
 Callback* MsgCB::add_poke_node(PokeFn f) {
   if (!f || closed_) return nullptr;
-  auto* node = new CPokeNode(f);
-  if (add(node)) return node;
-  delete node;
-  return nullptr;
+  return adopt(new CPokeNode(f));
 }
 
 Callback* MsgCB::add_trigger(MsgCB* list) {
   if (!list || list == this || closed_) return nullptr;
-  auto* node = new MsgTriggerNode(list);
-  if (add(node)) return node;
-  delete node;
-  return nullptr;
+  return adopt(new MsgTriggerNode(list));
 }
 
 int MsgCB::fire(MsgArgs* args) { return notify(args, false); }

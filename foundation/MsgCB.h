@@ -57,6 +57,7 @@ class MsgCB {
   void* owner() const { return owner_; }
 
  private:
+  Callback* adopt(Callback* node);
   int notify(MsgArgs* args, bool is_poke);
   bool drop_hold();
   bool grow_for_add();

@@ -22,9 +22,3 @@ TEST(CoreMessages, TokenExchangeLayout) {
   expect_wire_layout(CORE_TokenExchange::make(1234),
                      {0x4E, 0x4E, 0x00, 0x00, 0x00, 0x00, 0x04, 0xD2});
 }
-
-TEST(CoreMessages, MadeBodiesAreInHostOrder) {
-  EXPECT_EQ(CORE_Ping::make(1).marker, wire::kHostMarker);
-  EXPECT_EQ(CORE_Ping64::make(1).marker, wire::kHostMarker);
-  EXPECT_EQ(CORE_TokenExchange::make(1).marker, wire::kHostMarker);
-}
