@@ -1,6 +1,7 @@
 #include "HostWindow.h"
 
 #include "CentralCore.h"
+#include "SoundIds.h"
 
 #include <utility>
 
@@ -10,7 +11,6 @@ constexpr const char* kClassName = "VantrellHost";
 constexpr UINT_PTR kRefreshTimer = 1;
 constexpr UINT kRefreshMs = 200;
 constexpr int kCloseButtonId = 100;
-constexpr int kCloseSoundId = 1002;
 constexpr DWORD kCloseSoundMs = 1250;
 
 std::string text_of(KaString& s) {
@@ -123,7 +123,7 @@ void HostWindow::paint() {
 void HostWindow::teardown() {
   if (hwnd_) DestroyWindow(hwnd_);
   if (!core_) return;
-  core_->playSound(kCloseSoundId);
+  core_->playSound(sound_id::kClose);
   core_->setPerformanceBoost(false);
   core_->stopping = true;
   Sleep(kCloseSoundMs);

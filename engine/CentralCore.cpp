@@ -15,15 +15,12 @@
 #include "KeyPipeline.h"
 #include "Observers.h"
 #include "SettingsValues.h"
+#include "SoundIds.h"
 #include "WinClone.h"
 #include "WinValues.h"
 
 namespace {
 
-constexpr int32_t kSoundOpen = 1001;
-constexpr int32_t kSoundModeOn = 1003, kSoundModeOff = 1004;
-constexpr int32_t kSoundSwitchOn = 1007, kSoundSwitchOff = 1008;
-constexpr int32_t kSoundRemoval = 1009;
 constexpr uint32_t kTickMs = 1000;
 constexpr int32_t kHighestPort = 65535;
 constexpr int32_t kCmdCommandLine = 110;
@@ -175,7 +172,7 @@ int CentralCore::onTick(MsgArgs*) {
 void CentralCore::housekeepingTick() { housekeeping_->tick(); }
 
 void CentralCore::activate() {
-  playSound(kSoundOpen);
+  playSound(sound_id::kOpen);
   active = true;
   stopping = false;
   createOverlay();
@@ -325,25 +322,25 @@ void CentralCore::setMode(std::atomic<bool>& flag, bool on, int mode, bool notif
 }
 
 void CentralCore::setOverride(bool on, bool notifyPeers) {
-  setMode(overrideOn, on, kModeOverride, notifyPeers, kSoundModeOn, kSoundModeOff);
+  setMode(overrideOn, on, kModeOverride, notifyPeers, sound_id::kOverrideOn, sound_id::kOverrideOff);
 }
 
 void CentralCore::setDnpSuspended(bool on, bool notifyPeers) {
-  setMode(dnpSuspended, on, kModeDnp, notifyPeers, kSoundModeOn, kSoundModeOff);
+  setMode(dnpSuspended, on, kModeDnp, notifyPeers, sound_id::kOverrideOn, sound_id::kOverrideOff);
 }
 
 void CentralCore::setKeymapsSuspended(bool on, bool notifyPeers) {
-  setMode(keymapsSuspended, on, kModeKeymaps, notifyPeers, kSoundModeOn, kSoundModeOff);
+  setMode(keymapsSuspended, on, kModeKeymaps, notifyPeers, sound_id::kOverrideOn, sound_id::kOverrideOff);
 }
 
 void CentralCore::setRrSuspended(bool on, bool notifyPeers) {
-  setMode(rrSuspended, on, kModeRoundRobin, notifyPeers, kSoundModeOn, kSoundModeOff);
+  setMode(rrSuspended, on, kModeRoundRobin, notifyPeers, sound_id::kOverrideOn, sound_id::kOverrideOff);
   // Round robin back on: every rotation starts again at the smallest identifier.
   if (!on) resetRoundRobin();
 }
 
 void CentralCore::setClickPassing(bool on, bool notifyPeers) {
-  setMode(clickPassing, on, kModeClickPassing, notifyPeers, kSoundSwitchOn, kSoundSwitchOff);
+  setMode(clickPassing, on, kModeClickPassing, notifyPeers, sound_id::kClickPassingOn, sound_id::kClickPassingOff);
 }
 
 uint32_t CentralCore::messageStamp(ISystem& system) {
@@ -440,7 +437,7 @@ void CentralCore::removeCloneById(uint32_t id, bool notifyPeers) {
 }
 
 int CentralCore::onCloneRemoved(MsgArgs*) {
-  playSound(kSoundRemoval);
+  playSound(sound_id::kRemovalAlert);
   return 0;
 }
 

@@ -8,11 +8,11 @@
 #include "IMainWindow.h"
 #include "ISystem.h"
 #include "MsClock.h"
+#include "SoundIds.h"
 #include "WinValues.h"
 
 namespace {
 
-constexpr int32_t kSoundReminder = 1005;
 
 uint32_t nonZero(uint32_t t) { return t == 0 ? 1 : t; }
 
@@ -107,7 +107,7 @@ void Housekeeping::remind(uint32_t now) {
       core_.overrideOn || core_.dnpSuspended || core_.keymapsSuspended || core_.rrSuspended;
   Settings& s = core_.settings();
   if (!attention || !s.enableAudioReminder || !due(now, core_.nextReminder)) return;
-  core_.playSound(kSoundReminder);
+  core_.playSound(sound_id::kOverrideReminder);
   core_.nextReminder = nonZero(now + static_cast<uint32_t>(s.reminderDelay) * 1000u);
 }
 

@@ -5,6 +5,7 @@
 #include "CloneList.h"
 #include "IPeers.h"
 #include "ISystem.h"
+#include "SoundIds.h"
 #include "WinValues.h"
 
 namespace {
@@ -167,7 +168,7 @@ bool KeyBroadcast::typeInto(Clone& clone, uint32_t message, const Key& key) {
   down.set_second(own.second() & ~kTransitionBit);
   clone.deliverRoundRobinKey(winval::WM_KEYDOWN, down);
   clone.deliverRoundRobinKey(winval::WM_KEYUP, own);
-  core_.playSound(kSoundRoundRobin);
+  core_.playSound(sound_id::kRoundRobin);
   return true;
 }
 

@@ -13,8 +13,6 @@ class Clone;
 
 class KeyBroadcast {
  public:
-  // Sound of a round-robin key typed into a window here.
-  static constexpr int32_t kSoundRoundRobin = 1006;
 
   explicit KeyBroadcast(CentralCore& core);
 

@@ -8,6 +8,7 @@
 #include "ISystem.h"
 #include "MsClock.h"
 #include "MsgArgs.h"
+#include "SoundIds.h"
 #include "WinValues.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr Toggle kToggles[] = {
     {&Settings::toggleMe, &CentralCore::mouseEcho, "mouse-echo"},
 };
 
-constexpr int32_t kSoundSwitchOn = 1007, kSoundSwitchOff = 1008;
 
 void flipOverride(CentralCore& core) {
   core.setOverride(!core.overrideOn, true);
@@ -116,7 +116,7 @@ void KeyPipeline::toggles(const Key& key, uint32_t time) {
     std::atomic<bool>& flag = core_.*t.flag;
     const bool on = !flag;
     flag = on;
-    core_.playSound(on ? kSoundSwitchOn : kSoundSwitchOff);
+    core_.playSound(on ? sound_id::kClickPassingOn : sound_id::kClickPassingOff);
     char text[64];
     std::snprintf(text, sizeof text, "%s: %s", t.name, on ? "ON" : "OFF");
     core_.statusText = text;

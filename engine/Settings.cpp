@@ -13,6 +13,7 @@
 #include "Platform.h"
 #include "SettingsReader.h"
 #include "SettingsValues.h"
+#include "SoundIds.h"
 #include "TextScan.h"
 #include "WinValues.h"
 
@@ -41,15 +42,15 @@ struct SoundDefault {
 };
 
 constexpr SoundDefault kSounds[] = {
-    {1001, "vantrell open", "open.wav"},
-    {1002, "vantrell close", "close.wav"},
-    {1003, "override on", "override_on.wav"},
-    {1004, "override off", "override_off.wav"},
-    {1005, "override reminder", "override_reminder.wav"},
-    {1006, "round robin", "roundrobin.wav"},
-    {1007, "click passing on", "clickpass_on.wav"},
-    {1008, "click passing off", "clickpass_off.wav"},
-    {1009, "removal alert", "removal_alert.wav"},
+    {sound_id::kOpen, "vantrell open", "open.wav"},
+    {sound_id::kClose, "vantrell close", "close.wav"},
+    {sound_id::kOverrideOn, "override on", "override_on.wav"},
+    {sound_id::kOverrideOff, "override off", "override_off.wav"},
+    {sound_id::kOverrideReminder, "override reminder", "override_reminder.wav"},
+    {sound_id::kRoundRobin, "round robin", "roundrobin.wav"},
+    {sound_id::kClickPassingOn, "click passing on", "clickpass_on.wav"},
+    {sound_id::kClickPassingOff, "click passing off", "clickpass_off.wav"},
+    {sound_id::kRemovalAlert, "removal alert", "removal_alert.wav"},
 };
 
 // A key read from the file: code and modifier bits.

@@ -8,6 +8,7 @@
 #include "CloneMessages.h"
 #include "Ka_MessageDispatch.h"
 #include "Observers.h"
+#include "SoundIds.h"
 #include "TextCase.h"
 #include "Vantrell_Handler.h"
 
@@ -141,7 +142,7 @@ int RouterPeers::autoConnect() {
 }
 
 int RouterPeers::onLinkLost(MsgArgs*) {
-  if (router_.engine_attached()) core_.playSound(kLinkLostSound);
+  if (router_.engine_attached()) core_.playSound(sound_id::kRemovalAlert);
   return 0;
 }
 

@@ -16,7 +16,6 @@ class CentralCore;
 class RouterPeers : public IPeers {
  public:
   static constexpr int32_t kDefaultPeerPort = 1320;
-  static constexpr int32_t kLinkLostSound = 1009;
 
   explicit RouterPeers(CentralCore& core);
   ~RouterPeers() override;
