@@ -13,7 +13,6 @@ class Clone;
 
 class KeyBroadcast {
  public:
-
   explicit KeyBroadcast(CentralCore& core);
 
   int broadcastKey(WindowHandle foreground, uint32_t message, const Key& key);
