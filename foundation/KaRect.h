@@ -9,4 +9,7 @@ struct KaRect {
   int32_t top = 0;
   int32_t right = 0;
   int32_t bottom = 0;
+
+  // Whether the point lies inside (right and bottom edges excluded, as the system counts).
+  bool contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
 };

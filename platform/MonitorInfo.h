@@ -14,7 +14,5 @@ struct MonitorInfo {
   uint32_t flags = 0;     // 1: the primary monitor
   char device[32] = {};   // the device name, NUL-terminated
 
-  bool contains(int32_t x, int32_t y) const {
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-  }
+  bool contains(int32_t x, int32_t y) const { return rect.contains(x, y); }
 };

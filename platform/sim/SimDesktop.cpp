@@ -10,10 +10,6 @@ namespace {
 
 constexpr uint32_t kTopLevelStyle = winval::WS_CAPTION | winval::WS_THICKFRAME;
 
-bool contains(const KaRect& r, int x, int y) {
-  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
 }  // namespace
 
 // --- Building the desktop ---
@@ -294,7 +290,7 @@ WindowHandle SimDesktop::window_from_point(int x, int y) {
   std::lock_guard<std::mutex> lock(mu_);
   for (WindowHandle top : order_) {
     const SimWindow* win = find(top);
-    if (win->visible && contains(win->rect, x, y)) return deepest_child_locked(top, x, y);
+    if (win->visible && win->rect.contains(x, y)) return deepest_child_locked(top, x, y);
   }
   return 0;
 }
@@ -304,10 +300,10 @@ WindowHandle SimDesktop::child_from_point(WindowHandle parent, int x, int y) {
   const SimWindow* p = find(parent);
   if (!p) return 0;
   const int sx = p->rect.left + x, sy = p->rect.top + y;
-  if (!contains(p->rect, sx, sy)) return 0;
+  if (!p->rect.contains(sx, sy)) return 0;
   WindowHandle hit = parent;
   for (const auto& [h, win] : windows_) {
-    if (win.parent == parent && contains(win.rect, sx, sy)) hit = h;
+    if (win.parent == parent && win.rect.contains(sx, sy)) hit = h;
   }
   return hit;
 }
@@ -426,15 +422,9 @@ bool SimDesktop::cursor_pos(int32_t& x, int32_t& y) {
 
 bool SimDesktop::move_pointer_absolute(uint16_t x, uint16_t y) {
   std::lock_guard<std::mutex> lock(mu_);
-  cursor_x_ = static_cast<int32_t>((static_cast<int64_t>(x) * (screen_width_ - 1) + 32767) / 65535);
-  cursor_y_ = static_cast<int32_t>((static_cast<int64_t>(y) * (screen_height_ - 1) + 32767) / 65535);
+  cursor_x_ = static_cast<int32_t>((static_cast<int64_t>(x) * (kScreenWidth - 1) + 32767) / 65535);
+  cursor_y_ = static_cast<int32_t>((static_cast<int64_t>(y) * (kScreenHeight - 1) + 32767) / 65535);
   return true;
-}
-
-void SimDesktop::set_screen(int32_t width, int32_t height) {
-  std::lock_guard<std::mutex> lock(mu_);
-  screen_width_ = std::max(width, 1);
-  screen_height_ = std::max(height, 1);
 }
 
 // --- Inside ---
@@ -487,7 +477,7 @@ void SimDesktop::raise_locked(WindowHandle w) {
 WindowHandle SimDesktop::deepest_child_locked(WindowHandle w, int x, int y) const {
   WindowHandle hit = 0;
   for (const auto& [h, win] : windows_) {
-    if (win.parent == w && win.visible && contains(win.rect, x, y)) hit = h;
+    if (win.parent == w && win.visible && win.rect.contains(x, y)) hit = h;
   }
   return hit ? deepest_child_locked(hit, x, y) : w;
 }

@@ -159,9 +159,8 @@ class SimDesktop : public IWindows, public IInput {
   uint32_t current_thread_id() override;
   bool cursor_pos(int32_t& x, int32_t& y) override;
   // Moves the cursor to the pixel the system would: the 0..65535 range spread over
-  // the screen set with set_screen (1920 x 1080 unless set).
+  // a 1920 x 1080 screen.
   bool move_pointer_absolute(uint16_t x, uint16_t y) override;
-  void set_screen(int32_t width, int32_t height);
 
  private:
   struct Hook {
@@ -208,6 +207,6 @@ class SimDesktop : public IWindows, public IInput {
   bool refuse_foreground_ = false;
   int32_t cursor_x_ = 0;
   int32_t cursor_y_ = 0;
-  int32_t screen_width_ = 1920;
-  int32_t screen_height_ = 1080;
+  static constexpr int32_t kScreenWidth = 1920;
+  static constexpr int32_t kScreenHeight = 1080;
 };
