@@ -1,42 +1,18 @@
 #include "MessageHeader.h"
 
-namespace {
+#include "MessageBody.h"
 
-// The marker stays as it is: it reads the same in both orders.
-void swap_fields(MessageHeader& h) {
-  h.link_id = wire::flip32(h.link_id);
-  h.reserved = wire::flip16(h.reserved);
-  h.type = wire::flip16(h.type);
-  h.length = wire::flip16(h.length);
+void MessageHeader::swap_fields() {
+  link_id = wire::flip32(link_id);
+  reserved = wire::flip16(reserved);
+  type = wire::flip16(type);
+  length = wire::flip16(length);
 }
 
-}  // namespace
+// The same marker rules as a body's.
+bool MessageHeader::to_host() { return body_to_host(*this); }
 
-bool MessageHeader::to_host() {
-  switch (wire::order_of(marker)) {
-    case wire::Order::Host:
-      return true;
-    case wire::Order::Network:
-      swap_fields(*this);
-      marker = wire::kHostMarker;
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool MessageHeader::to_network() {
-  switch (wire::order_of(marker)) {
-    case wire::Order::Network:
-      return true;
-    case wire::Order::Host:
-      swap_fields(*this);
-      marker = wire::kNetworkMarker;
-      return true;
-    default:
-      return false;
-  }
-}
+bool MessageHeader::to_network() { return body_to_network(*this); }
 
 bool MessageHeader::read(const void* data, size_t size, MessageHeader* out) {
   if (!data || !out || size < kSize) return false;

@@ -27,6 +27,8 @@ struct MessageHeader {
   // marker, which leaves the header untouched.
   bool to_host();
   bool to_network();
+  // Flips every field but the marker, which reads the same in both orders.
+  void swap_fields();
 
   // Copies the first 12 bytes of a datagram into *out; false when fewer arrived.
   static bool read(const void* data, size_t size, MessageHeader* out);
