@@ -1,9 +1,9 @@
-#include "ConsoleEcho.h"
+#include "app/ConsoleEcho.h"
 
-#include "CentralCore.h"
-#include "Clone.h"
-#include "CloneList.h"
-#include "KaString.h"
+#include "engine/CentralCore.h"
+#include "engine/clones/Clone.h"
+#include "engine/clones/CloneList.h"
+#include "foundation/KaString.h"
 
 ConsoleEcho::ConsoleEcho(std::FILE* out) : out_(out) {}
 

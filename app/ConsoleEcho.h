@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "MutexGate.h"
+#include "foundation/MutexGate.h"
 
 class CentralCore;
 class Callback;

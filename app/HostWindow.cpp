@@ -1,7 +1,7 @@
-#include "HostWindow.h"
+#include "app/HostWindow.h"
 
-#include "CentralCore.h"
-#include "SoundIds.h"
+#include "engine/CentralCore.h"
+#include "engine/settings/SoundIds.h"
 
 #include <utility>
 

@@ -20,16 +20,16 @@
 #include <cstring>
 #include <memory>
 
-#include "CentralCore.h"
-#include "ConsoleEcho.h"
-#include "HostWindow.h"
-#include "Platform.h"
-#include "RouterPeers.h"
-#include "Win32Input.h"
-#include "Win32Secrets.h"
-#include "Win32Sound.h"
-#include "Win32System.h"
-#include "Win32Windows.h"
+#include "app/ConsoleEcho.h"
+#include "app/HostWindow.h"
+#include "engine/CentralCore.h"
+#include "net/peers/RouterPeers.h"
+#include "platform/Platform.h"
+#include "platform/win32/Win32Input.h"
+#include "platform/win32/Win32Secrets.h"
+#include "platform/win32/Win32Sound.h"
+#include "platform/win32/Win32System.h"
+#include "platform/win32/Win32Windows.h"
 
 namespace {
 

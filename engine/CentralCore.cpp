@@ -1,23 +1,23 @@
-#include "CentralCore.h"
+#include "engine/CentralCore.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "Clone.h"
-#include "CloneList.h"
-#include "CommandLoop.h"
-#include "Housekeeping.h"
-#include "IInput.h"
-#include "ISystem.h"
-#include "InputThread.h"
-#include "KeyBroadcast.h"
-#include "KeyCapture.h"
-#include "KeyPipeline.h"
-#include "Observers.h"
-#include "SettingsValues.h"
-#include "SoundIds.h"
-#include "WinClone.h"
-#include "WinValues.h"
+#include "engine/Housekeeping.h"
+#include "engine/clones/Clone.h"
+#include "engine/clones/CloneList.h"
+#include "engine/clones/WinClone.h"
+#include "engine/keyboard/InputThread.h"
+#include "engine/keyboard/KeyBroadcast.h"
+#include "engine/keyboard/KeyCapture.h"
+#include "engine/keyboard/KeyPipeline.h"
+#include "engine/launch/CommandLoop.h"
+#include "engine/settings/SettingsValues.h"
+#include "engine/settings/SoundIds.h"
+#include "foundation/Observers.h"
+#include "platform/IInput.h"
+#include "platform/ISystem.h"
+#include "platform/WinValues.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "Housekeeping.h"
+#include "engine/Housekeeping.h"
 
 #include <vector>
 
-#include "CentralCore.h"
-#include "Clone.h"
-#include "CloneList.h"
-#include "IMainWindow.h"
-#include "ISystem.h"
-#include "MsClock.h"
-#include "SoundIds.h"
-#include "WinValues.h"
+#include "engine/CentralCore.h"
+#include "engine/IMainWindow.h"
+#include "engine/clones/Clone.h"
+#include "engine/clones/CloneList.h"
+#include "engine/settings/SoundIds.h"
+#include "foundation/MsClock.h"
+#include "platform/ISystem.h"
+#include "platform/WinValues.h"
 
 namespace {
 

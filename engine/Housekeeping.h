@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "AutoAddScan.h"
-#include "MutexGate.h"
+#include "engine/launch/AutoAddScan.h"
+#include "foundation/MutexGate.h"
 
 class CentralCore;
 

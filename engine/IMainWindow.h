@@ -3,7 +3,7 @@
 // bring-to-front hotkey, and its command line, which runs the start-up command as
 // if the user had typed it.
 
-#include "IWindows.h"
+#include "platform/IWindows.h"
 
 class IMainWindow {
  public:

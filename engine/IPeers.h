@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Key.h"
-#include "MutexGate.h"
+#include "engine/keys/Key.h"
+#include "foundation/MutexGate.h"
 
 class IPeers {
  public:

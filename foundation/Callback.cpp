@@ -1,4 +1,4 @@
-#include "Callback.h"
+#include "foundation/Callback.h"
 
 Callback::Callback() { counters().made(); }
 

@@ -1,6 +1,6 @@
-#include "CallbackMap.h"
+#include "foundation/CallbackMap.h"
 
-#include "MsgArgs.h"
+#include "foundation/MsgArgs.h"
 
 CallbackMap::CallbackMap(void* owner)
     : owner_(owner), entry_added_(owner), unhandled_(owner), monitor_(owner) {}

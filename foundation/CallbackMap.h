@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <map>
 
-#include "MsgCB.h"
-#include "MutexGate.h"
+#include "foundation/MsgCB.h"
+#include "foundation/MutexGate.h"
 
 class MsgArgs;
 

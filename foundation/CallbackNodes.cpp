@@ -1,4 +1,4 @@
-#include "CallbackNodes.h"
+#include "foundation/CallbackNodes.h"
 
 #include <algorithm>
 #include <vector>

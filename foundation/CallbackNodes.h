@@ -3,8 +3,8 @@
 // window (CNode), a plain function that is handed the node itself (CPokeNode), and
 // a node that forwards every notification to another list (MsgTriggerNode).
 
-#include "Callback.h"
-#include "MsgCB.h"
+#include "foundation/Callback.h"
+#include "foundation/MsgCB.h"
 
 // Calls f(context, window, args); poke passes null args. target() is the window.
 class CNode : public Callback {

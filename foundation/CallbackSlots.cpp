@@ -1,4 +1,4 @@
-#include "CallbackSlots.h"
+#include "foundation/CallbackSlots.h"
 
 CallbackSlots::CallbackSlots(void* owner) : owner_(owner) {}
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "MsgCB.h"
-#include "MutexGate.h"
+#include "foundation/MsgCB.h"
+#include "foundation/MutexGate.h"
 
 class MsgArgs;
 

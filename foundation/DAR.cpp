@@ -1,4 +1,4 @@
-#include "DAR.h"
+#include "foundation/DAR.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "os/Os.h"
+#include "foundation/os/Os.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "KaString.h"
+#include "foundation/KaString.h"
 
 class DAR {
  public:

@@ -8,9 +8,9 @@
 #include <deque>
 #include <utility>
 
-#include "MutexGate.h"
-#include "SemaphoreGate.h"
-#include "Sleep.h"
+#include "foundation/MutexGate.h"
+#include "foundation/SemaphoreGate.h"
+#include "foundation/Sleep.h"
 
 template <typename T, typename Gate = MutexGate>
 class GRDeque {

@@ -1,9 +1,9 @@
-#include "IniField.h"
+#include "foundation/IniField.h"
 
 #include <cstring>
 #include <string>
 
-#include "DAR.h"
+#include "foundation/DAR.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // One key=value line of an INI file. Key and value may each be absent (no text),
 // which is not the same as empty: a key read without a value is absent-valued.
 
-#include "KaString.h"
+#include "foundation/KaString.h"
 
 class DAR;
 

@@ -1,4 +1,4 @@
-#include "IniFileDB.h"
+#include "foundation/IniFileDB.h"
 
 #include <atomic>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "DAR.h"
-#include "os/Os.h"
+#include "foundation/DAR.h"
+#include "foundation/os/Os.h"
 
 namespace {
 

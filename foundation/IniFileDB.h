@@ -10,10 +10,10 @@
 
 #include <string>
 
-#include "GRDeque.h"
-#include "IniSection.h"
-#include "KaString.h"
-#include "MutexGate.h"
+#include "foundation/GRDeque.h"
+#include "foundation/IniSection.h"
+#include "foundation/KaString.h"
+#include "foundation/MutexGate.h"
 
 class DAR;
 

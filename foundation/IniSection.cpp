@@ -1,10 +1,10 @@
-#include "IniSection.h"
+#include "foundation/IniSection.h"
 
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "DAR.h"
+#include "foundation/DAR.h"
 
 IniSection::IniSection(const char* name) : name_(name) {}
 

@@ -3,10 +3,10 @@
 // section owns its fields; the list is guarded, so searches, appends and removals
 // on one section are atomic.
 
-#include "GRDeque.h"
-#include "IniField.h"
-#include "KaString.h"
-#include "MutexGate.h"
+#include "foundation/GRDeque.h"
+#include "foundation/IniField.h"
+#include "foundation/KaString.h"
+#include "foundation/MutexGate.h"
 
 class DAR;
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <utility>
 
-#include "MsgArgs.h"
-#include "MsgCB.h"
-#include "MutexGate.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/MsgCB.h"
+#include "foundation/MutexGate.h"
 
 template <typename K, typename V, typename Gate = MutexGate>
 class KaMap {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "KaObject.h"
-#include "MsgArgs.h"
+#include "foundation/KaObject.h"
+#include "foundation/MsgArgs.h"
 
 // "%ld" for whole numbers.
 struct FmtLong {

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "MsgCB.h"
+#include "foundation/MsgCB.h"
 
 class KaObject {
  public:

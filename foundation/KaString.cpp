@@ -1,4 +1,4 @@
-#include "KaString.h"
+#include "foundation/KaString.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <memory>
 #include <new>
 
-#include "MsgArgs.h"
-#include "TextCase.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/TextCase.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstdarg>
 #include <cstddef>
 
-#include "KaObject.h"
-#include "MutexGate.h"
+#include "foundation/KaObject.h"
+#include "foundation/MutexGate.h"
 
 class KaString : public KaObject {
  public:

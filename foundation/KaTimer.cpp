@@ -1,11 +1,11 @@
-#include "KaTimer.h"
+#include "foundation/KaTimer.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Observers.h"
-#include "Sleep.h"
-#include "os/Os.h"
+#include "foundation/Observers.h"
+#include "foundation/Sleep.h"
+#include "foundation/os/Os.h"
 
 namespace {
 std::atomic<long> service_passes{0};

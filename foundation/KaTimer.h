@@ -11,12 +11,12 @@
 #include <set>
 #include <vector>
 
-#include "Callback.h"
-#include "KaVector.h"
-#include "MsgArgs.h"
-#include "MutexGate.h"
-#include "Thread.h"
-#include "TimedEvent.h"
+#include "foundation/Callback.h"
+#include "foundation/KaVector.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/MutexGate.h"
+#include "foundation/Thread.h"
+#include "foundation/TimedEvent.h"
 
 class KaTimer {
  public:

@@ -1,4 +1,4 @@
-#include "KaTools.h"
+#include "foundation/KaTools.h"
 
 namespace {
 // Kept in a fixed buffer of its own so a caller can show it without copying.

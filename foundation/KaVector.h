@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "MsgArgs.h"
-#include "MsgCB.h"
-#include "MutexGate.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/MsgCB.h"
+#include "foundation/MutexGate.h"
 
 template <typename T, typename Gate = MutexGate>
 class KaVector {

@@ -1,4 +1,4 @@
-#include "MsgArgs.h"
+#include "foundation/MsgArgs.h"
 
 #include <cstring>
 #include <utility>

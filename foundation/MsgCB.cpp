@@ -1,12 +1,12 @@
-#include "MsgCB.h"
+#include "foundation/MsgCB.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "CallbackNodes.h"
-#include "MsgArgs.h"
-#include "os/Os.h"
+#include "foundation/CallbackNodes.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/os/Os.h"
 
 namespace {
 

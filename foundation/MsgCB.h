@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "Callback.h"
-#include "MutexGate.h"
+#include "foundation/Callback.h"
+#include "foundation/MutexGate.h"
 
 class MsgArgs;
 class CNode;

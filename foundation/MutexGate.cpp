@@ -1,6 +1,6 @@
-#include "MutexGate.h"
+#include "foundation/MutexGate.h"
 
-#include "os/Os.h"
+#include "foundation/os/Os.h"
 
 MutexGate::MutexGate(const wchar_t* name) {
   if (name) {

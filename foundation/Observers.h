@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "Callback.h"
-#include "KaRect.h"
-#include "MsgArgs.h"
+#include "foundation/Callback.h"
+#include "foundation/KaRect.h"
+#include "foundation/MsgArgs.h"
 
 namespace ka_observer {
 

@@ -1,10 +1,10 @@
-#include "PointInTime.h"
+#include "foundation/PointInTime.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "TextCase.h"
-#include "os/Os.h"
+#include "foundation/TextCase.h"
+#include "foundation/os/Os.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "SemaphoreGate.h"
+#include "foundation/SemaphoreGate.h"
 
-#include "os/Os.h"
+#include "foundation/os/Os.h"
 
 SemaphoreGate::~SemaphoreGate() {
   if (handle_) kaos::semaphore_destroy(handle_);

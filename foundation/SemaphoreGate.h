@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "MutexGate.h"
+#include "foundation/MutexGate.h"
 
 namespace kaos { struct Semaphore; }
 

@@ -1,6 +1,6 @@
-#include "Sleep.h"
+#include "foundation/Sleep.h"
 
-#include "os/Os.h"
+#include "foundation/os/Os.h"
 
 void sleep_ms(int n) {
   if (n < 0) return;

@@ -1,4 +1,4 @@
-#include "TextScan.h"
+#include "foundation/TextScan.h"
 
 #include <cstddef>
 #include <limits>

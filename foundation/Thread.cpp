@@ -1,6 +1,6 @@
-#include "Thread.h"
+#include "foundation/Thread.h"
 
-#include "os/Os.h"
+#include "foundation/os/Os.h"
 
 KaCounters& Thread::counters() {
   static KaCounters c;

@@ -17,10 +17,10 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Callback.h"
-#include "MsgArgs.h"
-#include "MsgCB.h"
-#include "MutexGate.h"
+#include "foundation/Callback.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/MsgCB.h"
+#include "foundation/MutexGate.h"
 
 namespace kaos { struct OsThread; }
 

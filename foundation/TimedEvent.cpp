@@ -1,9 +1,9 @@
-#include "TimedEvent.h"
+#include "foundation/TimedEvent.h"
 
 #include <atomic>
 
-#include "MsgArgs.h"
-#include "os/Os.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/os/Os.h"
 
 namespace {
 // Ids are unique across every timer of the process.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Callback.h"
+#include "foundation/Callback.h"
 
 class MsgArgs;
 

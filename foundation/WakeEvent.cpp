@@ -1,6 +1,6 @@
-#include "WakeEvent.h"
+#include "foundation/WakeEvent.h"
 
-#include "os/Os.h"
+#include "foundation/os/Os.h"
 
 WakeEvent::WakeEvent() : event_(kaos::event_create()) {}
 

@@ -1,4 +1,4 @@
-#include "CoreMessages.h"
+#include "net/CoreMessages.h"
 
 using wire::flip32;
 

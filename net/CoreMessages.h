@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MessageBody.h"
-#include "WireOrder.h"
+#include "net/MessageBody.h"
+#include "net/WireOrder.h"
 
 namespace core_msg {
 constexpr uint16_t kPing = 51;           // CORE_Ping

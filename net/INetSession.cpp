@@ -1,7 +1,7 @@
-#include "INetSession.h"
+#include "net/INetSession.h"
 
-#include "MutexGate.h"
-#include "UdpSocket.h"
+#include "foundation/MutexGate.h"
+#include "net/UdpSocket.h"
 
 INetSession::INetSession() { ready_ = startup(); }
 

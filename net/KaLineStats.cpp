@@ -1,10 +1,10 @@
-#include "KaLineStats.h"
+#include "net/KaLineStats.h"
 
 #include <algorithm>
 
-#include "KaTimer.h"
-#include "Observers.h"
-#include "os/Os.h"
+#include "foundation/KaTimer.h"
+#include "foundation/Observers.h"
+#include "foundation/os/Os.h"
 
 KaLineSeries::KaLineSeries(int capacity)
     : samples_(static_cast<size_t>(capacity > 0 ? capacity : KaLineStats::kDefaultSamples), 0) {}

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "KaNumeric.h"
-#include "KaString.h"
+#include "foundation/KaNumeric.h"
+#include "foundation/KaString.h"
 
 class KaTimer;
 

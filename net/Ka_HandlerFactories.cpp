@@ -1,10 +1,10 @@
-#include "Ka_HandlerFactories.h"
+#include "net/Ka_HandlerFactories.h"
 
 #include <cctype>
 
-#include "Callback.h"
-#include "MsgArgs.h"
-#include "TextCase.h"
+#include "foundation/Callback.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/TextCase.h"
 
 Ka_HandlerFactories& Ka_HandlerFactories::instance() {
   // A function-local static is made once, under the run-time's own guard.

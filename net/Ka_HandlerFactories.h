@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "MutexGate.h"
+#include "foundation/MutexGate.h"
 
 class Callback;
 class Ka_MessageHandler;

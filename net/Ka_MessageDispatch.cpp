@@ -1,19 +1,19 @@
-#include "Ka_MessageDispatch.h"
+#include "net/Ka_MessageDispatch.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "KaLineStats.h"
-#include "KaTimer.h"
-#include "Ka_HandlerFactories.h"
-#include "Ka_MessageHandler.h"
-#include "Ka_MessageLog.h"
-#include "Ka_Router.h"
-#include "MessageHeader.h"
-#include "MsClock.h"
-#include "Observers.h"
-#include "PeerTrust.h"
-#include "os/Os.h"
+#include "foundation/KaTimer.h"
+#include "foundation/MsClock.h"
+#include "foundation/Observers.h"
+#include "foundation/os/Os.h"
+#include "net/KaLineStats.h"
+#include "net/Ka_HandlerFactories.h"
+#include "net/Ka_MessageHandler.h"
+#include "net/Ka_MessageLog.h"
+#include "net/Ka_Router.h"
+#include "net/MessageHeader.h"
+#include "net/PeerTrust.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <random>
 #include <set>
 
-#include "KaMap.h"
-#include "MutexGate.h"
-#include "PeerAddress.h"
+#include "foundation/KaMap.h"
+#include "foundation/MutexGate.h"
+#include "net/PeerAddress.h"
 
 class Ka_MessageHandler;
 class KaTimer;

@@ -1,19 +1,19 @@
-#include "Ka_MessageHandler.h"
+#include "net/Ka_MessageHandler.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
 
-#include "CoreMessages.h"
-#include "KaLineStats.h"
-#include "Ka_MessageLog.h"
-#include "MessageBody.h"
-#include "MsClock.h"
-#include "MsgArgs.h"
-#include "NetMsgObserver.h"
-#include "Observers.h"
-#include "os/Os.h"
+#include "foundation/MsClock.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/Observers.h"
+#include "foundation/os/Os.h"
+#include "net/CoreMessages.h"
+#include "net/KaLineStats.h"
+#include "net/Ka_MessageLog.h"
+#include "net/MessageBody.h"
+#include "net/NetMsgObserver.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "CallbackMap.h"
-#include "KaNumeric.h"
-#include "KaString.h"
-#include "CoreMessages.h"
-#include "MessageHeader.h"
-#include "MsgCB.h"
-#include "MutexGate.h"
-#include "PeerAddress.h"
+#include "foundation/CallbackMap.h"
+#include "foundation/KaNumeric.h"
+#include "foundation/KaString.h"
+#include "foundation/MsgCB.h"
+#include "foundation/MutexGate.h"
+#include "net/CoreMessages.h"
+#include "net/MessageHeader.h"
+#include "net/PeerAddress.h"
 
 class KaLineStats;
 class KaTimer;

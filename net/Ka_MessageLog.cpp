@@ -1,10 +1,10 @@
-#include "Ka_MessageLog.h"
+#include "net/Ka_MessageLog.h"
 
 #include <cstdio>
 
-#include "MessageNames.h"
-#include "PeerAddress.h"
-#include "PointInTime.h"
+#include "foundation/PointInTime.h"
+#include "net/MessageNames.h"
+#include "net/PeerAddress.h"
 
 std::atomic<bool> Ka_MessageLog::on_{false};
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "MutexGate.h"
+#include "foundation/MutexGate.h"
 
 struct PeerAddress;
 

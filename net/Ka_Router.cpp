@@ -1,15 +1,15 @@
-#include "Ka_Router.h"
+#include "net/Ka_Router.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "INetSession.h"
-#include "Ka_MessageDispatch.h"
-#include "Ka_MessageHandler.h"
-#include "MessageNames.h"
-#include "Observers.h"
-#include "UdpSocket.h"
-#include "os/Os.h"
+#include "foundation/Observers.h"
+#include "foundation/os/Os.h"
+#include "net/INetSession.h"
+#include "net/Ka_MessageDispatch.h"
+#include "net/Ka_MessageHandler.h"
+#include "net/MessageNames.h"
+#include "net/UdpSocket.h"
 
 namespace {
 

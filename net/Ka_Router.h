@@ -14,14 +14,14 @@
 #include <memory>
 #include <string>
 
-#include "GRDeque.h"
-#include "KaLineStats.h"
-#include "MsgArgs.h"
-#include "MutexGate.h"
-#include "Observers.h"
-#include "PeerAddress.h"
-#include "Thread.h"
-#include "UDP_Packet.h"
+#include "foundation/GRDeque.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/MutexGate.h"
+#include "foundation/Observers.h"
+#include "foundation/Thread.h"
+#include "net/KaLineStats.h"
+#include "net/PeerAddress.h"
+#include "net/UDP_Packet.h"
 
 class KaTimer;
 class Ka_MessageDispatch;

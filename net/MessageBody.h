@@ -14,7 +14,7 @@
 #include <cstring>
 #include <optional>
 
-#include "WireOrder.h"
+#include "net/WireOrder.h"
 
 // Converts a body to host order: a network-order body is flipped field by field and
 // marked host; a host-order body stays as it is. False (and untouched) when the

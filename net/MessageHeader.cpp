@@ -1,6 +1,6 @@
-#include "MessageHeader.h"
+#include "net/MessageHeader.h"
 
-#include "MessageBody.h"
+#include "net/MessageBody.h"
 
 void MessageHeader::swap_fields() {
   link_id = wire::flip32(link_id);

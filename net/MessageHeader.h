@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "WireOrder.h"
+#include "net/WireOrder.h"
 
 struct MessageHeader {
   static constexpr size_t kSize = 12;

@@ -1,14 +1,4 @@
-#include "MessageNames.h"
-
-#include "MessageTypes.h"
-
-namespace {
-
-void add_all(MessageNames& names, std::span<const MessageType> table) {
-  for (const MessageType& t : table) names.add(t.type, t.name);
-}
-
-}  // namespace
+#include "net/MessageNames.h"
 
 MessageNames& MessageNames::instance() {
   static MessageNames names;
@@ -21,9 +11,11 @@ void MessageNames::add(uint16_t type, const char* name) {
   names_[type] = name;
 }
 
-void MessageNames::add_core_names() { add_all(*this, message_types::core()); }
+void MessageNames::add_table(std::span<const MessageType> table) {
+  for (const MessageType& t : table) add(t.type, t.name);
+}
 
-void MessageNames::add_clone_names() { add_all(*this, message_types::clone()); }
+void MessageNames::add_core_names() { add_table(message_types::core()); }
 
 std::string MessageNames::name(uint16_t type) {
   GateLock lock(gate_);

@@ -1,5 +1,5 @@
 #pragma once
-// Every message type the program knows, with its name (where it has one) and the
+// The message types of the transport, with its name (where it has one) and the
 // size of its body's fixed part. The name table is filled from here, and the size
 // tells how many payload bytes a packet of the type needs before it is delivered.
 
@@ -22,11 +22,11 @@ struct MessageType {
 
 namespace message_types {
 
-// The core messages (51 to 60) and the clone messages (201 to 223), ordered by type.
+// The core messages (51 to 60), ordered by type. The clone protocol keeps its own
+// table beside its bodies (net/peers/CloneMessageTypes.h).
 std::span<const MessageType> core();
-std::span<const MessageType> clone();
 
-// The entry for type, or null when the type is unknown.
-const MessageType* find(uint16_t type);
+// The entry for type in table, or null when the table does not know it.
+const MessageType* find_in(std::span<const MessageType> table, uint16_t type);
 
 }  // namespace message_types

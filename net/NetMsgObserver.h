@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Callback.h"
-#include "MessageBody.h"
-#include "MessageHeader.h"
-#include "MsgArgs.h"
+#include "foundation/Callback.h"
+#include "foundation/MsgArgs.h"
+#include "net/MessageBody.h"
+#include "net/MessageHeader.h"
 
 namespace net_msg {
 

@@ -1,10 +1,10 @@
-#include "PeerAddress.h"
+#include "net/PeerAddress.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "UdpSocket.h"
-#include "WireOrder.h"
+#include "net/UdpSocket.h"
+#include "net/WireOrder.h"
 
 PeerAddress::PeerAddress(const char* dotted, uint16_t port)
     : ipv4_n(UdpSocket::parse_ipv4(dotted)) {

@@ -1,4 +1,4 @@
-#include "UDP_Packet.h"
+#include "net/UDP_Packet.h"
 
 #include <cstring>
 

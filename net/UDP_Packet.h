@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "MessageHeader.h"
-#include "PeerAddress.h"
+#include "net/MessageHeader.h"
+#include "net/PeerAddress.h"
 
 struct UDP_Packet {
   PeerAddress address;

@@ -1,9 +1,9 @@
-#include "UdpSocket.h"
+#include "net/UdpSocket.h"
 
 #include <cstring>
 #include <mutex>
 
-#include "PeerAddress.h"
+#include "net/PeerAddress.h"
 
 #ifdef _WIN32
 #include <winsock2.h>

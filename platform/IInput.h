@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "IWindows.h"
+#include "platform/IWindows.h"
 
 // The first four fields of the system's low-level keyboard hook record.
 struct KeyHookRecord {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MonitorInfo.h"
+#include "platform/MonitorInfo.h"
 
 class ISystem {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "KaRect.h"
+#include "foundation/KaRect.h"
 
 using WindowHandle = uintptr_t;  // 0 is "no window"
 

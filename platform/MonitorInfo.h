@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "KaRect.h"
+#include "foundation/KaRect.h"
 
 struct MonitorInfo {
   uint16_t id = 0;

@@ -1,10 +1,10 @@
-#include "SimDesktop.h"
+#include "platform/sim/SimDesktop.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "SimKeyboard.h"
-#include "WinValues.h"
+#include "platform/WinValues.h"
+#include "platform/sim/SimKeyboard.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "IInput.h"
-#include "IWindows.h"
+#include "platform/IInput.h"
+#include "platform/IWindows.h"
 
 using KeyboardState = std::array<uint8_t, 256>;
 

@@ -1,6 +1,6 @@
-#include "SimKeyboard.h"
+#include "platform/sim/SimKeyboard.h"
 
-#include "WinValues.h"
+#include "platform/WinValues.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SimSecrets.h"
+#include "platform/sim/SimSecrets.h"
 
 #include <cstring>
 

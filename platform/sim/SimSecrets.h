@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ISecrets.h"
+#include "platform/ISecrets.h"
 
 class SimSecrets : public ISecrets {
  public:

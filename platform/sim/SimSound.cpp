@@ -1,1 +1,1 @@
-#include "SimSound.h"
+#include "platform/sim/SimSound.h"

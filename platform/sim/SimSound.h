@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ISound.h"
+#include "platform/ISound.h"
 
 class SimSound : public ISound {
  public:

@@ -1,12 +1,12 @@
-#include "SimSystem.h"
+#include "platform/sim/SimSystem.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
-#include "TextCase.h"
-#include "WinValues.h"
+#include "foundation/TextCase.h"
+#include "platform/WinValues.h"
 
 namespace {
 

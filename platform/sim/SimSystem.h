@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "ISystem.h"
+#include "platform/ISystem.h"
 
 class SimSystem : public ISystem {
  public:

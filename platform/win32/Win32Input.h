@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "IInput.h"
+#include "platform/IInput.h"
 
 class Win32Input : public IInput {
  public:

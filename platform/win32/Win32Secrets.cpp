@@ -1,4 +1,4 @@
-#include "Win32Secrets.h"
+#include "platform/win32/Win32Secrets.h"
 
 #include <windows.h>
 

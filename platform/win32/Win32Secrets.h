@@ -2,7 +2,7 @@
 // Secrets protected for the current Windows user with the system's data protection
 // (CryptProtectData), so only this user on this machine can read them back.
 
-#include "ISecrets.h"
+#include "platform/ISecrets.h"
 
 class Win32Secrets : public ISecrets {
  public:

@@ -1,4 +1,4 @@
-#include "Win32Sound.h"
+#include "platform/win32/Win32Sound.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sound through winmm's PlaySoundA and user32's MessageBeep.
 
-#include "ISound.h"
+#include "platform/ISound.h"
 
 class Win32Sound : public ISound {
  public:

@@ -1,4 +1,4 @@
-#include "Win32System.h"
+#include "platform/win32/Win32System.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ISystem.h"
+#include "platform/ISystem.h"
 
 class Win32System : public ISystem {
  public:

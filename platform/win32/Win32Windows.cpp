@@ -1,4 +1,4 @@
-#include "Win32Windows.h"
+#include "platform/win32/Win32Windows.h"
 
 #include <windows.h>
 

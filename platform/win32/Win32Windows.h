@@ -1,7 +1,7 @@
 #pragma once
 // The system's windows, one thin call each.
 
-#include "IWindows.h"
+#include "platform/IWindows.h"
 
 class Win32Windows : public IWindows {
  public:

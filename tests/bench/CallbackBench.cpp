@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "MsgArgs.h"
-#include "MsgCB.h"
-#include "Observers.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/MsgCB.h"
+#include "foundation/Observers.h"
 
 namespace {
 

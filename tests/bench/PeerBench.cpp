@@ -12,15 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "CentralCore.h"
-#include "KeyRingEntry.h"
-#include "Platform.h"
-#include "RouterPeers.h"
-#include "SimDesktop.h"
-#include "SimSecrets.h"
-#include "SimSound.h"
-#include "SimSystem.h"
-#include "WinValues.h"
+#include "engine/CentralCore.h"
+#include "engine/keyboard/KeyRingEntry.h"
+#include "net/peers/RouterPeers.h"
+#include "platform/Platform.h"
+#include "platform/WinValues.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimSecrets.h"
+#include "platform/sim/SimSound.h"
+#include "platform/sim/SimSystem.h"
 
 namespace {
 

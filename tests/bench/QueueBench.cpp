@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "GRDeque.h"
+#include "foundation/GRDeque.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <thread>
 
-#include "INetSession.h"
-#include "Ka_Router.h"
-#include "MessageHeader.h"
-#include "UdpSocket.h"
+#include "net/INetSession.h"
+#include "net/Ka_Router.h"
+#include "net/MessageHeader.h"
+#include "net/UdpSocket.h"
 
 namespace {
 

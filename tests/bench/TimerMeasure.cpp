@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Callback.h"
-#include "KaTimer.h"
-#include "MsgArgs.h"
-#include "Sleep.h"
-#include "os/Os.h"
+#include "foundation/Callback.h"
+#include "foundation/KaTimer.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/Sleep.h"
+#include "foundation/os/Os.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "os/Os.h"
+#include "foundation/os/Os.h"
 
 #include <pthread.h>
 #include <sys/time.h>

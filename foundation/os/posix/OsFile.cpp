@@ -1,4 +1,4 @@
-#include "os/Os.h"
+#include "foundation/os/Os.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,0 +1,306 @@
+#include "engine/clones/WinClone.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "engine/CentralCore.h"
+#include "engine/IPeers.h"
+#include "foundation/Observers.h"
+#include "foundation/TextCase.h"
+#include "platform/IInput.h"
+#include "platform/ISystem.h"
+#include "platform/WinValues.h"
+
+namespace {
+
+constexpr uint32_t kPreviousState = 0x40000000;
+constexpr uint32_t kAltContext = 0x20000000;
+constexpr uint32_t kExtended = 0x1000000;
+// A parent chain longer than this is a broken window tree, not a game.
+constexpr int kMaxDepth = 64;
+
+bool keyDownMessage(uint32_t m) { return m == winval::WM_KEYDOWN || m == winval::WM_SYSKEYDOWN; }
+bool keyUpMessage(uint32_t m) { return m == winval::WM_KEYUP || m == winval::WM_SYSKEYUP; }
+
+// The codes the system marks as extended keys when they reach a window.
+bool extendedCode(uint32_t code) {
+  return code == 17 || (code >= 33 && code <= 40) || code == 45 || code == 46 || code == 111 ||
+         code == 165;
+}
+
+WindowHandle topOf(IWindows& windows, WindowHandle w) {
+  WindowHandle top = w;
+  for (int i = 0; i < kMaxDepth; ++i) {
+    const WindowHandle up = windows.parent(top);
+    if (up == 0) break;
+    top = up;
+  }
+  return top;
+}
+
+// Modifier keys with their bits, in the order their states are written.
+struct ModifierKey {
+  uint32_t code;
+  int32_t bit;
+};
+constexpr ModifierKey kModifierKeys[] = {
+    {winval::VK_LCONTROL, Key::kLCtrl}, {winval::VK_RCONTROL, Key::kRCtrl},
+    {winval::VK_LSHIFT, Key::kLShift},  {winval::VK_RSHIFT, Key::kRShift},
+    {winval::VK_LMENU, Key::kLAlt},     {winval::VK_RMENU, Key::kRAlt},
+};
+
+struct GenericModifier {
+  uint32_t code;
+  int32_t bits;
+};
+constexpr GenericModifier kGenericModifiers[] = {
+    {winval::VK_CONTROL, Key::kLCtrl | Key::kRCtrl},
+    {winval::VK_SHIFT, Key::kLShift | Key::kRShift},
+    {winval::VK_MENU, Key::kLAlt | Key::kRAlt},
+};
+
+void setHighBit(uint8_t& entry, bool down) {
+  entry = down ? static_cast<uint8_t>(entry | 0x80) : static_cast<uint8_t>(entry & 0x7F);
+}
+
+}  // namespace
+
+WinClone::WinClone(CentralCore& core, WindowHandle window, bool local, int32_t kind)
+    : core_(core),
+      windows_(*core.platform().windows),
+      input_(*core.platform().input),
+      system_(*core.platform().system),
+      window_(window),
+      top_(window ? topOf(windows_, window) : 0),
+      kind_(kind),
+      local_(local),
+      created_(system_.time_ms()),
+      id_(core.newCloneId()),
+      keymaps_(core.keymapCache(), core.platform().input) {
+  if (top_ && windows_.is_window(top_)) {
+    windowText = windows_.window_text(top_).c_str();
+    windowTextCopy = windowText;
+  }
+  displayName = "<click to set>";
+  rewritePrefix();
+  // Every new display name goes to the peers.
+  nameWatch_ = displayName.changes().add(new PokeObserver<WinClone>(this, &WinClone::announceName));
+}
+
+WinClone::~WinClone() {
+  // Unsubscribe first: a name cleared on the way out is no news for the peers.
+  if (Callback* cb = displayName.changes().remove_by_target(this)) delete cb;
+  displayName.clear();
+}
+
+// ---------------------------------------------------------------- texts
+
+void WinClone::applyTitle() {
+  const std::string name = displayName.c_str();
+  if (name.size() > kMaxTitleName || ka_stricmp(name.c_str(), windowText.c_str()) == 0) {
+    return;
+  }
+  std::string title;
+  if (!name.empty()) {
+    title = std::string(windowText.c_str()) + " (" + name + ")";
+  } else {
+    displayName = windowText;
+    title = windowText.c_str();
+  }
+  if (topExists()) windows_.set_window_text(top_, title);
+}
+
+void WinClone::announceName() { core_.peers().announceName(id_, displayName.c_str()); }
+
+std::string WinClone::getStatus() { return status.c_str(); }
+
+void WinClone::setStatus(const char* format, ...) {
+  char text[kMaxStatusText + 1];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(text, sizeof text, format ? format : "", args);
+  va_end(args);
+  if (n < 0) text[0] = '\0';
+  status = (prefix() + text).c_str();
+}
+
+std::string WinClone::prefix() const {
+  std::string p(4, ' ');
+  if (current_) p[0] = '*';
+  if (!inRoundRobin_) p[1] = 'x';
+  if (suspended_) p[2] = 's';
+  if (passOnlyHotstrings_) p[3] = '-';
+  return p;
+}
+
+void WinClone::rewritePrefix() { setStatus("%s", keymaps_.statusText().c_str()); }
+
+void WinClone::refreshWindowText() {
+  if (topExists()) {
+    windowText = windows_.window_text(top_).c_str();
+    windowTextCopy = windowText;
+    displayName = windowText;
+  } else {
+    windowTextCopy = "";
+    displayName = "<click to set>";
+  }
+}
+
+// ---------------------------------------------------------------- window commands
+
+bool WinClone::topExists() { return top_ != 0 && windows_.is_window(top_); }
+
+void WinClone::windowCommand(int32_t code, int32_t, int32_t, const char*) {
+  switch (code) {
+    case kCmdBringToFront: bringToFront(); break;
+    case kCmdCloseApplication: closeApplication(); break;
+    case kCmdMinimise: minimise(); break;
+    case kCmdRestore: restore(); break;
+    default: break;
+  }
+}
+
+void WinClone::bringToFront() {
+  if (topExists()) core_.bringToFront(window_);
+}
+
+void WinClone::minimise() {
+  if (topExists()) windows_.show_window(top_, winval::SW_SHOWMINIMIZED);
+}
+
+void WinClone::closeApplication() {
+  // WM_QUIT rather than WM_CLOSE: a game may ask "really quit?" on close.
+  if (topExists()) input_.post_message(top_, winval::WM_QUIT, 0, 0);
+}
+
+void WinClone::restore() {
+  if (!topExists()) return;
+  windows_.show_window(top_, winval::SW_SHOWNORMAL);
+  windows_.set_window_pos(top_, winval::HWND_NOTOPMOST, 0, 0, 0, 0,
+                          winval::SWP_SHOWWINDOW | winval::SWP_NOMOVE | winval::SWP_NOSIZE);
+  windows_.set_focus(window_);
+}
+
+// ---------------------------------------------------------------- keys
+
+uint32_t WinClone::messageParam(IInput& input, uint32_t message, const Key& key, bool repeat) {
+  uint32_t l = (input.map_virtual_key(key.code(), winval::MAPVK_VK_TO_VSC) << 16) + 1;
+  if (keyDownMessage(message) && repeat) l += kPreviousState;
+  if (keyUpMessage(message)) l -= kPreviousState;  // sets bits 30 and 31
+  if (key.modifiers() & (Key::kLAlt | Key::kRAlt)) l += kAltContext;
+  return l;
+}
+
+void WinClone::gameCode(uint32_t& code, uint32_t& lparam, bool distinguishLR) {
+  if (!distinguishLR && code >= winval::VK_LSHIFT && code <= winval::VK_RMENU) {
+    static constexpr uint32_t kGeneric[] = {winval::VK_SHIFT, winval::VK_SHIFT, winval::VK_CONTROL,
+                                            winval::VK_CONTROL, winval::VK_MENU, winval::VK_MENU};
+    code = kGeneric[code - winval::VK_LSHIFT];
+    if (code == winval::VK_CONTROL) lparam += kExtended;
+    return;
+  }
+  if (extendedCode(code)) lparam += kExtended;
+}
+
+bool WinClone::repeatOf(uint32_t message, const Key& key) {
+  const bool repeat = message == lastMessage_ && key.code() == lastKey_.code() &&
+                      key.modifiers() == lastKey_.modifiers();
+  lastMessage_ = message;
+  lastKey_ = key;
+  return repeat;
+}
+
+void WinClone::deliverKey(uint32_t message, const Key& key) {
+  if (suspended_ || !topExists()) return;
+  const bool repeat = repeatOf(message, key);
+  const uint32_t gameThread = windows_.window_thread(window_);
+  const uint32_t self = input_.current_thread_id();
+  // Our thread joins the game's input (not the game's thread ours): the keyboard
+  // state is shared either way, but under Wine the other order loses the
+  // foreground window for good once the game typed into is detached again.
+  const bool attached = gameThread != 0 && input_.attach_thread_input(self, gameThread, true);
+  syncKeyboardState(key.modifiers());
+  uint32_t code = key.code();
+  uint32_t l = messageParam(input_, message, key, repeat);
+  gameCode(code, l, core_.settings().distinguishLR != 0);
+  // Zero-extended, as the system's own key messages carry it.
+  post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)));
+  system_.sleep_ms(1);
+  if (attached) input_.attach_thread_input(self, gameThread, false);
+}
+
+void WinClone::syncKeyboardState(int32_t modifiers) {
+  uint8_t state[256] = {};
+  input_.get_keyboard_state(state);
+  for (const ModifierKey& m : kModifierKeys) setHighBit(state[m.code], (modifiers & m.bit) != 0);
+  for (const GenericModifier& g : kGenericModifiers) {
+    setHighBit(state[g.code], (modifiers & g.bits) != 0);
+  }
+  input_.set_keyboard_state(state);
+}
+
+bool WinClone::post(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  for (int i = 0; i < kPostTries; ++i) {
+    if (input_.post_message(window_, message, wparam, lparam)) return true;
+    system_.sleep_ms(1);
+  }
+  return false;
+}
+
+void WinClone::postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  if (!suspended_) post(message, wparam, lparam);
+}
+
+void WinClone::deliverRoundRobinKey(uint32_t message, const Key& key) { deliverKey(message, key); }
+
+void WinClone::postMessagePair(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  postMessage(message, wparam, lparam);
+}
+
+// ---------------------------------------------------------------- state
+
+void WinClone::reloadKeymaps() {
+  keymaps_.reloadKeymaps();
+  rewritePrefix();
+}
+
+int WinClone::giveKeymap(const char* path) {
+  const int result = keymaps_.setBaseKeymapFile(path, true);
+  rewritePrefix();
+  return result;
+}
+
+Key WinClone::bringToTopKey() const {
+  GateLock lock(keyGate_);
+  return bringToTop_;
+}
+
+void WinClone::setBringToTopKey(const Key& key) {
+  GateLock lock(keyGate_);
+  bringToTop_ = key;
+}
+
+void WinClone::setCurrent(bool on) {
+  current_ = on;
+  rewritePrefix();
+}
+
+void WinClone::togglePassMice() { passMice_ = !passMice_; }
+
+void WinClone::togglePassOnlyHotstrings() {
+  passOnlyHotstrings_ = !passOnlyHotstrings_;
+  rewritePrefix();
+}
+
+void WinClone::toggleRoundRobin() {
+  inRoundRobin_ = !inRoundRobin_;
+  if (inRoundRobin_) core_.addRoundRobinMember(id_, true);
+  else core_.removeRoundRobinMember(id_, true);
+  rewritePrefix();
+}
+
+void WinClone::toggleSuspended() {
+  suspended_ = !suspended_;
+  rewritePrefix();
+}

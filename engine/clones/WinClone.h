@@ -1,0 +1,121 @@
+#pragma once
+// A game window on this PC. Keys reach it as posted key messages with a message
+// parameter rebuilt as the system would make it, while the game's thread sees the
+// key's modifiers in its keyboard state (its input is attached to ours for the
+// post). Title, minimise, restore and quit go to the top-level window: a game that
+// renders into a child window gets its keys there and its commands at the top.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "engine/clones/Clone.h"
+#include "engine/clones/CloneKeymaps.h"
+#include "foundation/KaString.h"
+
+class CentralCore;
+class IInput;
+class ISystem;
+
+class WinClone : public Clone {
+ public:
+  // Longest display name that still goes into the window's title.
+  static constexpr size_t kMaxTitleName = 100;
+  // Longest free text of the status.
+  static constexpr size_t kMaxStatusText = 1024;
+  // Tries of one post before the key is given up for this window.
+  static constexpr int kPostTries = 3;
+
+  WinClone(CentralCore& core, WindowHandle window, bool local, int32_t kind);
+  ~WinClone() override;
+
+  void applyTitle() override;
+  void announceName() override;
+  std::string getStatus() override;
+  void setStatus(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+  void windowCommand(int32_t code, int32_t a, int32_t b, const char* text) override;
+  void refreshWindowText() override;
+  void bringToFront() override;
+  void minimise() override;
+  void deliverKey(uint32_t message, const Key& key) override;
+  void postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) override;
+  void deliverRoundRobinKey(uint32_t message, const Key& key) override;
+  void postMessagePair(uint32_t message, uintptr_t wparam, intptr_t lparam) override;
+  void closeApplication() override;
+  void reloadKeymaps() override;
+  void restore() override;
+  void setCurrent(bool on) override;
+  void syncKeyboardState(int32_t modifiers) override;
+  void togglePassMice() override;
+  void togglePassOnlyHotstrings() override;
+  void toggleRoundRobin() override;
+  void toggleSuspended() override;
+
+  uint32_t id() const override { return id_; }
+  int32_t kind() const override { return kind_; }
+  bool localWindow() const override { return local_; }
+  WindowHandle window() const override { return window_; }
+  WindowHandle topWindow() const override { return top_; }
+  bool current() const override { return current_; }
+  bool suspended() const override { return suspended_; }
+  bool receiveOnly() const override { return receiveOnly_; }
+  bool passOnlyHotstrings() const override { return passOnlyHotstrings_; }
+  bool inRoundRobin() const override { return inRoundRobin_; }
+  bool passMice() const { return passMice_; }
+  Key bringToTopKey() const override;
+  Key translateOutward(const Key& key) const override { return keymaps_.translateOutward(key); }
+  bool translateInward(const Key& key, Key& out) const override {
+    return keymaps_.translateInward(key, out);
+  }
+
+  void setReceiveOnly(bool on) { receiveOnly_ = on; }
+  void setBringToTopKey(const Key& key);
+  // Gives the clone a base keymap file (the status text shows its name); the
+  // keymap loader's result: 0, -1 empty path, -2 the file cannot be read.
+  int giveKeymap(const char* path);
+
+  KaString windowText;
+  KaString windowTextCopy;
+  KaString displayName;
+  KaString status;
+  CloneKeymaps& keymaps() { return keymaps_; }
+  uint32_t created() const { return created_; }
+
+  // The message parameter that goes with a key message: scan code, repeat count 1,
+  // previous-state and transition bits, and the Alt context bit. Then the code and
+  // extended bit as the game expects them (generic Shift, Ctrl, Alt unless the
+  // left and right sides are told apart).
+  static uint32_t messageParam(IInput& input, uint32_t message, const Key& key, bool repeat);
+  static void gameCode(uint32_t& code, uint32_t& lparam, bool distinguishLR);
+
+ private:
+  // The first four characters of the status: current, round robin, suspended, hotstrings only.
+  std::string prefix() const;
+  void rewritePrefix();
+  bool topExists();
+  bool repeatOf(uint32_t message, const Key& key);
+  bool post(uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+  CentralCore& core_;
+  IWindows& windows_;
+  IInput& input_;
+  ISystem& system_;
+  WindowHandle window_;
+  WindowHandle top_;
+  std::atomic<bool> current_{false};
+  std::atomic<bool> suspended_{false};
+  std::atomic<bool> passOnlyHotstrings_{false};
+  std::atomic<bool> passMice_{true};
+  std::atomic<bool> inRoundRobin_{true};
+  std::atomic<bool> receiveOnly_{false};
+  int32_t kind_;
+  bool local_;
+  uint32_t created_;
+  uint32_t lastMessage_ = 0;
+  Key lastKey_;
+  Key bringToTop_;
+  mutable MutexGate keyGate_;  // guards bringToTop_
+  uint32_t id_;
+  CloneKeymaps keymaps_;
+  Callback* nameWatch_ = nullptr;
+};

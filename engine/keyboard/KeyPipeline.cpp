@@ -1,0 +1,228 @@
+#include "engine/keyboard/KeyPipeline.h"
+
+#include <cstdio>
+
+#include "engine/CentralCore.h"
+#include "engine/clones/Clone.h"
+#include "engine/clones/CloneList.h"
+#include "engine/settings/SoundIds.h"
+#include "foundation/MsClock.h"
+#include "foundation/MsgArgs.h"
+#include "platform/ISystem.h"
+#include "platform/WinValues.h"
+
+namespace {
+
+bool keyDown(uint32_t m) { return m == winval::WM_KEYDOWN || m == winval::WM_SYSKEYDOWN; }
+bool keyUp(uint32_t m) { return m == winval::WM_KEYUP || m == winval::WM_SYSKEYUP; }
+
+// The mouse toggles: each flips a flag, sounds and says so in the status line.
+struct Toggle {
+  Key Settings::*key;
+  std::atomic<bool> CentralCore::*flag;
+  const char* name;
+};
+constexpr Toggle kToggles[] = {
+    {&Settings::toggleFfm, &CentralCore::focusFollowsMouse, "focus-follows-mouse"},
+    {&Settings::toggleMc, &CentralCore::mouseCloning, "mouse-cloning"},
+    {&Settings::toggleMe, &CentralCore::mouseEcho, "mouse-echo"},
+};
+
+
+void flipOverride(CentralCore& core) {
+  core.setOverride(!core.overrideOn, true);
+  const uint32_t delay = static_cast<uint32_t>(core.settings().reminderDelay) * 1000u;
+  core.nextReminder = core.platform().system->time_ms() + delay;
+}
+void flipDnp(CentralCore& core) { core.setDnpSuspended(!core.dnpSuspended, true); }
+void flipKeymaps(CentralCore& core) { core.setKeymapsSuspended(!core.keymapsSuspended, true); }
+void flipRoundRobin(CentralCore& core) { core.setRrSuspended(!core.rrSuspended, true); }
+void passClicks(CentralCore& core) { core.queueCommand(Command("@mouseclickpassing")); }
+
+// The engine's hotkeys, all tested on every event: one key bound to several acts on each.
+struct EngineHotkey {
+  Key Settings::*key;
+  Key Settings::*alternative;  // null: none
+  void (*act)(CentralCore&);
+};
+constexpr EngineHotkey kEngineHotkeys[] = {
+    {&Settings::overrideHotkey, &Settings::overrideHotkey2, flipOverride},
+    {&Settings::dnpHotkey, nullptr, flipDnp},
+    {&Settings::keymapHotkey, nullptr, flipKeymaps},
+    {&Settings::rrHotkey, nullptr, flipRoundRobin},
+    {&Settings::passClicksHotkey, nullptr, passClicks},
+};
+
+// Only one swap command is being made at a time, whatever engine asks.
+std::atomic<bool> g_queuingSwap{false};
+
+}  // namespace
+
+KeyPipeline::KeyPipeline(CentralCore& core) : core_(core) {}
+
+uint32_t KeyPipeline::messageParam(const KeyHookRecord& r) {
+  uint32_t l = 1;
+  l |= (r.scan & 0xFF) << 16;
+  l |= (r.flags & winval::LLKHF_EXTENDED) ? 1u << 24 : 0;
+  l |= (r.flags & winval::LLKHF_ALTDOWN) ? 1u << 29 : 0;
+  l |= (r.flags & 0x40) ? 1u << 30 : 0;
+  l |= (r.flags & winval::LLKHF_UP) ? 1u << 31 : 0;
+  return l;
+}
+
+int32_t KeyPipeline::modifierBit(uint32_t code) {
+  if (code < winval::VK_LSHIFT || code > winval::VK_RMENU) return 0;
+  return 1 << (code - winval::VK_LSHIFT);
+}
+
+bool KeyPipeline::matches(const Key& event, const Key& bound) {
+  return !bound.unset() && event.code() == bound.code() && event.modifiers() == bound.modifiers();
+}
+
+bool KeyPipeline::debounced(uint32_t time) const {
+  return ms_after(time, core_.toggleDebounceUntil.load()) >= 0;
+}
+
+void KeyPipeline::processKeyEvent(const KeyRingEntry& entry) {
+  if (entry.code != 0) return;
+  core_.lastForeground = entry.foreground;
+  const uint32_t l = messageParam(entry.record);
+  trackModifiers(entry.message, entry.record.vk);
+  const Key key(entry.record.vk, l, static_cast<int32_t>(core_.modifierState.load()));
+  const uint32_t time = entry.record.time;
+  toggles(key, time);
+  if (core_.mouseButtonState == 0) frontKeys(entry.message, key, time);
+  const bool broadcastable = entry.foreground != 0 && core_.active && !core_.setupOpen;
+  if (broadcastable && !clonePath(entry, key)) return;
+  notify(entry, l);
+}
+
+void KeyPipeline::trackModifiers(uint32_t message, uint32_t code) {
+  const uint32_t bit = static_cast<uint32_t>(modifierBit(code));
+  if (keyDown(message)) {
+    core_.keyHeld = true;
+    if (bit) core_.modifierState.fetch_or(bit);
+  } else if (keyUp(message)) {
+    core_.keyHeld = false;
+    if (bit) core_.modifierState.fetch_and(~bit);
+  }
+}
+
+void KeyPipeline::toggles(const Key& key, uint32_t time) {
+  if (!debounced(time)) return;
+  bool any = false;
+  for (const Toggle& t : kToggles) {
+    if (!matches(key, core_.settings().*t.key)) continue;
+    std::atomic<bool>& flag = core_.*t.flag;
+    const bool on = !flag;
+    flag = on;
+    core_.playSound(on ? sound_id::kClickPassingOn : sound_id::kClickPassingOff);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s: %s", t.name, on ? "ON" : "OFF");
+    core_.statusText = text;
+    any = true;
+  }
+  if (!any) return;
+  core_.updateMouseHook();
+  core_.toggleDebounceUntil = time + kHotkeyRest;
+}
+
+void KeyPipeline::frontKeys(uint32_t message, const Key& key, uint32_t time) {
+  if (debounced(time) && matches(key, core_.settings().hotkeyBringToFront)) {
+    core_.toggleDebounceUntil = time + kFrontKeyRest;
+    IMainWindow* main = core_.mainWindow();
+    if (!core_.setupOpen && main) core_.bringToFront(main->handle());
+  }
+  if (core_.overrideOn || core_.setupOpen || message != winval::WM_KEYUP) return;
+  if (key.unset() || key.hotstring()) return;
+  bringClonesToTop(key);
+}
+
+void KeyPipeline::bringClonesToTop(const Key& key) {
+  core_.clones().forEach([&](Clone& clone) {
+    if (matches(key, clone.bringToTopKey())) clone.bringToFront();
+  });
+}
+
+bool KeyPipeline::makeCurrent(Clone* owner) {
+  CloneList& clones = core_.clones();
+  Clone* current = clones.current();
+  if (current != owner) {
+    if (current) current->setCurrent(false);
+    clones.setCurrent(owner);
+    if (owner) owner->setCurrent(true);
+  }
+  return owner != nullptr;
+}
+
+bool KeyPipeline::suspendHotkey(const Key& key, uint32_t time) {
+  if (!debounced(time) || !matches(key, core_.settings().suspendHotkey)) return false;
+  core_.toggleDebounceUntil = time + kHotkeyRest;
+  return !core_.setupOpen;
+}
+
+bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key) {
+  const uint32_t time = entry.record.time;
+  bool heldBack = false;
+  {
+    CloneList& clones = core_.clones();
+    GateLock lock(clones.gate());
+    Clone* owner = clones.findOwner(entry.foreground, true);
+    // Keys typed outside the game windows are never broadcast.
+    if (!makeCurrent(owner)) return true;
+    const Key translated = core_.keymapsSuspended ? key : owner->translateOutward(key);
+    if (suspendHotkey(key, time)) {
+      owner->toggleSuspended();
+      heldBack = true;
+    }
+    if (owner->suspended() || owner->receiveOnly()) heldBack = true;
+    if (!translated.hotstring() && owner->passOnlyHotstrings()) return false;
+  }
+  // Outside the clone list's gate: the hotkeys tell the peers, whose lock comes first.
+  if (engineHotkeys(key, time) && !core_.setupOpen) heldBack = true;
+  regionSwap(entry.message, key, entry.foreground);
+  if (heldBack) return false;
+  if (core_.overrideOn) return true;
+  core_.tickHeartbeat();
+  return core_.broadcastKey(entry.foreground, entry.message, key) != 1;
+}
+
+bool KeyPipeline::engineHotkeys(const Key& key, uint32_t time) {
+  if (!debounced(time)) return false;
+  bool acted = false;
+  for (const EngineHotkey& h : kEngineHotkeys) {
+    const bool hit = matches(key, core_.settings().*h.key) ||
+                     (h.alternative && matches(key, core_.settings().*h.alternative));
+    if (!hit) continue;
+    h.act(core_);
+    acted = true;
+  }
+  if (acted) core_.toggleDebounceUntil = time + kHotkeyRest;
+  return acted;
+}
+
+void KeyPipeline::regionSwap(uint32_t message, const Key& key, WindowHandle foreground) {
+  if (core_.mouseButtonState != 0 || core_.overrideOn || core_.setupOpen) return;
+  if (message != winval::WM_KEYUP || g_queuingSwap.exchange(true)) return;
+  if (core_.findRegionSwap(key, foreground)) {
+    char text[96];
+    std::snprintf(text, sizeof text, "@swap.%lx.%ld.%ld.%ld", static_cast<unsigned long>(foreground),
+                  static_cast<long>(key.code()), static_cast<long>(key.modifiers()),
+                  static_cast<long>(static_cast<int32_t>(key.second())));
+    core_.queueCommand(Command(text));
+  }
+  g_queuingSwap = false;
+}
+
+void KeyPipeline::notify(const KeyRingEntry& entry, uint32_t lparam) {
+  MsgCB& list = core_.rawKeyNotification();
+  if (list.empty()) return;
+  MsgArgs args;
+  args.add_pointer(const_cast<KeyHookRecord*>(&entry.record));
+  args.add_int(0);
+  args.add_int(static_cast<int32_t>(core_.modifierState.load()));
+  args.add_int(static_cast<int32_t>(entry.foreground));
+  args.add_int(static_cast<int32_t>(lparam));
+  args.add_int(static_cast<int32_t>(entry.message));
+  list.fire(&args);
+}

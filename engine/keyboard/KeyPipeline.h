@@ -1,0 +1,49 @@
+#pragma once
+// The input thread's decisions on one key event: the message parameter a real key
+// message would carry, the modifier state, the toggles and hotkeys, the clone that
+// owns the foreground window, its keymap, and whether the key is broadcast.
+
+#include <cstdint>
+
+#include "engine/keyboard/KeyRingEntry.h"
+#include "engine/keys/Key.h"
+#include "platform/IWindows.h"
+
+class CentralCore;
+class Clone;
+
+class KeyPipeline {
+ public:
+  // How long the engine's keys rest after acting.
+  static constexpr uint32_t kHotkeyRest = 300;
+  static constexpr uint32_t kFrontKeyRest = 400;
+
+  explicit KeyPipeline(CentralCore& core);
+
+  void processKeyEvent(const KeyRingEntry& entry);
+
+  // The message parameter built from the hook's record.
+  static uint32_t messageParam(const KeyHookRecord& record);
+  // The modifier bit of a left/right modifier key (160 to 165), else 0.
+  static int32_t modifierBit(uint32_t code);
+  // The event key matches a bound key by code and modifier bits; an unset bound key
+  // never matches (a hotstring would otherwise equal it).
+  static bool matches(const Key& event, const Key& bound);
+
+ private:
+  void trackModifiers(uint32_t message, uint32_t code);
+  bool debounced(uint32_t time) const;
+  void toggles(const Key& key, uint32_t time);
+  void frontKeys(uint32_t message, const Key& key, uint32_t time);
+  void bringClonesToTop(const Key& key);
+  // Steps from the owner search to the broadcast; false when the event stops
+  // without the raw notification.
+  bool clonePath(const KeyRingEntry& entry, const Key& key);
+  bool makeCurrent(Clone* owner);
+  bool suspendHotkey(const Key& key, uint32_t time);
+  bool engineHotkeys(const Key& key, uint32_t time);
+  void regionSwap(uint32_t message, const Key& key, WindowHandle foreground);
+  void notify(const KeyRingEntry& entry, uint32_t lparam);
+
+  CentralCore& core_;
+};

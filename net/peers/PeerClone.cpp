@@ -1,0 +1,40 @@
+#include "net/peers/PeerClone.h"
+
+#include <cstdio>
+
+#include "net/peers/CloneMessages.h"
+#include "net/peers/Vantrell_Handler.h"
+
+PeerClone::PeerClone(CentralCore& core, Vantrell_Handler* handler, int32_t kind)
+    : WinClone(core, 0, false, kind), handler_(handler) {
+  if (kind == kKind) {
+    setStatus("(p = %p)", static_cast<void*>(handler));
+    refreshWindowText();
+  }
+}
+
+std::string PeerClone::peerText() const {
+  if (!handler_) return "0.0.0.0 : 0";
+  const PeerAddress& a = handler_->address();
+  char text[64];
+  std::snprintf(text, sizeof text, "%s : %d", a.dotted().c_str(), static_cast<int>(a.port()));
+  return text;
+}
+
+bool PeerClone::linkUp() const { return handler_ && !handler_->closed(); }
+
+std::string PeerClone::getStatus() {
+  return handler_ ? std::string(handler_->status_line.c_str()) : WinClone::getStatus();
+}
+
+void PeerClone::refreshWindowText() {
+  displayName = (peerName_.empty() ? peerText() : peerName_).c_str();
+}
+
+void PeerClone::release() {
+  if (linkUp()) handler_->send_shutdown();
+}
+
+void PeerClone::applyUpdate(int32_t code, int32_t, int32_t, const char* text) {
+  if (code == static_cast<int32_t>(clone_cmd::kName)) displayName = text ? text : "";
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A peer PC in the engine's clone list. It stands for the whole PC: window
+// operations do nothing, its status is the link's ping line and its name the
+// peer's station name (or its address).
+
+#include "engine/clones/WinClone.h"
+
+class Vantrell_Handler;
+
+class PeerClone : public WinClone {
+ public:
+  static constexpr int32_t kKind = 2;
+
+  PeerClone(CentralCore& core, Vantrell_Handler* handler, int32_t kind = kKind);
+
+  std::string getStatus() override;
+  void windowCommand(int32_t, int32_t, int32_t, const char*) override {}
+  void makeCursor() override {}
+  void hideCursor() override {}
+  void moveCursor(int32_t, int32_t) override {}
+  void refreshWindowText() override;
+  void release() override;
+  void bringToFront() override {}
+  void minimise() override {}
+  void closeApplication() override {}
+  void restore() override {}
+  void applyUpdate(int32_t code, int32_t a, int32_t b, const char* text) override;
+
+  Vantrell_Handler* handler() const { return handler_; }
+  // The handler is gone: the clone keeps its name and status.
+  void unbind() { handler_ = nullptr; }
+  void setPeerName(const std::string& name) { peerName_ = name; }
+
+ protected:
+  // The handler's peer as "address : port".
+  std::string peerText() const;
+  bool linkUp() const;
+
+  Vantrell_Handler* handler_;
+  std::string peerName_;
+};

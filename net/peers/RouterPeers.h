@@ -1,0 +1,59 @@
+#pragma once
+// The engine's peers on the real network: a VantrellRouter with its own timer (for
+// the links' pings and time-outs), the socket's binding at start, the engine's
+// messages to every peer, and connecting to a peer by "host:port".
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "engine/IPeers.h"
+#include "foundation/KaTimer.h"
+#include "net/peers/VantrellRouter.h"
+
+class CentralCore;
+
+class RouterPeers : public IPeers {
+ public:
+  static constexpr int32_t kDefaultPeerPort = 1320;
+
+  explicit RouterPeers(CentralCore& core);
+  ~RouterPeers() override;
+
+  std::string hostAddress() override;
+  int bindPort(int32_t port) override;
+  void startRouter() override;
+  void stopReception() override;
+  bool hasPeers() override;
+  MutexGate& peerLock() override;
+  void closeAll() override;
+
+  void sendKey(uint32_t message, const Key& key, uint32_t stamp) override;
+  void sendHotstring(uint32_t message, const Key& key, uint32_t stamp) override;
+  void sendRoundRobinKey(uint32_t message, const Key& key, uint32_t id, uint32_t time) override;
+  void sendMode(int mode, bool on) override;
+  void sendCloneGone(uint32_t id) override;
+  void sendRoundRobinMember(uint32_t id, bool member) override;
+  void announceName(uint32_t id, const std::string& name) override;
+  void sendCommandLine(const std::string& peerName, const std::string& text) override;
+
+  // "host[:port]" (port 1320 without one): 0 when a link was opened; -1 for a host
+  // that is not a dotted IPv4 address, 0.0.0.0, or this engine itself; -2 when no
+  // handler could be made.
+  int connectPeer(const std::string& text);
+  // Connects to the saved auto-connection when auto_connect is on (start does this).
+  int autoConnect();
+  // Whether the saved auto-connection is up.
+  bool autoConnectionUp() const { return autoUp_.load(); }
+
+  VantrellRouter& router() { return router_; }
+
+ private:
+  int onLinkLost(MsgArgs* args);
+  int onAutoLinkLost(MsgArgs* args);
+
+  CentralCore& core_;
+  KaTimer timer_;  // outlives the router, whose dispatch ticks on it
+  VantrellRouter router_;
+  std::atomic<bool> autoUp_{false};
+};

@@ -1,0 +1,140 @@
+#include "net/peers/VantrellRouter.h"
+
+#include <vector>
+
+#include "engine/CentralCore.h"
+#include "engine/clones/CloneList.h"
+#include "foundation/Observers.h"
+#include "net/Ka_HandlerFactories.h"
+#include "net/Ka_MessageDispatch.h"
+#include "net/MessageNames.h"
+#include "net/peers/CloneMessageTypes.h"
+#include "net/peers/PeerClone.h"
+#include "net/peers/Vantrell_Handler.h"
+
+VantrellRouter::VantrellRouter(CentralCore& core, KaTimer* timer)
+    : Ka_Router(timer), core_(core), timer_(timer) {
+  // The base constructor entered the core names only.
+  clone_message_types::add_names(MessageNames::instance());
+  core_.settings().name.changes().add(new PokeObserver<VantrellRouter>(this, &VantrellRouter::announce_name));
+  if (timer_) timer_->add(kTickMs, new PokeObserver<VantrellRouter>(this, &VantrellRouter::tick), false);
+}
+
+VantrellRouter::~VantrellRouter() {
+  attached_ = false;
+  // Waits for a tick that is running now; none comes after.
+  if (timer_) timer_->cancel_target(this);
+  delete core_.settings().name.changes().remove_by_target(this);
+  stop();
+  close();
+}
+
+void VantrellRouter::tick() {
+  const bool status = ++ticks_ % kStatusEvery == 0;
+  for_each_peer(nullptr, [&](Vantrell_Handler& h) {
+    h.flush_mouse();
+    h.announce_pending_name();
+    if (status) h.refresh_status();
+  });
+}
+
+void VantrellRouter::announce_name() {
+  if (!attached_) return;
+  for_each_peer(nullptr, [](Vantrell_Handler& h) { h.announce_name(); });
+}
+
+void VantrellRouter::register_names() {
+  Ka_Router::register_names();
+  clone_message_types::add_names(MessageNames::instance());
+}
+
+int VantrellRouter::handler_closed(MsgArgs* args) {
+  const int result = Ka_Router::handler_closed(args);
+  const MsgArg* e = args ? args->at(0) : nullptr;
+  auto* handler = e ? static_cast<Ka_MessageHandler*>(e->as_pointer()) : nullptr;
+  if (handler && attached_) remove_peer_clones(handler);
+  return result;
+}
+
+void VantrellRouter::remove_peer_clones(Ka_MessageHandler* handler) {
+  CloneList& clones = core_.clones();
+  GateLock lock(clones.gate());
+  std::vector<uint32_t> ids;
+  clones.forEach([&](Clone& c) {
+    auto* peer = dynamic_cast<PeerClone*>(&c);
+    if (peer && peer->handler() == handler) ids.push_back(c.id());
+  });
+  for (uint32_t id : ids) clones.remove(id);
+}
+
+// A name of our own when "C2S" is taken by another router of this process.
+void VantrellRouter::port_opened(uint16_t port) {
+  auto& factories = Ka_HandlerFactories::instance();
+  factories.add_for_port(port, new HandlerFactoryObserver<VantrellRouter>(this, &VantrellRouter::create_handler));
+  std::lock_guard<std::mutex> lock(name_gate_);
+  auto* named = new HandlerFactoryObserver<VantrellRouter>(this, &VantrellRouter::create_handler);
+  if (factories.add_for_name(kFactoryName, named) == 0) {
+    name_ = kFactoryName;
+    return;
+  }
+  name_ = std::string(kFactoryName) + "@" + std::to_string(port);
+  if (factories.add_for_name(name_.c_str(), named) != 0) {
+    delete named;
+    name_.clear();
+  }
+}
+
+void VantrellRouter::port_closed(uint16_t port) {
+  auto& factories = Ka_HandlerFactories::instance();
+  factories.remove_for_port(port);
+  std::lock_guard<std::mutex> lock(name_gate_);
+  if (!name_.empty()) factories.remove_for_name(name_.c_str());
+  name_.clear();
+}
+
+std::string VantrellRouter::factory_name() {
+  std::lock_guard<std::mutex> lock(name_gate_);
+  return name_;
+}
+
+int16_t VantrellRouter::create_handler(void* result, void* address) {
+  auto** slot = static_cast<Ka_MessageHandler**>(result);
+  auto* peer = static_cast<PeerAddress*>(address);
+  if (!slot || !peer || !attached_) return 0;
+  auto* h = new Vantrell_Handler(*this, *peer, nullptr);
+  *slot = h;
+  attach(h);
+  h->register_handlers();
+  auto* clone = new PeerClone(core_, h);
+  if (!core_.clones().insert(clone)) delete clone;
+  return 0;
+}
+
+bool VantrellRouter::first_sight(uint32_t origin) {
+  if (origin == 0) return true;
+  std::lock_guard<std::mutex> lock(seen_gate_);
+  if (!seen_.insert(origin).second) return false;
+  seen_order_.push_back(origin);
+  if (seen_order_.size() > kSeenIds) {
+    seen_.erase(seen_order_.front());
+    seen_order_.pop_front();
+  }
+  return true;
+}
+
+uint32_t VantrellRouter::new_origin() {
+  const uint32_t id = CentralCore::messageStamp(*core_.platform().system);
+  first_sight(id);
+  return id;
+}
+
+void VantrellRouter::for_each_peer(Vantrell_Handler* except,
+                                   const std::function<void(Vantrell_Handler&)>& f) {
+  Ka_MessageDispatch* d = dispatch();
+  if (!d) return;
+  GateLock lock(d->peer_lock());
+  d->for_each_handler([&](Ka_MessageHandler* h) {
+    auto* v = dynamic_cast<Vantrell_Handler*>(h);
+    if (v && v != except && !v->closing() && !v->closed()) f(*v);
+  });
+}

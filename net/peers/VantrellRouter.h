@@ -1,0 +1,77 @@
+#pragma once
+// The program's router: makes a Vantrell_Handler (and its PeerClone in the engine's
+// clone list) for every peer PC, enters the clone message names, and remembers the
+// last origin ids it has handled so that a message travelling round a group of PCs
+// is dropped where it has been before.
+//
+// One 100 ms tick on the timer serves every link: it sends each link's kept pointer
+// move and, every fifth time, rebuilds its status line. It runs under the peer lock,
+// so no link can go away underneath it. A change of the engine's station name is
+// announced to every peer.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "net/Ka_Router.h"
+
+class CentralCore;
+class Vantrell_Handler;
+
+class VantrellRouter : public Ka_Router {
+ public:
+  // The handler factory's name for the links this PC opens.
+  static constexpr const char* kFactoryName = "C2S";
+  static constexpr size_t kSeenIds = 100;
+  static constexpr int32_t kTickMs = 100;
+  static constexpr uint32_t kStatusEvery = 5;  // ticks: the status lines every 500 ms
+
+  VantrellRouter(CentralCore& core, KaTimer* timer);
+  ~VantrellRouter() override;
+
+  int handler_closed(MsgArgs* args) override;
+  void port_opened(uint16_t port) override;
+  void register_names() override;
+  void port_closed(uint16_t port) override;
+  // The factory: [result slot, peer address].
+  int16_t create_handler(void* result, void* address);
+
+  // The name this router's factory is registered under for outgoing links: "C2S"
+  // when it was free, else one of its own (several engines in one process).
+  std::string factory_name();
+
+  // False for an origin handled before (the id is then dropped); 0 counts as new.
+  // A new id is remembered among the last kSeenIds.
+  bool first_sight(uint32_t origin);
+  // A fresh message id, remembered at once so that it is dropped if it comes back.
+  uint32_t new_origin();
+
+  // Runs f on every handler but except (null: all) that is not closing, under the peer lock.
+  void for_each_peer(Vantrell_Handler* except, const std::function<void(Vantrell_Handler&)>& f);
+
+  CentralCore& core() { return core_; }
+  // Whether received messages may still reach the engine (off once the engine goes).
+  bool engine_attached() const { return attached_.load(); }
+  void detach_engine() { attached_ = false; }
+
+  // The 100 ms tick (the timer calls it; tests may too).
+  void tick();
+
+ private:
+  void remove_peer_clones(Ka_MessageHandler* handler);
+  void announce_name();
+
+  CentralCore& core_;
+  KaTimer* timer_;
+  uint32_t ticks_ = 0;
+  std::atomic<bool> attached_{true};
+  std::mutex seen_gate_;
+  std::deque<uint32_t> seen_order_;
+  std::set<uint32_t> seen_;
+  std::mutex name_gate_;
+  std::string name_;
+  std::string own_name_;
+};

@@ -1,0 +1,442 @@
+#include "net/peers/Vantrell_Handler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "engine/CentralCore.h"
+#include "engine/clones/CloneList.h"
+#include "foundation/MsClock.h"
+#include "foundation/Observers.h"
+#include "foundation/TextCase.h"
+#include "net/CoreMessages.h"
+#include "net/KaLineStats.h"
+#include "net/NetMsgObserver.h"
+#include "net/peers/CloneMessages.h"
+#include "net/peers/PeerWinClone.h"
+#include "net/peers/VantrellRouter.h"
+#include "platform/IInput.h"
+#include "platform/ISystem.h"
+#include "platform/WinValues.h"
+
+namespace {
+template <typename M>
+void on(Vantrell_Handler* h, uint16_t type, void (Vantrell_Handler::*f)(M*)) {
+  h->callbacks().list_for(type).add(new NetMsgObserver<Vantrell_Handler, M>(h, f));
+}
+
+void poke(Vantrell_Handler* h, uint16_t type, void (Vantrell_Handler::*f)()) {
+  h->callbacks().list_for(type).add(new PokeObserver<Vantrell_Handler>(h, f));
+}
+}  // namespace
+
+Vantrell_Handler::Vantrell_Handler(VantrellRouter& router, const PeerAddress& peer, KaTimer* timer)
+    : Ka_MessageHandler(peer, timer), router_(router), colour_(LinkColour::next()), created_(now()) {}
+
+Vantrell_Handler::~Vantrell_Handler() = default;
+
+CentralCore& Vantrell_Handler::core() { return router_.core(); }
+
+bool Vantrell_Handler::send_only() { return core().settings().sendOnly != 0; }
+
+void Vantrell_Handler::register_handlers() {
+  Ka_MessageHandler::register_handlers();
+  using V = Vantrell_Handler;
+  on<CLONE_Ping>(this, clone_msg::kPing, &V::on_clone_ping);
+  on<CLONE_Ping>(this, clone_msg::kPingAck, &V::on_clone_ping_ack);
+  on<CLONE_Key>(this, clone_msg::kKey, &V::on_key);
+  on<CLONE_Hotstring>(this, clone_msg::kHotstring, &V::on_hotstring);
+  on<CLONE_ShortPair>(this, clone_msg::kMode, &V::on_mode);
+  on<CLONE_Command>(this, clone_msg::kCommand, &V::on_command);
+  on<CLONE_Command>(this, clone_msg::kUpdate, &V::on_update);
+  on<CLONE_RoundRobin_Add>(this, clone_msg::kRrAdded, &V::on_rr_added);
+  on<CLONE_RoundRobin_Add>(this, clone_msg::kRrRemoved, &V::on_rr_removed);
+  on<CLONE_RoundRobin_Add>(this, clone_msg::kCloneRemoved, &V::on_clone_removed);
+  on<CLONE_RoundRobin_Add>(this, clone_msg::kRrReset, &V::on_rr_reset);
+  on<CLONE_RoundRobin_Key>(this, clone_msg::kRrKey, &V::on_rr_key);
+  on<CLONE_Hotstring>(this, clone_msg::kPeerName, &V::on_peer_name);
+  on<CLONE_Mouse>(this, clone_msg::kMouse, &V::on_mouse);
+  on<CLONE_Mouse>(this, clone_msg::kMouseMoveTo, &V::on_pointer_move);
+  poke(this, clone_msg::kConnectionTest, &V::on_nothing);
+  poke(this, clone_msg::kReqStatus, &V::on_nothing);
+  poke(this, clone_msg::kReqUpdate, &V::on_req_update);
+}
+
+// ---------------------------------------------------------------- sending
+
+uint32_t Vantrell_Handler::origin_or_new(uint32_t origin) { return origin ? origin : router_.new_origin(); }
+
+int Vantrell_Handler::send_key(uint32_t message, const Key& key, uint32_t origin) {
+  return send_body(clone_msg::kKey,
+                   CLONE_Key::make(message, key.code(), key.second(), key.modifiers(), origin_or_new(origin)));
+}
+
+int Vantrell_Handler::send_hotstring(uint32_t message, const char* text, uint32_t origin) {
+  return send_body(clone_msg::kHotstring, CLONE_Hotstring::make(message, text, origin_or_new(origin)));
+}
+
+int Vantrell_Handler::send_mode(uint16_t mode, uint16_t state, uint32_t origin) {
+  return send_body(clone_msg::kMode, CLONE_ShortPair::make(mode, state, origin_or_new(origin)));
+}
+
+int Vantrell_Handler::send_text_body(uint16_t type, uint32_t clone_id, uint32_t code, uint32_t a,
+                                     uint32_t b, const char* text, uint32_t origin) {
+  std::vector<uint8_t> bytes = CLONE_Command::build(clone_id, code, a, b, text, origin_or_new(origin));
+  CLONE_Command* body = CLONE_Command::in(bytes);
+  const size_t size = body->size();
+  body_to_network(*body);
+  return send(type, static_cast<int>(size), bytes.data());
+}
+
+int Vantrell_Handler::send_command(uint32_t clone_id, uint32_t code, uint32_t a, uint32_t b,
+                                   const char* text, uint32_t origin) {
+  return send_text_body(clone_msg::kCommand, clone_id, code, a, b, text, origin);
+}
+
+int Vantrell_Handler::send_update(uint32_t clone_id, uint32_t code, uint32_t a, uint32_t b,
+                                  const char* text, uint32_t origin) {
+  return send_text_body(clone_msg::kUpdate, clone_id, code, a, b, text, origin);
+}
+
+int Vantrell_Handler::send_rr_add_body(uint16_t type, uint32_t clone_id, uint32_t origin) {
+  return send_body(type, CLONE_RoundRobin_Add::make(clone_id, origin_or_new(origin)));
+}
+
+int Vantrell_Handler::send_rr_added(uint32_t id, uint32_t origin) {
+  return send_rr_add_body(clone_msg::kRrAdded, id, origin);
+}
+int Vantrell_Handler::send_rr_removed(uint32_t id, uint32_t origin) {
+  return send_rr_add_body(clone_msg::kRrRemoved, id, origin);
+}
+int Vantrell_Handler::send_clone_removed(uint32_t id, uint32_t origin) {
+  return send_rr_add_body(clone_msg::kCloneRemoved, id, origin);
+}
+
+int Vantrell_Handler::send_rr_key(uint32_t message, const Key& key, uint32_t clone_id, uint32_t origin) {
+  return send_body(clone_msg::kRrKey, CLONE_RoundRobin_Key::make(message, key.code(), key.second(),
+                                                                 key.modifiers(), clone_id, origin_or_new(origin)));
+}
+
+int Vantrell_Handler::send_mouse(uint32_t message, uint32_t value, uint32_t point, uint16_t first,
+                                  uint16_t second, uint32_t origin) {
+  CLONE_Mouse b = CLONE_Mouse::make(message, value, point, first, second, origin_or_new(origin));
+  body_to_network(b);
+  if (message == winval::WM_MOUSEMOVE) {
+    GateLock lock(state_gate_);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&b);
+    pending_move_.assign(bytes, bytes + sizeof b);
+    return 0;
+  }
+  return send(clone_msg::kMouse, static_cast<int>(sizeof b), &b);
+}
+
+void Vantrell_Handler::announce_pending_name() {
+  {
+    GateLock lock(state_gate_);
+    if (!name_pending_ || ms_after(now(), next_name_at_) < 0) return;
+  }
+  announce_name();
+}
+
+void Vantrell_Handler::flush_mouse() {
+  std::vector<uint8_t> body;
+  {
+    GateLock lock(state_gate_);
+    body.swap(pending_move_);
+  }
+  if (!body.empty()) send(clone_msg::kMouse, static_cast<int>(body.size()), body.data());
+}
+
+void Vantrell_Handler::refresh_status() {
+  KaLineStats& s = *stats();
+  s.sample();
+  char text[128];
+  std::snprintf(text, sizeof text, "ping( %6.2lf ms )  %04.0lf( %04.0lf ) Bps\n",
+                static_cast<double>(latency().value()), s.bytes_in_rate.value(), s.bytes_out_rate.value());
+  status_line = text;
+}
+
+int Vantrell_Handler::announce_name() {
+  const std::string name = core().settings().name.c_str();
+  if (name.empty()) return 0;
+  {
+    GateLock lock(state_gate_);
+    const uint32_t t = now();
+    name_pending_ = name_sent_ && ms_after(t, next_name_at_) < 0;
+    if (name_pending_) return 0;
+    name_sent_ = true;
+    next_name_at_ = t + kNameInterval;
+  }
+  return send_body(clone_msg::kPeerName, CLONE_Hotstring::make(0, name.c_str(), router_.new_origin()));
+}
+
+// ---------------------------------------------------------------- the link
+
+// Tells the new peer about every game window of this PC and the names of every
+// clone, and asks for the names of its clones.
+int Vantrell_Handler::on_token_exchange(CORE_TokenExchange* body) {
+  const int result = Ka_MessageHandler::on_token_exchange(body);
+  if (!router_.engine_attached()) return result;
+  announce_clones();
+  announce_name();
+  send(clone_msg::kReqUpdate, 0, nullptr);
+  return result;
+}
+
+// Besides this PC's own windows, the windows it reaches through its other links:
+// a PC joining a group learns them all, whenever the group's links came up.
+void Vantrell_Handler::announce_clones() {
+  std::vector<uint32_t> local;
+  core().clones().forEach([&](Clone& c) {
+    auto* peerWindow = dynamic_cast<PeerWinClone*>(&c);
+    if (c.localWindowClone() || (peerWindow && peerWindow->handler() != this)) local.push_back(c.id());
+  });
+  // Each announcement takes an id of its own: a run of consecutive ids would meet
+  // the next ids this PC builds in the same millisecond, and peers would drop those.
+  for (uint32_t id : local) send_rr_added(id, 0);
+  send_clone_names();
+}
+
+// 220 with the display name of every clone in the list.
+void Vantrell_Handler::send_clone_names() {
+  std::vector<std::pair<uint32_t, std::string>> names;
+  core().clones().forEach([&](Clone& c) {
+    if (auto* w = dynamic_cast<WinClone*>(&c)) names.emplace_back(c.id(), w->displayName.c_str());
+  });
+  for (const auto& [id, name] : names) send_update(id, clone_cmd::kName, 0, 0, name.c_str(), 0);
+}
+
+void Vantrell_Handler::on_req_update() {
+  if (closed() || !router_.engine_attached()) return;
+  send_clone_names();
+}
+
+// The peer's window clones leave this PC's list, and the other peers are told.
+void Vantrell_Handler::close() {
+  if (!closing_.exchange(true) && router_.engine_attached()) {
+    for (uint32_t id : remote_clone_ids()) core().removeCloneById(id, true);
+  }
+  Ka_MessageHandler::close();
+}
+
+// ---------------------------------------------------------------- receipts
+
+template <typename M>
+bool Vantrell_Handler::fresh(const M* body, bool heartbeat) {
+  if (!body || !router_.engine_attached()) return false;
+  if (heartbeat) core().tickHeartbeat();
+  return router_.first_sight(body->origin);
+}
+
+void Vantrell_Handler::on_clone_ping(CLONE_Ping* body) {
+  if (!body) return;
+  send_body(clone_msg::kPingAck, CLONE_Ping::make(0, body->time));
+}
+
+void Vantrell_Handler::on_clone_ping_ack(CLONE_Ping*) {}
+
+void Vantrell_Handler::on_key(CLONE_Key* b) {
+  if (!fresh(b, true)) return;
+  const uint32_t origin = origin_or_new(b->origin);
+  const Key key = Key(b->code, b->second, b->modifiers);
+  const uint32_t message = b->message;
+  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_key(message, key, origin); });
+  if (!send_only()) core().deliverLocal(0, message, key);
+}
+
+void Vantrell_Handler::on_hotstring(CLONE_Hotstring* b) {
+  if (!fresh(b, true)) return;
+  const uint32_t origin = origin_or_new(b->origin);
+  const std::string text(b->text_view());
+  const uint32_t message = b->message;
+  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_hotstring(message, text.c_str(), origin); });
+  if (!send_only()) core().deliverLocal(0, message, Key(text.c_str()));
+}
+
+void Vantrell_Handler::on_mode(CLONE_ShortPair* b) {
+  if (!fresh(b, false)) return;
+  const uint32_t origin = origin_or_new(b->origin);
+  const uint16_t mode = b->mode, state = b->state;
+  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_mode(mode, state, origin); });
+  if (send_only()) return;
+  const bool on = state != 0;
+  CentralCore& c = core();
+  switch (mode) {
+    case clone_mode::kOverride: c.setOverride(on, false); break;
+    case clone_mode::kDoNotPass: c.setDnpSuspended(on, false); break;
+    case clone_mode::kRoundRobin: c.setRrSuspended(on, false); break;
+    case clone_mode::kKeymaps: c.setKeymapsSuspended(on, false); break;
+    case clone_mode::kClickPassing: c.setClickPassing(on, false); break;
+    default: break;
+  }
+}
+
+void Vantrell_Handler::on_command(CLONE_Command* b) {
+  if (!fresh(b, true)) return;
+  const std::string text(b->text_view());
+  const uint32_t id = b->clone_id, code = b->code, a = b->a, bb = b->b;
+  const uint32_t origin = origin_or_new(b->origin);
+  const int r = core().runRemoteWindowCommand(id, static_cast<int32_t>(code), static_cast<int32_t>(a),
+                                              static_cast<int32_t>(bb), text.c_str());
+  if (r == 0 || code == clone_cmd::kCommandLine) return;
+  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_command(id, code, a, bb, text.c_str(), origin); });
+}
+
+void Vantrell_Handler::on_update(CLONE_Command* b) {
+  if (!fresh(b, true)) return;
+  const std::string text(b->text_view());
+  const uint32_t id = b->clone_id, code = b->code, a = b->a, bb = b->b;
+  const uint32_t origin = origin_or_new(b->origin);
+  core().applyCloneUpdate(id, static_cast<int32_t>(code), static_cast<int32_t>(a), static_cast<int32_t>(bb),
+                          text.c_str());
+  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_update(id, code, a, bb, text.c_str(), origin); });
+}
+
+void Vantrell_Handler::on_rr_added(CLONE_RoundRobin_Add* b) {
+  if (b && b->clone_id == 0) return;
+  if (!fresh(b, false)) return;
+  const uint32_t id = b->clone_id;
+  const uint32_t origin = origin_or_new(b->origin);
+  // A window of this PC announced back to it stays ours: recorded as the peer's, it
+  // would leave the list when this link closes.
+  CloneList& clones = core().clones();
+  {
+    GateLock lock(clones.gate());
+    Clone* existing = clones.findById(id);
+    if (existing && !dynamic_cast<PeerWinClone*>(existing)) return;
+    if (!existing) {
+      auto* clone = new PeerWinClone(core(), this, id);
+      if (!clones.insert(clone)) delete clone;
+    }
+  }
+  {
+    GateLock lock(state_gate_);
+    bool known = false;
+    for (uint32_t r : remote_ids_) known = known || r == id;
+    if (!known) remote_ids_.push_back(id);
+  }
+  core().addRoundRobinMember(id, false);
+  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_added(id, origin); });
+}
+
+bool Vantrell_Handler::forget_remote(uint32_t id) {
+  GateLock lock(state_gate_);
+  for (auto it = remote_ids_.begin(); it != remote_ids_.end(); ++it) {
+    if (*it == id) {
+      remote_ids_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+// 212, 214 and 219 share their steps: drop what was seen, act here, pass on with
+// the same origin.
+void Vantrell_Handler::on_announcement(CLONE_RoundRobin_Add* b, uint16_t type,
+                                       const std::function<void(uint32_t)>& act) {
+  if (!fresh(b, false)) return;
+  const uint32_t id = b->clone_id;
+  const uint32_t origin = origin_or_new(b->origin);
+  act(id);
+  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_add_body(type, id, origin); });
+}
+
+void Vantrell_Handler::on_rr_removed(CLONE_RoundRobin_Add* b) {
+  on_announcement(b, clone_msg::kRrRemoved, [this](uint32_t id) {
+    if (forget_remote(id)) core().removeRoundRobinMember(id, false);
+  });
+}
+
+void Vantrell_Handler::on_clone_removed(CLONE_RoundRobin_Add* b) {
+  on_announcement(b, clone_msg::kCloneRemoved, [this](uint32_t id) {
+    if (forget_remote(id)) core().removeCloneById(id, false);
+  });
+}
+
+void Vantrell_Handler::on_rr_reset(CLONE_RoundRobin_Add* b) {
+  on_announcement(b, clone_msg::kRrReset, [this](uint32_t) { core().resetRoundRobin(); });
+}
+
+void Vantrell_Handler::on_rr_key(CLONE_RoundRobin_Key* b) {
+  if (!fresh(b, true)) return;
+  const uint32_t id = b->clone_id, message = b->message;
+  const uint32_t origin = origin_or_new(b->origin);
+  const Key key = Key(b->code, b->second, b->modifiers);
+  if (!send_only()) {
+    if (core().typeRoundRobinKey(id, message, key) == 0) return;
+  } else {
+    CloneList& clones = core().clones();
+    GateLock lock(clones.gate());
+    if (clones.findById(id)) return;
+  }
+  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_key(message, key, id, origin); });
+}
+
+// Both mouse messages go on as 216; pointer moves wait for the next flush.
+void Vantrell_Handler::pass_on_mouse(const CLONE_Mouse& m) {
+  const uint32_t origin = origin_or_new(m.origin);
+  router_.for_each_peer(this, [&](Vantrell_Handler& h) {
+    h.send_mouse(m.message, m.value, m.point, m.first_short, m.second_short, origin);
+  });
+}
+
+// Mouse messages count only while this PC plays mouse input from peers.
+void Vantrell_Handler::on_mouse(CLONE_Mouse* b) {
+  if (!b || !router_.engine_attached()) return;
+  CentralCore& c = core();
+  if (!c.clickPassing && !c.mouseCloning) return;
+  if (!router_.first_sight(b->origin)) return;
+  c.tickHeartbeat();
+  const CLONE_Mouse m = *b;
+  pass_on_mouse(m);
+  if (!send_only()) c.applyRemoteMouse(0, m.message, m.value, m.point, m.first_short, m.second_short, 0);
+}
+
+// The point is in this PC's screen pixels; the system wants 0..65535 across the screen.
+void Vantrell_Handler::on_pointer_move(CLONE_Mouse* b) {
+  if (!fresh(b, false)) return;
+  CentralCore& c = core();
+  c.tickHeartbeat();
+  const CLONE_Mouse m = *b;
+  pass_on_mouse(m);
+  Platform& p = c.platform();
+  const auto scale = [](int32_t v, int metric) {
+    const int64_t span = std::max(metric - 1, 1);
+    return static_cast<uint16_t>(std::clamp<int64_t>(int64_t{v} * 65535 / span, 0, 65535));
+  };
+  p.input->move_pointer_absolute(scale(m.x(), p.system->system_metric(winval::SM_CXSCREEN)),
+                                 scale(m.y(), p.system->system_metric(winval::SM_CYSCREEN)));
+}
+
+void Vantrell_Handler::on_peer_name(CLONE_Hotstring* b) {
+  if (!b || !router_.engine_attached()) return;
+  const std::string name(b->text_view());
+  {
+    GateLock lock(state_gate_);
+    if (ka_stricmp(name.c_str(), peer_name_.c_str()) == 0) return;
+    peer_name_ = name.c_str();
+  }
+  rename_peer_clone(name);
+}
+
+void Vantrell_Handler::rename_peer_clone(const std::string& name) {
+  CloneList& clones = core().clones();
+  GateLock lock(clones.gate());
+  clones.forEach([&](Clone& c) {
+    auto* p = dynamic_cast<PeerClone*>(&c);
+    if (p && p->handler() == this && c.kind() == PeerClone::kKind) {
+      p->setPeerName(name);
+      p->refreshWindowText();
+    }
+  });
+}
+
+std::string Vantrell_Handler::peer_name() {
+  GateLock lock(state_gate_);
+  return peer_name_.c_str();
+}
+
+std::vector<uint32_t> Vantrell_Handler::remote_clone_ids() {
+  GateLock lock(state_gate_);
+  return remote_ids_;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The program's end of a link to one peer PC. It speaks the clone messages: what
+// arrives is applied to this PC's engine and passed on to every other peer (each
+// message once, by its origin id), and the engine's keys, modes and clone news go
+// out through the send_ operations. The peer's game windows enter the engine's
+// clone list as PeerWinClones while the link lives.
+//
+// Receiving runs on the router's worker thread under the peer lock; senders hold
+// the peer lock too (the router's peers take it), so a handler never goes away
+// while it is in use.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/keys/Key.h"
+#include "foundation/KaString.h"
+#include "net/Ka_MessageHandler.h"
+#include "net/peers/LinkColour.h"
+
+class CentralCore;
+class VantrellRouter;
+struct CLONE_Command;
+struct CLONE_Hotstring;
+struct CLONE_Key;
+struct CLONE_Mouse;
+struct CLONE_Ping;
+struct CLONE_RoundRobin_Add;
+struct CLONE_RoundRobin_Key;
+struct CLONE_ShortPair;
+
+class Vantrell_Handler : public Ka_MessageHandler {
+ public:
+  static constexpr uint32_t kNameInterval = 2000;
+
+  Vantrell_Handler(VantrellRouter& router, const PeerAddress& peer, KaTimer* timer);
+  ~Vantrell_Handler() override;
+
+  int on_token_exchange(CORE_TokenExchange* body) override;
+  void register_handlers() override;
+  const char* type_name() const override { return "Vantrell"; }
+  void close() override;
+  virtual int hook_d() { return 0; }
+
+  // ---- sends (origin 0 takes a new message id)
+  int send_key(uint32_t message, const Key& key, uint32_t origin);
+  int send_hotstring(uint32_t message, const char* text, uint32_t origin);
+  int send_mode(uint16_t mode, uint16_t state, uint32_t origin);
+  int send_command(uint32_t clone_id, uint32_t code, uint32_t a, uint32_t b, const char* text,
+                   uint32_t origin);
+  int send_update(uint32_t clone_id, uint32_t code, uint32_t a, uint32_t b, const char* text,
+                  uint32_t origin);
+  int send_rr_added(uint32_t clone_id, uint32_t origin);
+  int send_rr_removed(uint32_t clone_id, uint32_t origin);
+  int send_clone_removed(uint32_t clone_id, uint32_t origin);
+  int send_rr_key(uint32_t message, const Key& key, uint32_t clone_id, uint32_t origin);
+  // 216; a pointer move is not sent but kept (replacing an older one) until the
+  // next flush_mouse.
+  int send_mouse(uint32_t message, uint32_t value, uint32_t point, uint16_t first, uint16_t second,
+                 uint32_t origin);
+  // The engine's station name (222), at most once every kNameInterval ms and only
+  // while it is not empty. A name that comes sooner is sent by announce_pending_name
+  // once the interval is over, so the peer never keeps an old name.
+  int announce_name();
+  void announce_pending_name();
+
+  // ---- receipts (the NetMsgObservers call these with bodies in host order)
+  void on_clone_ping(CLONE_Ping* body);
+  void on_clone_ping_ack(CLONE_Ping* body);
+  void on_key(CLONE_Key* body);
+  void on_hotstring(CLONE_Hotstring* body);
+  void on_mode(CLONE_ShortPair* body);
+  void on_command(CLONE_Command* body);
+  void on_update(CLONE_Command* body);
+  void on_rr_added(CLONE_RoundRobin_Add* body);
+  void on_rr_removed(CLONE_RoundRobin_Add* body);
+  void on_clone_removed(CLONE_RoundRobin_Add* body);
+  void on_rr_reset(CLONE_RoundRobin_Add* body);
+  void on_rr_key(CLONE_RoundRobin_Key* body);
+  void on_peer_name(CLONE_Hotstring* body);
+  void on_mouse(CLONE_Mouse* body);
+  void on_pointer_move(CLONE_Mouse* body);
+  void on_req_update();
+  void on_nothing() {}
+
+  // ---- the router's 100 ms tick (on the timer thread, under the peer lock)
+  // Sends the kept pointer move, if any.
+  void flush_mouse();
+  // Samples the link's traffic and rebuilds status_line: latency and bytes per second.
+  void refresh_status();
+
+  // While closing, the handler takes no more messages from the engine's broadcasts.
+  bool closing() const { return closing_.load(); }
+  std::string peer_name();
+  std::vector<uint32_t> remote_clone_ids();
+  const LinkColour& colour() const { return colour_; }
+  KaString status_line;
+
+ private:
+  CentralCore& core();
+  bool send_only();
+  int send_text_body(uint16_t type, uint32_t clone_id, uint32_t code, uint32_t a, uint32_t b,
+                     const char* text, uint32_t origin);
+  int send_rr_add_body(uint16_t type, uint32_t clone_id, uint32_t origin);
+  void on_announcement(CLONE_RoundRobin_Add* body, uint16_t type, const std::function<void(uint32_t)>& act);
+  uint32_t origin_or_new(uint32_t origin);
+  // A received message is handled when it has a body, the engine still listens and
+  // its origin is new here; heartbeat first for the messages that count as one.
+  template <typename M>
+  bool fresh(const M* body, bool heartbeat);
+  void pass_on_mouse(const CLONE_Mouse& m);
+  bool forget_remote(uint32_t id);
+  void announce_clones();
+  void send_clone_names();
+  void rename_peer_clone(const std::string& name);
+
+  VantrellRouter& router_;
+  MutexGate state_gate_;  // remote ids, peer name
+  std::vector<uint32_t> remote_ids_;
+  KaString peer_name_;
+  uint32_t next_name_at_ = 0;
+  bool name_sent_ = false;
+  bool name_pending_ = false;
+  std::vector<uint8_t> pending_move_;  // a CLONE_Mouse body in network order, or empty
+  LinkColour colour_;
+  uint32_t created_;
+  std::atomic<bool> closing_{false};
+};

@@ -1,0 +1,220 @@
+#pragma once
+// One PC for the tests of PCs linked over real UDP sockets on 127.0.0.1: an engine
+// on its own simulated desktop with its game windows and its router, and a fixture
+// that waits until PCs know each other's windows.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/CentralCore.h"
+#include "engine/clones/Clone.h"
+#include "engine/clones/CloneList.h"
+#include "engine/clones/WinClone.h"
+#include "net/Ka_MessageDispatch.h"
+#include "net/Ka_Router.h"
+#include "net/peers/PeerClone.h"
+#include "net/peers/PeerWinClone.h"
+#include "net/peers/RouterPeers.h"
+#include "net/peers/Vantrell_Handler.h"
+#include "platform/Platform.h"
+#include "platform/WinValues.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimSecrets.h"
+#include "platform/sim/SimSound.h"
+#include "platform/sim/SimSystem.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestWait.h"
+
+// The engine with the mouse messages from peers recorded (the mouse part of the
+// engine that plays them is not there yet).
+class MouseRecordingCore : public CentralCore {
+ public:
+  struct Mouse {
+    uint32_t message, wparam, point;
+  };
+  using CentralCore::CentralCore;
+  void applyRemoteMouse(WindowHandle, uint32_t message, uint32_t wparam, uint32_t point, int32_t, int32_t,
+                        int32_t) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    mice_.push_back({message, wparam, point});
+  }
+  std::vector<Mouse> mice() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mice_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Mouse> mice_;
+};
+
+// The simulated machine an engine runs on, with a folder of its own.
+class SimMachine {
+ protected:
+  SimMachine() {
+    system_.folder = dir_.path().string();
+    platform_.windows = &desktop_;
+    platform_.input = &desktop_;
+    platform_.system = &system_;
+    platform_.secrets = &secrets_;
+    platform_.sound = &sound_;
+  }
+
+  TempDir dir_;
+  SimDesktop desktop_;
+  SimSystem system_;
+  SimSecrets secrets_;
+  SimSound sound_;
+  Platform platform_;
+};
+
+// One PC: an engine with its game windows and a router on the first free port from 47500 up.
+class Pc : SimMachine {
+ public:
+  explicit Pc(int games) {
+    // Clone identifiers come from the clock: PCs whose clocks agree to the
+    // millisecond would name their windows alike.
+    static uint32_t serial = 0;
+    system_.now = 1000000 + 100 * (++serial % 9);
+    system_.add_monitor(0, 0, 1920, 1080);
+    system_.metrics[winval::SM_CXSCREEN] = 1920;
+    system_.metrics[winval::SM_CYSCREEN] = 1080;
+    core_ = std::make_unique<MouseRecordingCore>(platform_);
+    core_->active = true;
+    core_->installKeyboardHook();
+    auto peers = std::make_unique<RouterPeers>(*core_);
+    peers_ = peers.get();
+    core_->setPeers(std::move(peers));
+    core_->setLocalAddress("127.0.0.1");
+    for (int32_t p = 47500; p < 47800 && core_->port() == 0; ++p) core_->setPort(p);
+    peers_->startRouter();
+    for (int i = 0; i < games; ++i) {
+      const std::string title = "game " + std::to_string(i);
+      const WindowHandle w = desktop_.create_window(title, "GxWindowClass", 0);
+      core_->addWindowClone(w, false, title.c_str(), false, false, false, false, Key());
+      windows_.push_back(w);
+    }
+  }
+
+  MouseRecordingCore& core() { return *core_; }
+  SimDesktop& desktop() { return desktop_; }
+  RouterPeers& peers() { return *peers_; }
+  const std::vector<WindowHandle>& windows() const { return windows_; }
+  int32_t port() { return core_->port(); }
+
+  // Message ids are built from the clock's millisecond and a counter that wraps at
+  // 100: a clock that never moves would soon build ids its peers have seen.
+  void advanceClock() { system_.now += 1; }
+
+  int connect(Pc& other) { return peers_->connectPeer("127.0.0.1:" + std::to_string(other.port())); }
+
+  // One key-down through the keyboard hook, typed into this PC's first game window.
+  void typeDown(uint32_t vk) {
+    desktop_.set_foreground(windows_.front());
+    system_.now += 50;
+    KeyHookRecord r;
+    r.vk = vk;
+    r.scan = desktop_.map_virtual_key(vk, winval::MAPVK_VK_TO_VSC);
+    r.time = system_.now;
+    desktop_.feed_key(winval::WM_KEYDOWN, r);
+    core_->drainKeyRing();
+  }
+
+  // The posted key-downs of vk that window w received.
+  std::vector<SimMessage> downs(WindowHandle w, uint32_t vk) {
+    std::vector<SimMessage> out;
+    for (const SimMessage& m : desktop_.log(w)) {
+      if (m.message == winval::WM_KEYDOWN && m.wparam == vk && !m.sent) out.push_back(m);
+    }
+    return out;
+  }
+
+  // The identifiers of the clones of kind in this PC's list.
+  std::vector<uint32_t> clonesOfKind(int32_t kind) {
+    std::vector<uint32_t> out;
+    core_->clones().forEach([&](Clone& c) {
+      if (c.kind() == kind) out.push_back(c.id());
+    });
+    return out;
+  }
+  std::vector<uint32_t> localIds() { return clonesOfKind(Clone::kLocalWindow); }
+  bool minimised(WindowHandle w) {
+    SimWindow info;
+    return desktop_.window(w, info) && info.minimized;
+  }
+  // Runs f on the clone with that identifier, under the clone list's lock; false when none.
+  template <typename F>
+  bool withClone(uint32_t id, F&& f) {
+    CloneList& clones = core_->clones();
+    GateLock lock(clones.gate());
+    Clone* c = clones.findById(id);
+    if (c) f(*c);
+    return c != nullptr;
+  }
+
+  // Gives game window i the keymap of these lines.
+  void giveKeymap(size_t i, const std::string& lines) {
+    const std::string path = dir_.file("map" + std::to_string(i) + ".kcl");
+    write_bytes(path, "map\n" + lines);
+    dynamic_cast<WinClone*>(core_->findClone(windows_.at(i)))->giveKeymap(path.c_str());
+  }
+  // Runs f on this PC's link to other (false when there is none), under the peer lock.
+  bool withLinkTo(Pc& other, const std::function<void(Vantrell_Handler&)>& f) {
+    bool found = false;
+    peers_->router().for_each_peer(nullptr, [&](Vantrell_Handler& h) {
+      if (h.address().port() == other.port()) {
+        found = true;
+        f(h);
+      }
+    });
+    return found;
+  }
+
+ private:
+  std::unique_ptr<MouseRecordingCore> core_;
+  RouterPeers* peers_ = nullptr;
+  std::vector<WindowHandle> windows_;
+};
+
+class PeerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The router names a peer on this PC by the PC's address; the tests talk to
+    // 127.0.0.1 only, so they need a PC whose own address is that.
+    if (Ka_Router::local_address() != "127.0.0.1") GTEST_SKIP() << "this host is not known as 127.0.0.1";
+  }
+
+  // True once `to` lists every game window of `from` as a peer window clone.
+  static bool knows(Pc& to, Pc& from) {
+    return eventually([&] {
+      std::vector<uint32_t> peerWindows = to.clonesOfKind(PeerWinClone::kKind);
+      for (uint32_t id : from.localIds()) {
+        bool found = false;
+        for (uint32_t p : peerWindows) found = found || p == id;
+        if (!found) return false;
+      }
+      return true;
+    });
+  }
+
+  // Links a-b and b-c and waits until the ends know each other's windows.
+  static bool linkChain(Pc& a, Pc& b, Pc& c) {
+    return a.connect(b) == 0 && b.connect(c) == 0 && knows(c, a) && knows(c, b) && knows(a, c) && knows(b, a);
+  }
+
+  static bool receivedOnce(Pc& pc, uint32_t vk) {
+    for (WindowHandle w : pc.windows()) {
+      if (!eventually([&] { return !pc.downs(w, vk).empty(); })) return false;
+    }
+    settle();
+    for (WindowHandle w : pc.windows()) {
+      if (pc.downs(w, vk).size() != 1) return false;
+    }
+    return true;
+  }
+};

@@ -1,0 +1,66 @@
+#pragma once
+// Peers for tests: binds the ports a test allows and writes down every message the
+// engine sends to its peers, as text lines.
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/IPeers.h"
+
+class RecordingPeers : public IPeers {
+ public:
+  int bindPort(int32_t port) override {
+    std::lock_guard<std::mutex> lock(mu_);
+    tried.push_back(port);
+    return refused.count(port) || refuseAll ? 10048 : 0;
+  }
+  bool hasPeers() override { return true; }
+  void closeAll() override { note("close all"); }
+  void sendKey(uint32_t message, const Key& key, uint32_t) override {
+    note("key " + std::to_string(message) + " " + std::to_string(key.code()));
+  }
+  void sendHotstring(uint32_t message, const Key& key, uint32_t) override {
+    note("hotstring " + std::to_string(message) + " " + key.text().c_str());
+  }
+  void sendRoundRobinKey(uint32_t message, const Key& key, uint32_t id, uint32_t) override {
+    note("rr " + std::to_string(message) + " " + std::to_string(key.code()) + " to " + std::to_string(id));
+  }
+  void sendMode(int mode, bool on) override {
+    note("mode " + std::to_string(mode) + (on ? " on" : " off"));
+  }
+  void sendCloneGone(uint32_t id) override { note("gone " + std::to_string(id)); }
+  void sendRoundRobinMember(uint32_t id, bool member) override {
+    note((member ? "member " : "not member ") + std::to_string(id));
+  }
+  void announceName(uint32_t id, const std::string& name) override {
+    note("name " + std::to_string(id) + " " + name);
+  }
+  void sendCommandLine(const std::string& peer, const std::string& text) override {
+    note("command " + peer + " " + text);
+  }
+
+  std::vector<std::string> lines() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return lines_;
+  }
+  bool saw(const std::string& line) {
+    for (const std::string& l : lines()) {
+      if (l == line) return true;
+    }
+    return false;
+  }
+
+  std::set<int32_t> refused;
+  bool refuseAll = false;
+  std::vector<int32_t> tried;
+
+ private:
+  void note(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mu_);
+    lines_.push_back(line);
+  }
+  std::mutex mu_;
+  std::vector<std::string> lines_;
+};

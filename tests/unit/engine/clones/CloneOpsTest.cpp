@@ -1,0 +1,202 @@
+// The engine's operations on its clone list: adding a window (once), updating an
+// existing clone, unique identifiers, removal, bringing a window forward, the
+// foreground lock, window commands and command lines from peers, and the command
+// thread's handling of queued texts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/launch/CommandLoop.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/RecordingPeers.h"
+#include "tests/support/TestWait.h"
+
+namespace {
+
+using namespace winval;
+
+constexpr uint32_t VK_F2 = 0x71;
+
+class CloneOpsTest : public EngineFixture {
+ protected:
+  CloneOpsTest() {
+    auto p = std::make_unique<RecordingPeers>();
+    peers_ = p.get();
+    core().setPeers(std::move(p));
+  }
+  RecordingPeers* peers_;
+};
+
+TEST_F(CloneOpsTest, AddingTheSameWindowTwiceLeavesOneClone) {
+  const WindowHandle top = desktop_.create_window("wow", "GxWindowClass");
+  const WindowHandle render = desktop_.create_window("", "Render", top);
+  EXPECT_EQ(core().addWindowClone(top, false, "one", false, false, false, false, Key()), 0);
+  EXPECT_EQ(core().addWindowClone(top, false, "two", false, false, false, false, Key()), 0);
+  EXPECT_EQ(core().addWindowClone(render, false, "three", false, false, false, false, Key()), 0);
+  EXPECT_EQ(core().clones().size(), 1u);
+  EXPECT_STREQ(cloneOf(top)->displayName.c_str(), "one");
+  EXPECT_EQ(core().roundRobinMembers().size(), 1u);
+  EXPECT_EQ(core().addWindowClone(0, false, "x", false, false, false, false, Key()), -1);
+}
+
+TEST_F(CloneOpsTest, NewCloneIsAnnouncedAndTakesItsFlags) {
+  const WindowHandle w = desktop_.create_window("wow", "GxWindowClass");
+  ASSERT_EQ(core().addWindowClone(w, true, "", true, true, true, false, key(VK_F1)), 0);
+  WinClone* clone = cloneOf(w);
+  ASSERT_NE(clone, nullptr);
+  const std::string id = std::to_string(clone->id());
+  EXPECT_STREQ(clone->displayName.c_str(), "unknown");
+  EXPECT_FALSE(clone->inRoundRobin());
+  EXPECT_TRUE(core().roundRobinMembers().empty());
+  EXPECT_TRUE(clone->receiveOnly());
+  EXPECT_EQ(clone->bringToTopKey().code(), VK_F1);
+  SimWindow state;
+  ASSERT_TRUE(desktop_.window(w, state));
+  EXPECT_TRUE(state.topmost);
+  EXPECT_EQ(desktop_.foreground_lock_calls(), std::vector<uint32_t>{LSFW_LOCK});
+  EXPECT_TRUE(peers_->saw("name " + id + " unknown"));
+  EXPECT_TRUE(peers_->saw("member " + id));
+  EXPECT_TRUE(peers_->saw("not member " + id));
+}
+
+TEST_F(CloneOpsTest, UpdatingAnExistingCloneTakesTheNewFlags) {
+  const WindowHandle w = game("wow");
+  WinClone* clone = cloneOf(w);
+  ASSERT_EQ(core().addWindowClone(w, true, "tank", false, false, true, true, key(VK_F2)), 0);
+  EXPECT_EQ(core().clones().size(), 1u);
+  EXPECT_TRUE(clone->receiveOnly());
+  EXPECT_EQ(clone->bringToTopKey().code(), VK_F2);
+  EXPECT_STREQ(clone->windowText.c_str(), "tank");
+  EXPECT_FALSE(clone->inRoundRobin());
+  ASSERT_EQ(core().addWindowClone(w, true, "tank", false, false, true, true, key(VK_F2)), 0);
+  EXPECT_FALSE(clone->inRoundRobin()) << "a second update keeps it excluded";
+}
+
+TEST_F(CloneOpsTest, ClonesMadeInOneMillisecondGetDifferentIdentifiers) {
+  std::set<uint32_t> ids;
+  for (int i = 0; i < 5; ++i) {
+    const WindowHandle w = game("wow " + std::to_string(i));
+    ids.insert(cloneOf(w)->id());
+  }
+  EXPECT_EQ(ids.size(), 5u);
+  const uint32_t expected = static_cast<uint32_t>(system_.now % 1000 + 1000 * system_.calendar);
+  EXPECT_EQ(*ids.begin(), expected);
+}
+
+TEST_F(CloneOpsTest, RemoveCloneByIdLeavesTheMemberSetAndTellsThePeersWhenAsked) {
+  const WindowHandle a = game("a"), b = game("b");
+  const uint32_t idA = cloneOf(a)->id(), idB = cloneOf(b)->id();
+  core().removeCloneById(idA, true);
+  core().removeCloneById(idB, false);
+  core().removeCloneById(12345, true);
+  EXPECT_EQ(core().clones().size(), 0u);
+  EXPECT_TRUE(core().roundRobinMembers().empty());
+  EXPECT_TRUE(peers_->saw("gone " + std::to_string(idA)));
+  EXPECT_FALSE(peers_->saw("gone " + std::to_string(idB)));
+}
+
+TEST_F(CloneOpsTest, BringToFrontActivatesTheWindowAndMakesItsCloneCurrent) {
+  const WindowHandle a = game("a"), b = game("b");
+  desktop_.set_foreground(a);
+  EXPECT_TRUE(core().bringToFront(b));
+  EXPECT_EQ(desktop_.foreground_window(), b);
+  EXPECT_EQ(core().clones().current(), core().findClone(b));
+  EXPECT_EQ(cloneOf(b)->getStatus()[0], '*');
+}
+
+TEST_F(CloneOpsTest, BringToFrontRefusesWhileAKeyOrButtonIsHeldOrForTheTypedWindow) {
+  const WindowHandle a = game("a"), b = game("b");
+  desktop_.set_foreground(a);
+  core().keyHeld = true;
+  EXPECT_FALSE(core().bringToFront(b));
+  core().keyHeld = false;
+  core().mouseButtonState = 1;
+  EXPECT_FALSE(core().bringToFront(b));
+  core().mouseButtonState = 0;
+  core().lastForeground = b;
+  EXPECT_FALSE(core().bringToFront(b));
+  core().lastForeground = 0;
+  desktop_.refuse_foreground(true);
+  EXPECT_FALSE(core().bringToFront(b));
+  EXPECT_EQ(core().clones().current(), nullptr);
+  desktop_.destroy_window(b);
+  desktop_.refuse_foreground(false);
+  EXPECT_FALSE(core().bringToFront(b));
+  EXPECT_EQ(desktop_.foreground_window(), a);
+}
+
+TEST_F(CloneOpsTest, LockInForegroundOnlyForClonesWindows) {
+  const WindowHandle a = game("a");
+  const WindowHandle other = desktop_.create_window("notes", "Edit");
+  desktop_.set_foreground(a);
+  core().lockInForeground(other, true);
+  EXPECT_TRUE(desktop_.foreground_lock_calls().empty());
+  core().lockInForeground(a, true);
+  core().lockInForeground(a, false);
+  EXPECT_EQ(desktop_.foreground_lock_calls(), (std::vector<uint32_t>{LSFW_LOCK, LSFW_UNLOCK}));
+  EXPECT_FALSE(desktop_.input_shared(desktop_.current_thread_id(), desktop_.window_thread(a)));
+}
+
+TEST_F(CloneOpsTest, WindowCommandFromAPeerRunsOnTheLocalClone) {
+  const WindowHandle a = game("a");
+  const uint32_t id = cloneOf(a)->id();
+  EXPECT_EQ(core().runRemoteWindowCommand(id, Clone::kCmdMinimise, 0, 0, nullptr), 0);
+  SimWindow state;
+  ASSERT_TRUE(desktop_.window(a, state));
+  EXPECT_TRUE(state.minimized);
+  EXPECT_EQ(core().runRemoteWindowCommand(id + 1, Clone::kCmdMinimise, 0, 0, nullptr), -1);
+  EXPECT_EQ(core().applyCloneUpdate(id, 1, 2, 3, "x"), 0);
+  EXPECT_NE(core().applyCloneUpdate(id + 1, 1, 2, 3, "x"), 0);
+}
+
+TEST_F(CloneOpsTest, CommandLineFromAPeerQueuesTheNamedCommands) {
+  Command wow1("wow1"), wow2("wow2");
+  wow1.action = "c:\\games\\wow.exe";
+  core().settings().commands.insert(KaString("wow1"), wow1);
+  core().settings().commands.insert(KaString("wow2"), wow2);
+  const std::string tooLong(129, 'x');
+  EXPECT_EQ(core().runRemoteWindowCommand(0, 110, 0, 0, ("WOW1;nothing;wow2;" + tooLong + ";wow1").c_str()), 0);
+  std::vector<std::string> queued;
+  Command c;
+  while (core().commandQueue().try_pop_front(c)) queued.push_back(c.name.c_str());
+  EXPECT_EQ(queued, (std::vector<std::string>{"wow1", "wow2"}));
+}
+
+TEST_F(CloneOpsTest, CloseAllApplicationsPostsQuitToEveryTopLevelWindow) {
+  const WindowHandle a = game("a"), b = game("b");
+  core().closeAllApplications();
+  for (WindowHandle w : {a, b}) {
+    const auto log = desktop_.log(w);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].message, WM_QUIT);
+  }
+}
+
+TEST(CommandLoop, DottedAddresses) {
+  const struct {
+    const char* text;
+    bool dotted;
+  } cases[] = {{"10.0.0.1", true}, {"255.255.255.255", true}, {"256.1.1.1", false},
+               {"1.2.3", false},   {"1.2.3.4.5", false},     {"den", false},
+               {"1..2.3", false},  {"", false},              {"01.2.3.4", true}};
+  for (const auto& c : cases) EXPECT_EQ(CommandLoop::dottedAddress(c.text), c.dotted) << c.text;
+}
+
+TEST_F(CloneOpsTest, CommandThreadSendsPeerCommandsAndDropsUnhandledInternalOnes) {
+  core().queueCommand(Command("den:wow1;wow2"));
+  core().queueCommand(Command("den:"));
+  core().queueCommand(Command("@nothing"));
+  core().queueCommand(Command("10.0.0.1:1320"));  // a program, not a peer
+  core().activate();
+  EXPECT_TRUE(eventually([&] { return core().commandQueue().empty(); }));
+  core().deactivate(false);
+  EXPECT_EQ(peers_->lines().back(), "command den wow1;wow2");
+  int commands = 0;
+  for (const std::string& l : peers_->lines()) commands += l.rfind("command ", 0) == 0;
+  EXPECT_EQ(commands, 1);
+}
+
+}  // namespace

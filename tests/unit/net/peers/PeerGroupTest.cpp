@@ -1,0 +1,399 @@
+// Engines linked over real UDP sockets on 127.0.0.1, each on its own simulated
+// desktop: the peers' windows in each clone list, keys typed on one PC reaching
+// the game windows of the others once, passing on along a chain of PCs without
+// coming back, mode switches, send-only PCs, and the link colours.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/clones/Clone.h"
+#include "foundation/Sleep.h"
+#include "net/UdpSocket.h"
+#include "net/peers/CloneMessages.h"
+#include "net/peers/LinkColour.h"
+#include "platform/WinValues.h"
+#include "tests/support/PeerPc.h"
+
+namespace {
+
+using namespace winval;
+
+TEST_F(PeerTest, LinkedPcsListEachOthersWindowsAndAPeerClone) {
+  Pc a(2), b(2);
+  ASSERT_NE(0, a.port());
+  ASSERT_NE(0, b.port());
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  ASSERT_TRUE(knows(a, b));
+  EXPECT_EQ(b.clonesOfKind(PeerClone::kKind).size(), 1u);
+  EXPECT_EQ(a.clonesOfKind(PeerClone::kKind).size(), 1u);
+  EXPECT_EQ(b.clonesOfKind(PeerWinClone::kKind).size(), 2u);
+}
+
+TEST_F(PeerTest, KeyTypedOnOnePcReachesEveryWindowOfTheOtherOnceWithItsParameter) {
+  Pc a(2), b(2);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  a.typeDown('A');
+  ASSERT_TRUE(receivedOnce(b, 'A'));
+  for (WindowHandle w : b.windows()) {
+    // Scan code 0x1E in bits 16-23, a repeat count of 1; a first press.
+    EXPECT_EQ(static_cast<uint32_t>(b.downs(w, 'A').front().lparam), 0x001E0001u);
+  }
+}
+
+TEST_F(PeerTest, ModeSwitchReachesEveryPcOfTheChain) {
+  Pc a(1), b(1), c(1);
+  ASSERT_TRUE(linkChain(a, b, c));
+  a.advanceClock();
+  a.core().setKeymapsSuspended(true, true);
+  EXPECT_TRUE(eventually([&] { return b.core().keymapsSuspended.load() && c.core().keymapsSuspended.load(); }));
+  a.advanceClock();
+  a.core().setKeymapsSuspended(false, true);
+  EXPECT_TRUE(eventually([&] { return !b.core().keymapsSuspended.load() && !c.core().keymapsSuspended.load(); }));
+}
+
+TEST_F(PeerTest, KeyIsPassedAlongAChainAndNotBack) {
+  Pc a(1), b(1), c(2);
+  ASSERT_TRUE(linkChain(a, b, c));
+  const size_t typedOnA = a.downs(a.windows().front(), 'Q').size();
+  a.typeDown('Q');
+  const size_t afterLocal = a.downs(a.windows().front(), 'Q').size();
+  EXPECT_TRUE(receivedOnce(b, 'Q'));
+  EXPECT_TRUE(receivedOnce(c, 'Q'));
+  settle();
+  // Nothing came back to A after its own fan-out.
+  EXPECT_LE(afterLocal, typedOnA + 1);
+  EXPECT_EQ(a.downs(a.windows().front(), 'Q').size(), afterLocal);
+}
+
+TEST_F(PeerTest, SendOnlyPcPassesKeysOnButTypesNothing) {
+  Pc a(1), b(1), c(1);
+  b.core().settings().sendOnly = 1;
+  ASSERT_TRUE(linkChain(a, b, c));
+  a.typeDown('W');
+  EXPECT_TRUE(receivedOnce(c, 'W'));
+  settle();
+  EXPECT_TRUE(b.downs(b.windows().front(), 'W').empty());
+}
+
+TEST_F(PeerTest, ClosedLinkTakesThePeersClonesOffTheList) {
+  Pc a(2), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  a.peers().closeAll();
+  EXPECT_TRUE(eventually([&] {
+    return b.clonesOfKind(PeerWinClone::kKind).empty() && b.clonesOfKind(PeerClone::kKind).empty();
+  }));
+  EXPECT_EQ(b.localIds().size(), 1u);
+}
+
+TEST_F(PeerTest, WindowCommandForAWindowTwoHopsAwayIsPassedOn) {
+  Pc a(1), b(1), c(1);
+  ASSERT_TRUE(linkChain(a, b, c));
+  const uint32_t onC = c.localIds().front();
+  a.advanceClock();
+  ASSERT_TRUE(a.withClone(onC, [](Clone& clone) { clone.minimise(); }));
+  EXPECT_TRUE(eventually([&] { return c.minimised(c.windows().front()); }));
+  EXPECT_FALSE(b.minimised(b.windows().front()));
+}
+
+TEST_F(PeerTest, ClosingALinkTellsTheNextPcThatThoseWindowsAreGone) {
+  Pc a(2), b(1), c(1);
+  ASSERT_TRUE(linkChain(a, b, c));
+  const std::vector<uint32_t> onB = b.localIds();
+  for (Pc* pc : {&a, &b, &c}) pc->advanceClock();
+  a.peers().closeAll();
+  EXPECT_TRUE(eventually([&] { return c.clonesOfKind(PeerWinClone::kKind) == onB; }));
+  const std::vector<uint32_t> onC = c.localIds();
+  EXPECT_TRUE(eventually([&] { return b.clonesOfKind(PeerWinClone::kKind) == onC; }));
+}
+
+// An engine started the way the program starts it: settings file, port search,
+// title, the router on the real network and the saved auto-connection.
+class StartedPc : SimMachine {
+ public:
+  explicit StartedPc(const std::string& settings) {
+    write_bytes(dir_.file("vantrell.ini"), settings);
+    core_ = std::make_unique<CentralCore>(platform_);
+    core_->setPeers(std::make_unique<RouterPeers>(*core_));
+    window_ = desktop_.create_window("game", "GxWindowClass", 0);
+    started_ = core_->start();
+    core_->addWindowClone(window_, false, "game", false, false, false, false, Key());
+  }
+  bool started() const { return started_; }
+  CentralCore& core() { return *core_; }
+  RouterPeers& peers() { return dynamic_cast<RouterPeers&>(core_->peers()); }
+  uint32_t windowId() { return core_->findClone(window_)->id(); }
+  bool lists(uint32_t id) {
+    CloneList& clones = core_->clones();
+    GateLock lock(clones.gate());
+    return clones.findById(id) != nullptr;
+  }
+
+ private:
+  std::unique_ptr<CentralCore> core_;
+  WindowHandle window_ = 0;
+  bool started_ = false;
+};
+
+TEST_F(PeerTest, StartedEngineSearchesAPortShowsItAndMakesTheSavedConnection) {
+  // The settings' port is taken: the search goes on to the next one.
+  const UdpSocket::Handle taken = UdpSocket::open();
+  ASSERT_TRUE(UdpSocket::bind_any(taken, 47900));
+  auto b = std::make_unique<StartedPc>("[general]\nport=47900\nmultiple_instances=1\n");
+  ASSERT_TRUE(b->started());
+  EXPECT_EQ(b->core().port(), 47901);
+  EXPECT_NE(std::string(b->core().titleText.c_str()).find(": 47901 )"), std::string::npos)
+      << b->core().titleText.c_str();
+
+  StartedPc a("[general]\nport=47950\nmultiple_instances=1\nauto_connect=1,'127.0.0.1:47901'\n");
+  ASSERT_TRUE(a.started());
+  EXPECT_TRUE(a.peers().autoConnectionUp());
+  EXPECT_TRUE(eventually([&] { return b->lists(a.windowId()) && a.lists(b->windowId()); }));
+
+  // The peer goes away: the saved connection is down again and its window leaves.
+  const uint32_t gone = b->windowId();
+  b.reset();
+  EXPECT_TRUE(eventually([&] { return !a.peers().autoConnectionUp() && !a.lists(gone); }));
+  UdpSocket::close(taken);
+}
+
+TEST(PeerConnectTest, HostMustBeADottedAddressOtherThanThisPc) {
+  if (Ka_Router::local_address() != "127.0.0.1") GTEST_SKIP() << "this host is not known as 127.0.0.1";
+  Pc a(0);
+  const std::string self = "127.0.0.1:" + std::to_string(a.port());
+  for (const std::string& text : {std::string("0.0.0.0:47999"), std::string("no.such.host:47999"),
+                                  std::string("nonsense"), self}) {
+    EXPECT_EQ(-1, a.peers().connectPeer(text)) << text;
+  }
+  EXPECT_FALSE(a.peers().hasPeers());
+}
+
+TEST_F(PeerTest, PcJoiningLaterLearnsTheWindowsOfTheWholeGroup) {
+  Pc a(2), b(1), c(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  ASSERT_EQ(0, b.connect(c));
+  EXPECT_TRUE(knows(c, a));
+  EXPECT_TRUE(knows(c, b));
+  EXPECT_TRUE(knows(a, c));
+  // B's own window, echoed back by nobody, is still B's alone.
+  EXPECT_EQ(b.localIds().size(), 1u);
+  // A's windows leave C's list with the link that reaches them.
+  for (Pc* pc : {&a, &b, &c}) pc->advanceClock();
+  a.peers().closeAll();
+  EXPECT_TRUE(eventually([&] { return c.clonesOfKind(PeerWinClone::kKind) == b.localIds(); }));
+}
+
+TEST_F(PeerTest, CommandLineRunsOnThePcOfThatNameOnly) {
+  Pc a(1), b(1), c(1);
+  b.core().settings().name = "healer";
+  c.core().settings().name = "tank";
+  Command raid("raid");
+  for (Pc* pc : {&b, &c}) pc->core().settings().commands.insert(KaString("raid"), raid);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_EQ(0, a.connect(c));
+  ASSERT_TRUE(knows(b, a));
+  ASSERT_TRUE(knows(c, a));
+  // The names arrive after the links: the command goes out once A knows them.
+  ASSERT_TRUE(eventually([&] {
+    std::string named;
+    a.withLinkTo(b, [&](Vantrell_Handler& h) { named = h.peer_name(); });
+    return named == "healer";
+  }));
+  a.advanceClock();
+  a.core().peers().sendCommandLine("HEALER", "raid;unknown");
+  EXPECT_TRUE(eventually([&] { return b.core().commandQueue().size() == 1; }));
+  settle();
+  EXPECT_EQ(b.core().commandQueue().size(), 1u);
+  EXPECT_EQ(c.core().commandQueue().size(), 0u);
+}
+
+TEST_F(PeerTest, HotstringIsTypedAsEachReceiversOwnKey) {
+  Pc a(1), b(1), c(1);
+  a.giveKeymap(0, "k(112.0.0):hs(heal)\n");  // F1 on A is the hotstring
+  b.giveKeymap(0, "k(51.0.0):hs(heal)\n");   // B's game types it with 3
+  c.giveKeymap(0, "k(52.0.0):hs(heal)\n");   // C's with 4
+  ASSERT_TRUE(linkChain(a, b, c));
+  a.typeDown(VK_F1);
+  EXPECT_TRUE(receivedOnce(b, '3'));
+  EXPECT_TRUE(receivedOnce(c, '4'));
+  EXPECT_TRUE(b.downs(b.windows().front(), VK_F1).empty());
+  EXPECT_TRUE(c.downs(c.windows().front(), '3').empty());
+}
+
+TEST_F(PeerTest, RoundRobinKeyForAWindowOfTheThirdPcReachesOnlyThatWindow) {
+  Pc a(1), b(1), c(2);
+  ASSERT_TRUE(linkChain(a, b, c));
+  const uint32_t target = c.localIds().back();
+  WindowHandle targetWindow = 0;
+  ASSERT_TRUE(c.withClone(target, [&](Clone& clone) { targetWindow = clone.window(); }));
+  a.advanceClock();
+  ASSERT_EQ(0, a.core().typeRoundRobinKey(target, WM_KEYDOWN, Key('R', 0x13, 0)))
+      << "A lost the clone of C's window " << std::hex << target << ": A lists "
+      << ::testing::PrintToString(a.clonesOfKind(PeerWinClone::kKind));
+  EXPECT_TRUE(eventually([&] { return c.downs(targetWindow, 'R').size() == 1; }));
+  settle();
+  EXPECT_EQ(c.downs(targetWindow, 'R').size(), 1u);
+  for (WindowHandle w : c.windows()) {
+    if (w != targetWindow) {
+      EXPECT_TRUE(c.downs(w, 'R').empty());
+    }
+  }
+  EXPECT_TRUE(b.downs(b.windows().front(), 'R').empty());
+  EXPECT_TRUE(a.downs(a.windows().front(), 'R').empty());
+}
+
+// Pointer moves from a peer are passed on at most once per 100 ms tick, the last one
+// winning; a click is passed on at once; every message is played here as it comes.
+TEST_F(PeerTest, BurstOfPointerMovesIsPassedOnAsTheLastOne) {
+  Pc a(1), b(1), c(1);
+  b.core().mouseCloning = true;
+  c.core().mouseCloning = true;
+  ASSERT_TRUE(linkChain(a, b, c));
+  constexpr int kMoves = 50;
+  ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
+    for (int i = 1; i <= kMoves; ++i) {
+      CLONE_Mouse m = CLONE_Mouse::make(WM_MOUSEMOVE, 0, CLONE_Mouse::pack_point(static_cast<int16_t>(i), 7), 0,
+                                        0, 0x51000000u + static_cast<uint32_t>(i));
+      body_to_network(m);
+      h.send(clone_msg::kMouse, sizeof m, &m);
+    }
+    CLONE_Mouse click = CLONE_Mouse::make(WM_LBUTTONDOWN, 1, CLONE_Mouse::pack_point(3, 4), 0, 0, 0x52000000u);
+    body_to_network(click);
+    h.send(clone_msg::kMouse, sizeof click, &click);
+  }));
+  ASSERT_TRUE(eventually([&] { return b.core().mice().size() == kMoves + 1; }));
+  ASSERT_TRUE(eventually([&] { return c.core().mice().size() >= 2; }));
+  sleep_ms(300);  // three more ticks: nothing else is pending
+  const auto got = c.core().mice();
+  std::vector<uint32_t> moves;
+  bool clicked = false;
+  for (const auto& m : got) {
+    if (m.message == WM_MOUSEMOVE) moves.push_back(m.point);
+    clicked = clicked || (m.message == WM_LBUTTONDOWN && m.point == CLONE_Mouse::pack_point(3, 4));
+  }
+  EXPECT_TRUE(clicked);
+  // The burst may straddle one tick, no more.
+  EXPECT_GE(moves.size(), 1u);
+  EXPECT_LE(moves.size(), 2u);
+  EXPECT_EQ(moves.back(), CLONE_Mouse::pack_point(kMoves, 7));
+}
+
+TEST_F(PeerTest, MouseMessagesAreIgnoredWhileNoMouseSharingIsOn) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
+    CLONE_Mouse click = CLONE_Mouse::make(WM_LBUTTONDOWN, 1, 0, 0, 0, 0x53000000u);
+    body_to_network(click);
+    h.send(clone_msg::kMouse, sizeof click, &click);
+  }));
+  // A key sent after the click arrives after it: by then the click was dropped.
+  a.typeDown('M');
+  ASSERT_TRUE(receivedOnce(b, 'M'));
+  EXPECT_TRUE(b.core().mice().empty());
+}
+
+TEST_F(PeerTest, PointerMoveToAPointMovesThisPcsCursorThere) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
+    CLONE_Mouse m = CLONE_Mouse::make(WM_MOUSEMOVE, 0, CLONE_Mouse::pack_point(1919, 540), 0, 0, 0x54000000u);
+    body_to_network(m);
+    h.send(clone_msg::kMouseMoveTo, sizeof m, &m);
+  }));
+  int32_t x = 0, y = 0;
+  EXPECT_TRUE(eventually([&] { return b.desktop().cursor_pos(x, y) && x == 1919 && y == 540; }))
+      << x << "," << y;
+}
+
+TEST_F(PeerTest, StatusLineShowsTheLinksLatencyAndTraffic) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  std::string status;
+  ASSERT_TRUE(eventually([&] {
+    b.withLinkTo(a, [&](Vantrell_Handler& h) { status = h.status_line.c_str(); });
+    return !status.empty();
+  }));
+  EXPECT_TRUE(std::regex_match(status, std::regex(R"(ping\( +\d+\.\d\d ms \)  \d{4,}\( \d{4,} \) Bps\n)")))
+      << status;
+  // The peer PC's clone shows it.
+  const uint32_t peerClone = b.clonesOfKind(PeerClone::kKind).front();
+  EXPECT_TRUE(b.withClone(peerClone, [](Clone& c) {
+    EXPECT_EQ(dynamic_cast<PeerClone&>(c).getStatus().rfind("ping(", 0), 0u);
+  }));
+}
+
+TEST_F(PeerTest, NewStationNameIsAnnouncedAndNamesThePeersClone) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  a.advanceClock();
+  a.core().settings().name = "raid-leader";
+  EXPECT_TRUE(eventually([&] {
+    bool named = false;
+    for (uint32_t id : b.clonesOfKind(PeerClone::kKind)) {
+      b.withClone(id, [&](Clone& c) { named = dynamic_cast<WinClone&>(c).displayName.c_str() == std::string("raid-leader"); });
+    }
+    return named;
+  }));
+}
+
+TEST_F(PeerTest, LinksFromAnyAddressFollowTheSetting) {
+  for (uint8_t any : {0, 1}) {
+    Pc a(0);
+    a.core().settings().acceptAnyPeer = any;
+    a.peers().startRouter();
+    EXPECT_EQ(a.peers().router().dispatch()->accept_any_peer(), any != 0);
+  }
+}
+
+TEST_F(PeerTest, SilentPeerIsDroppedWithItsClones) {
+  Pc a(2), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  // A's link stops sending anything at all, pings and answers alike (a pulled cable).
+  ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
+    delete h.send_requests().remove_by_target(static_cast<Ka_Router*>(&a.peers().router()));
+  }));
+  ASSERT_TRUE(b.withLinkTo(a, [](Vantrell_Handler& h) { h.set_timeout(500, "short"); }));
+  EXPECT_TRUE(eventually([&] {
+    return b.clonesOfKind(PeerWinClone::kKind).empty() && b.clonesOfKind(PeerClone::kKind).empty();
+  }));
+}
+
+TEST(SeenIdTest, RepeatedOriginIsDroppedUntilAHundredOthersHaveComeSince) {
+  Pc a(0);
+  VantrellRouter& r = a.peers().router();
+  EXPECT_TRUE(r.first_sight(0));
+  EXPECT_TRUE(r.first_sight(0));  // no origin: always handled
+  EXPECT_TRUE(r.first_sight(7));
+  EXPECT_FALSE(r.first_sight(7));
+  for (uint32_t id = 1000; id < 1099; ++id) ASSERT_TRUE(r.first_sight(id));
+  EXPECT_FALSE(r.first_sight(7));  // still among the last hundred
+  EXPECT_TRUE(r.first_sight(2000));
+  EXPECT_TRUE(r.first_sight(7));  // forgotten once a hundred others came after it
+  // What this PC builds is dropped if it comes back.
+  EXPECT_FALSE(r.first_sight(r.new_origin()));
+}
+
+TEST(LinkColourTest, EachLinkLowersOneComponentAndTheSixthIsWhiteAgain) {
+  LinkColour::reset_sequence();
+  const uint16_t reds[] = {223, 191, 159, 127, 95, 255};
+  LinkColour c;
+  for (uint16_t red : reds) {
+    c = LinkColour::next();
+    EXPECT_EQ(c.red, red);
+  }
+  EXPECT_EQ(c.colorref(), 0xFFFFFFu);
+  EXPECT_EQ(LinkColour::next().green, 223);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The router on Winsock: two routers exchange a packet over loopback both ways, and
+// a taken port refuses the bind.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "net/INetSession.h"
+#include "net/Ka_Router.h"
+#include "net/MessageHeader.h"
+#include "tests/support/TestWait.h"
+
+namespace {
+
+// Counts packets of one type that reach the dispatch.
+class CountingRouter : public Ka_Router {
+ public:
+  explicit CountingRouter(uint16_t type) : Ka_Router(nullptr), type_(type) {}
+  ~CountingRouter() override {
+    stop();
+    close();
+  }
+  int deliver(uint16_t, UDP_Packet* packet, int16_t, uint8_t*) override {
+    const MessageHeader* h = packet->header();
+    MessageHeader copy = *h;
+    if (copy.to_host() && copy.type == type_) {
+      from_port = packet->address.port();
+      ++seen;
+    }
+    return 0;
+  }
+  std::atomic<int> seen{0};
+  std::atomic<int> from_port{0};
+
+ private:
+  uint16_t type_;
+};
+
+uint16_t open_free(Ka_Router& r, uint16_t from) {
+  for (uint16_t p = from; p < from + 500; ++p)
+    if (r.open(p) == 0) return p;
+  return 0;
+}
+
+int send_message(Ka_Router& from, uint16_t type, uint16_t to_port) {
+  MessageHeader h;
+  h.type = type;
+  h.length = 4;
+  h.to_network();
+  uint8_t bytes[16] = {};
+  h.write(bytes);
+  PeerAddress to("127.0.0.1", to_port);
+  int result = 0;
+  from.send(sizeof bytes, bytes, &to, 0, &result);
+  return result;
+}
+
+}  // namespace
+
+TEST(RouterWin, WinsockSessionStarts) {
+  EXPECT_TRUE(INetSession::instance().ready());
+  EXPECT_EQ(INetSession::instance().version(), INetSession::kRequestedVersion);
+}
+
+TEST(RouterWin, TwoRoutersExchangeAPacketOverLoopback) {
+  CountingRouter a(210), b(211);
+  const uint16_t pa = open_free(a, 43000);
+  const uint16_t pb = open_free(b, pa + 1);
+  ASSERT_NE(pa, 0);
+  ASSERT_NE(pb, 0);
+
+  EXPECT_EQ(send_message(a, 211, pb), 16);
+  ASSERT_TRUE(eventually([&] { return b.seen.load() == 1; }, std::chrono::seconds(30)));
+  EXPECT_EQ(b.from_port.load(), pa);
+
+  EXPECT_EQ(send_message(b, 210, pa), 16);
+  ASSERT_TRUE(eventually([&] { return a.seen.load() == 1; }, std::chrono::seconds(30)));
+  EXPECT_EQ(a.from_port.load(), pb);
+
+  CountingRouter c(0);
+  EXPECT_EQ(c.open(pa), -2);
+}

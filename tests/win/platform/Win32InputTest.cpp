@@ -1,0 +1,167 @@
+#include "platform/win32/Win32Input.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+
+namespace {
+
+// The system's scan codes for a US keyboard: the in-memory platform's keyboard
+// gives the same, so the engine's tests see what a real window would get.
+TEST(Win32Input, ScanCodesOfAUsKeyboard) {
+  struct Case {
+    uint32_t vk, scan;
+  } cases[] = {
+      {VK_F1, 0x3B}, {VK_F12, 0x58}, {'A', 0x1E}, {'Z', 0x2C}, {'3', 0x04},
+      {'0', 0x0B}, {VK_ESCAPE, 0x01}, {VK_SPACE, 0x39}, {VK_RETURN, 0x1C},
+      {VK_LSHIFT, 0x2A}, {VK_RSHIFT, 0x36}, {VK_LCONTROL, 0x1D},
+      {VK_LMENU, 0x38}, {0xBD, 0x0C}, {0xDE, 0x28},
+  };
+  Win32Input input;
+  for (const Case& c : cases) {
+    EXPECT_EQ(input.map_virtual_key(c.vk, MAPVK_VK_TO_VSC), c.scan) << "vk " << c.vk;
+  }
+  EXPECT_EQ(input.map_virtual_key(0, MAPVK_VK_TO_VSC), 0u);
+}
+
+// Runs the calling thread's messages until pred holds; gives up after about ten seconds.
+template <typename P>
+bool pump_until(P pred) {
+  for (int i = 0; i < 1000 && !pred(); ++i) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    if (!pred()) Sleep(10);
+  }
+  return pred();
+}
+
+struct SeenKeys {
+  struct Event {
+    int code;
+    uint32_t message;
+    KeyHookRecord record;
+  };
+  std::vector<Event> events;  // filled on this thread only: the hook runs in its message loop
+};
+
+void record_key(void* context, int code, uint32_t message, const KeyHookRecord& record) {
+  static_cast<SeenKeys*>(context)->events.push_back({code, message, record});
+}
+
+void press(WORD vk, DWORD flags) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = flags;
+  SendInput(1, &in, sizeof in);
+}
+
+// The hook procedure sees keys typed anywhere, with the record's fields and its own
+// context, while this thread runs its messages; once removed it sees nothing.
+TEST(Win32Input, KeyboardHookHandsEveryKeyToTheProcedure) {
+  Win32Input input;
+  SeenKeys seen;
+  const uintptr_t hook = input.install_keyboard_hook(record_key, &seen);
+  ASSERT_NE(hook, 0u);
+  EXPECT_EQ(input.install_keyboard_hook(record_key, &seen), 0u);  // one per process
+
+  press(VK_F13, 0);
+  press(VK_F13, KEYEVENTF_KEYUP);
+  ASSERT_TRUE(pump_until([&] { return seen.events.size() >= 2; }));
+  ASSERT_EQ(seen.events.size(), 2u);
+  EXPECT_EQ(seen.events[0].code, 0);
+  EXPECT_EQ(seen.events[0].message, static_cast<uint32_t>(WM_KEYDOWN));
+  EXPECT_EQ(seen.events[0].record.vk, static_cast<uint32_t>(VK_F13));
+  EXPECT_EQ(seen.events[0].record.scan, MapVirtualKeyA(VK_F13, MAPVK_VK_TO_VSC));
+  EXPECT_TRUE(seen.events[0].record.flags & LLKHF_INJECTED);
+  EXPECT_FALSE(seen.events[0].record.flags & LLKHF_UP);
+  EXPECT_EQ(seen.events[1].message, static_cast<uint32_t>(WM_KEYUP));
+  EXPECT_TRUE(seen.events[1].record.flags & LLKHF_UP);
+
+  EXPECT_TRUE(input.remove_hook(hook));
+  EXPECT_FALSE(input.remove_hook(hook));
+  press(VK_F13, 0);
+  press(VK_F13, KEYEVENTF_KEYUP);
+  MSG m;
+  for (int i = 0; i < 20; ++i) {
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    Sleep(10);
+  }
+  EXPECT_EQ(seen.events.size(), 2u);
+
+  // Installable again once the first is gone.
+  const uintptr_t again = input.install_keyboard_hook(record_key, &seen);
+  EXPECT_NE(again, 0u);
+  EXPECT_TRUE(input.remove_hook(again));
+}
+
+// With the other thread's input attached to this one, the keyboard state written
+// here is what the other thread reads; detached, it is its own again.
+TEST(Win32Input, AttachedThreadSeesTheKeyboardStateWrittenHere) {
+  Win32Input input;
+  std::atomic<DWORD> other_id{0};
+  std::atomic<int> ask{0};         // 1: read the state, 2: end
+  std::atomic<int> answers{0};
+  std::atomic<SHORT> shift_seen{0};
+  std::thread other([&] {
+    MSG m;
+    PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);  // makes the thread's message queue
+    other_id = GetCurrentThreadId();
+    for (int seen = 0; ask.load() != 2;) {
+      if (ask.load() == 1 && seen == answers.load()) {
+        shift_seen = GetKeyState(VK_SHIFT);
+        ++seen;
+        ask = 0;
+        ++answers;
+      }
+      Sleep(1);
+    }
+  });
+  ASSERT_TRUE(pump_until([&] { return other_id.load() != 0; }));
+  auto read_other = [&] {
+    const int before = answers.load();
+    ask = 1;
+    EXPECT_TRUE(pump_until([&] { return answers.load() > before; }));
+    return shift_seen.load();
+  };
+
+  ASSERT_TRUE(input.attach_thread_input(other_id, input.current_thread_id(), true));
+  uint8_t state[256];
+  ASSERT_TRUE(input.get_keyboard_state(state));
+  state[VK_SHIFT] = 0x80;
+  state[VK_LSHIFT] = 0x80;
+  ASSERT_TRUE(input.set_keyboard_state(state));
+  EXPECT_TRUE(read_other() & 0x8000);
+
+  uint8_t back[256];
+  ASSERT_TRUE(input.get_keyboard_state(back));
+  EXPECT_EQ(back[VK_SHIFT] & 0x80, 0x80);
+
+  state[VK_SHIFT] = 0;
+  state[VK_LSHIFT] = 0;
+  ASSERT_TRUE(input.set_keyboard_state(state));
+  EXPECT_FALSE(read_other() & 0x8000);
+  EXPECT_TRUE(input.attach_thread_input(other_id, input.current_thread_id(), false));
+  EXPECT_FALSE(input.attach_thread_input(input.current_thread_id(), input.current_thread_id(), true));
+
+  ask = 2;
+  other.join();
+}
+
+TEST(Win32Input, CursorPosition) {
+  Win32Input input;
+  int32_t x = -1, y = -1;
+  ASSERT_TRUE(input.cursor_pos(x, y));
+  POINT p;
+  ASSERT_TRUE(GetCursorPos(&p));
+  EXPECT_EQ(x, p.x);
+  EXPECT_EQ(y, p.y);
+}
+
+}  // namespace

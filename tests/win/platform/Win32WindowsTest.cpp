@@ -1,0 +1,162 @@
+// The window calls against real windows made here: the tree, texts, styles,
+// placement, the window order, the foreground, and messages reaching a window
+// procedure.
+#include "platform/win32/Win32Windows.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/win32/Win32Input.h"
+
+namespace {
+
+constexpr UINT kPing = WM_APP + 7;
+std::atomic<int> g_pings{0};
+std::atomic<WPARAM> g_ping_wparam{0};
+std::atomic<LPARAM> g_ping_lparam{0};
+
+LRESULT CALLBACK test_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == kPing) {
+    g_ping_wparam = wp;
+    g_ping_lparam = lp;
+    ++g_pings;
+    return 0x5A;
+  }
+  return DefWindowProcA(w, msg, wp, lp);
+}
+
+const char* test_class() {
+  static const char* kClass = "VantrellWindowsTestClass";
+  static const bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = test_proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kClass;
+    return RegisterClassA(&wc) != 0;
+  }();
+  return registered ? kClass : nullptr;
+}
+
+WindowHandle h(HWND w) { return reinterpret_cast<WindowHandle>(w); }
+
+// Runs the calling thread's messages until pred holds; gives up after about ten seconds.
+template <typename P>
+bool pump_until(P pred) {
+  for (int i = 0; i < 1000 && !pred(); ++i) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    if (!pred()) Sleep(10);
+  }
+  return pred();
+}
+
+class Win32WindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(test_class(), nullptr);
+    top_ = CreateWindowExA(0, test_class(), "game window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                           400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(top_, nullptr);
+    child_ = CreateWindowExA(0, test_class(), "render", WS_CHILD | WS_VISIBLE, 10, 10, 100, 80, top_,
+                             nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(child_, nullptr);
+  }
+  void TearDown() override {
+    if (top_ && IsWindow(top_)) DestroyWindow(top_);
+  }
+
+  Win32Windows windows_;
+  HWND top_ = nullptr;
+  HWND child_ = nullptr;
+};
+
+TEST_F(Win32WindowsTest, TreeTextsAndClasses) {
+  EXPECT_EQ(windows_.parent(h(child_)), h(top_));
+  EXPECT_EQ(windows_.parent(h(top_)), 0u);
+  EXPECT_TRUE(windows_.is_window(h(child_)));
+  EXPECT_EQ(windows_.window_text(h(top_)), "game window");
+  EXPECT_TRUE(windows_.set_window_text(h(top_), std::string(300, 'x')));
+  EXPECT_EQ(windows_.window_text(h(top_)), std::string(255, 'x'));  // at most 255 characters
+  EXPECT_EQ(windows_.class_name(h(child_)), test_class());
+  EXPECT_TRUE(windows_.style(h(child_)) & WS_CHILD);
+  EXPECT_FALSE(windows_.style(h(top_)) & WS_CHILD);
+
+  uint32_t process = 0;
+  EXPECT_EQ(windows_.window_thread(h(child_), &process), GetCurrentThreadId());
+  EXPECT_EQ(process, GetCurrentProcessId());
+
+  const std::vector<WindowHandle> tops = windows_.top_level_windows();
+  EXPECT_NE(std::find(tops.begin(), tops.end(), h(top_)), tops.end());
+  EXPECT_EQ(std::find(tops.begin(), tops.end(), h(child_)), tops.end());
+
+  DestroyWindow(top_);
+  EXPECT_FALSE(windows_.is_window(h(child_)));
+  EXPECT_EQ(windows_.window_thread(h(top_)), 0u);
+  EXPECT_EQ(windows_.window_text(h(top_)), "");
+  top_ = nullptr;
+}
+
+TEST_F(Win32WindowsTest, StylesPlacementAndShowing) {
+  const uint32_t style = windows_.style(h(top_));
+  EXPECT_TRUE(windows_.set_style(h(top_), style & ~WS_THICKFRAME));
+  EXPECT_FALSE(windows_.style(h(top_)) & WS_THICKFRAME);
+
+  ASSERT_TRUE(windows_.set_window_pos(h(top_), 0, 50, 60, 320, 240, SWP_NOZORDER | SWP_FRAMECHANGED));
+  KaRect r;
+  ASSERT_TRUE(windows_.window_rect(h(top_), r));
+  EXPECT_EQ(r.left, 50);
+  EXPECT_EQ(r.top, 60);
+  EXPECT_EQ(r.right - r.left, 320);
+  EXPECT_EQ(r.bottom - r.top, 240);
+  EXPECT_FALSE(windows_.window_rect(0, r));
+
+  // A child at the parent's client point; the parent itself where no child is.
+  POINT inside{20, 20};
+  MapWindowPoints(child_, top_, &inside, 1);
+  EXPECT_EQ(windows_.child_from_point(h(top_), inside.x, inside.y), h(child_));
+
+  EXPECT_TRUE(windows_.show_window(h(top_), SW_SHOWMINIMIZED));  // it was visible
+  EXPECT_TRUE(IsIconic(top_));
+  windows_.show_window(h(top_), SW_RESTORE);
+  EXPECT_FALSE(IsIconic(top_));
+  EXPECT_TRUE(windows_.update_window(h(top_)));
+}
+
+TEST_F(Win32WindowsTest, ForegroundFocusAndThePointBelow) {
+  ASSERT_TRUE(windows_.set_window_pos(h(top_), h(HWND_TOPMOST), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW));
+  EXPECT_TRUE(GetWindowLongA(top_, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(windows_.set_foreground_window(h(top_)));
+  EXPECT_EQ(windows_.foreground_window(), h(top_));
+  windows_.set_focus(h(child_));
+  EXPECT_EQ(GetFocus(), child_);
+
+  RECT c;
+  GetWindowRect(child_, &c);
+  EXPECT_EQ(windows_.window_from_point((c.left + c.right) / 2, (c.top + c.bottom) / 2), h(child_));
+  EXPECT_TRUE(windows_.lock_set_foreground_window(LSFW_LOCK));
+  EXPECT_TRUE(windows_.lock_set_foreground_window(LSFW_UNLOCK));
+}
+
+TEST_F(Win32WindowsTest, PostedAndSentMessagesReachTheWindowProcedure) {
+  Win32Input input;
+  g_pings = 0;
+  ASSERT_TRUE(input.post_message(h(child_), kPing, 0x41, 0x1E0001));
+  ASSERT_TRUE(pump_until([] { return g_pings.load() == 1; }));
+  EXPECT_EQ(g_ping_wparam.load(), 0x41u);
+  EXPECT_EQ(g_ping_lparam.load(), 0x1E0001);
+  EXPECT_EQ(input.send_message(h(top_), kPing, 2, -1), 0x5A);
+  EXPECT_EQ(g_pings.load(), 2);
+  EXPECT_EQ(g_ping_lparam.load(), -1);
+  DestroyWindow(top_);
+  top_ = nullptr;
+  EXPECT_FALSE(input.post_message(h(child_), kPing, 0, 0));
+}
+
+}  // namespace
