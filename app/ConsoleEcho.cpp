@@ -11,18 +11,18 @@ ConsoleEcho::~ConsoleEcho() { stop(); }
 
 void ConsoleEcho::follow(CentralCore& core) {
   core_ = &core;
-  core.titleText.changes().add_node(this, &ConsoleEcho::onTitle);
-  core.statusText.changes().add_node(this, &ConsoleEcho::onStatus);
+  core.texts().titleText.changes().add_node(this, &ConsoleEcho::onTitle);
+  core.texts().statusText.changes().add_node(this, &ConsoleEcho::onStatus);
   // Whatever start-up wrote before we were listening.
-  echoText("title", core.titleText);
-  if (!core.statusText.empty()) echoText("status", core.statusText);
+  echoText("title", core.texts().titleText);
+  if (!core.texts().statusText.empty()) echoText("status", core.texts().statusText);
   followClones(core);
 }
 
 void ConsoleEcho::stop() {
   if (!core_) return;
-  delete core_->titleText.changes().remove_by_target(this);
-  delete core_->statusText.changes().remove_by_target(this);
+  delete core_->texts().titleText.changes().remove_by_target(this);
+  delete core_->texts().statusText.changes().remove_by_target(this);
   unfollowClones();
   core_ = nullptr;
 }
@@ -36,13 +36,13 @@ void ConsoleEcho::line(const std::string& text) {
 
 int ConsoleEcho::onTitle(void*, void* self, MsgArgs*) {
   auto* echo = static_cast<ConsoleEcho*>(self);
-  if (echo->core_) echo->echoText("title", echo->core_->titleText);
+  if (echo->core_) echo->echoText("title", echo->core_->texts().titleText);
   return 0;
 }
 
 int ConsoleEcho::onStatus(void*, void* self, MsgArgs*) {
   auto* echo = static_cast<ConsoleEcho*>(self);
-  if (echo->core_) echo->echoText("status", echo->core_->statusText);
+  if (echo->core_) echo->echoText("status", echo->core_->texts().statusText);
   return 0;
 }
 

@@ -94,9 +94,9 @@ LRESULT HostWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void HostWindow::refresh() {
   if (!core_) return;
-  std::string title = text_of(core_->titleText);
-  std::string status = text_of(core_->statusText);
-  std::string heartbeat = text_of(core_->heartbeat);
+  std::string title = text_of(core_->texts().titleText);
+  std::string status = text_of(core_->texts().statusText);
+  std::string heartbeat = text_of(core_->texts().heartbeat);
   if (title == title_ && status == status_ && heartbeat == heartbeat_) return;
   if (title != title_) SetWindowTextA(hwnd_, title.c_str());
   title_ = std::move(title);
@@ -123,9 +123,9 @@ void HostWindow::paint() {
 void HostWindow::teardown() {
   if (hwnd_) DestroyWindow(hwnd_);
   if (!core_) return;
-  core_->playSound(sound_id::kClose);
+  core_->settings().sounds.play(sound_id::kClose);
   core_->setPerformanceBoost(false);
-  core_->stopping = true;
+  core_->modes().stopping = true;
   Sleep(kCloseSoundMs);
   core_->settings().sounds.setMuted(true);
 }

@@ -23,6 +23,7 @@
 #include "app/ConsoleEcho.h"
 #include "app/HostWindow.h"
 #include "engine/CentralCore.h"
+#include "engine/keyboard/KeyCapture.h"
 #include "net/peers/RouterPeers.h"
 #include "platform/Platform.h"
 #include "platform/win32/Win32Input.h"
@@ -65,11 +66,12 @@ int main(int argc, char** argv) {
   SetConsoleCtrlHandler(on_console_event, TRUE);
 
   ConsoleEcho echo(stdout);
-  CentralCore* core = CentralCore::instance(
-      &platform, [](CentralCore& engine) { return std::make_unique<RouterPeers>(engine); });
+  EngineComponents parts;
+  parts.peers = [](CentralCore& engine) { return std::make_unique<RouterPeers>(engine); };
+  CentralCore* core = CentralCore::instance(&platform, parts);
   if (core) echo.follow(*core);
   for (int i = 1; i < argc; ++i) {
-    if (core && std::strcmp(argv[i], "--no-key-wake") == 0) core->setWakeOnKey(false);
+    if (core && std::strcmp(argv[i], "--no-key-wake") == 0) core->keyCapture().setWakeOnKey(false);
   }
 
   HostWindow host;

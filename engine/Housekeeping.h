@@ -4,12 +4,21 @@
 // the start-up command, clones whose windows have gone, the auto-add scan, the
 // override reminder and the main window's position.
 
+#include <atomic>
 #include <cstdint>
 
+#include "engine/Component.h"
+#include "engine/IMainWindow.h"
+#include "engine/IMouse.h"
+#include "engine/IRegions.h"
 #include "engine/launch/AutoAddScan.h"
 #include "foundation/MutexGate.h"
 
-class CentralCore;
+class CloneList;
+class CloneRegistry;
+class Settings;
+struct EngineModes;
+struct Platform;
 
 class Housekeeping {
  public:
@@ -19,7 +28,19 @@ class Housekeeping {
   static constexpr uint32_t kMinLockTimeout = 30;
   static constexpr uint32_t kMinFlashCount = 3;
 
-  explicit Housekeeping(CentralCore& core);
+  // What the tick reads and acts on.
+  struct Parts {
+    Platform& platform;
+    Settings& settings;
+    EngineModes& modes;
+    CloneList& clones;
+    CloneRegistry& registry;
+    Component<IMainWindow>& mainWindow;
+    Component<IRegions>& regions;
+    Component<IMouse>& mouse;
+  };
+
+  explicit Housekeeping(const Parts& parts);
 
   // One tick (one at a time: the timer and a test may both call).
   void tick();
@@ -31,22 +52,25 @@ class Housekeeping {
   uint32_t savedFlashCount() const { return savedFlash_; }
 
   // The main window moved: saved soon, once placement tracking is on.
-  void windowMoved(int32_t x, int32_t y, int32_t z, bool tracking);
+  void windowMoved(int32_t x, int32_t y, int32_t z);
+  // On once the main window has finished setting itself up.
+  void setPlacementTracking(bool on) { placementTracking_ = on; }
 
   // A 32-bit millisecond time is due: 0 (never set) or not after now.
   static bool due(uint32_t now, uint32_t when);
 
  private:
   void takeForegroundSettings();
-  static uint32_t takeParameter(CentralCore& core, uint32_t get, uint32_t set, uint32_t minimum);
+  uint32_t takeParameter(uint32_t get, uint32_t set, uint32_t minimum);
   void startupCommand(uint32_t now);
   void sweepDeadClones();
   void autoAdd(uint32_t now);
   void remind(uint32_t now);
   void savePosition(uint32_t now);
 
-  CentralCore& core_;
+  Parts p_;
   AutoAddScan autoAdd_;
+  std::atomic<bool> placementTracking_{false};
   MutexGate gate_;
   bool first_ = true;
   bool changed_ = false;

@@ -31,6 +31,10 @@ class IPeers {
   virtual MutexGate& peerLock() { return lock_; }
   // Every peer handler closes its connection.
   virtual void closeAll() {}
+  // Opens a link to "host[:port]": 0 when a link was opened, negative otherwise.
+  virtual int connectPeer(const std::string& text) { return -1; }
+  // Whether the saved auto-connection is up.
+  virtual bool autoConnectionUp() const { return false; }
 
   // ---- messages to every peer
   virtual void sendKey(uint32_t message, const Key& key, uint32_t stamp) {}

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/CentralCore.h"
-#include "engine/IPeers.h"
+#include "engine/clones/CloneRegistry.h"
+#include "engine/clones/RoundRobinMembers.h"
+#include "engine/settings/Settings.h"
 #include "foundation/Observers.h"
 #include "foundation/TextCase.h"
 #include "platform/IInput.h"
 #include "platform/ISystem.h"
+#include "platform/Platform.h"
 #include "platform/WinValues.h"
 
 namespace {
@@ -66,18 +68,18 @@ void setHighBit(uint8_t& entry, bool down) {
 
 }  // namespace
 
-WinClone::WinClone(CentralCore& core, WindowHandle window, bool local, int32_t kind)
-    : core_(core),
-      windows_(*core.platform().windows),
-      input_(*core.platform().input),
-      system_(*core.platform().system),
+WinClone::WinClone(CloneContext& context, WindowHandle window, bool local, int32_t kind)
+    : context_(context),
+      windows_(*context.platform.windows),
+      input_(*context.platform.input),
+      system_(*context.platform.system),
       window_(window),
       top_(window ? topOf(windows_, window) : 0),
       kind_(kind),
       local_(local),
       created_(system_.time_ms()),
-      id_(core.newCloneId()),
-      keymaps_(core.keymapCache(), core.platform().input) {
+      id_(context.registry.newCloneId()),
+      keymaps_(context.keymaps, context.platform.input) {
   if (top_ && windows_.is_window(top_)) {
     windowText = windows_.window_text(top_).c_str();
     windowTextCopy = windowText;
@@ -111,7 +113,7 @@ void WinClone::applyTitle() {
   if (topExists()) windows_.set_window_text(top_, title);
 }
 
-void WinClone::announceName() { core_.peers().announceName(id_, displayName.c_str()); }
+void WinClone::announceName() { context_.peers->announceName(id_, displayName.c_str()); }
 
 std::string WinClone::getStatus() { return status.c_str(); }
 
@@ -162,7 +164,7 @@ void WinClone::windowCommand(int32_t code, int32_t, int32_t, const char*) {
 }
 
 void WinClone::bringToFront() {
-  if (topExists()) core_.bringToFront(window_);
+  if (topExists()) context_.registry.bringToFront(window_);
 }
 
 void WinClone::minimise() {
@@ -223,7 +225,7 @@ void WinClone::deliverKey(uint32_t message, const Key& key) {
   syncKeyboardState(key.modifiers());
   uint32_t code = key.code();
   uint32_t l = messageParam(input_, message, key, repeat);
-  gameCode(code, l, core_.settings().distinguishLR != 0);
+  gameCode(code, l, context_.settings.distinguishLR != 0);
   // Zero-extended, as the system's own key messages carry it.
   post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)));
   system_.sleep_ms(1);
@@ -295,8 +297,8 @@ void WinClone::togglePassOnlyHotstrings() {
 
 void WinClone::toggleRoundRobin() {
   inRoundRobin_ = !inRoundRobin_;
-  if (inRoundRobin_) core_.addRoundRobinMember(id_, true);
-  else core_.removeRoundRobinMember(id_, true);
+  if (inRoundRobin_) context_.roundRobin.add(id_, true);
+  else context_.roundRobin.remove(id_, true);
   rewritePrefix();
 }
 

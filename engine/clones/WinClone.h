@@ -10,10 +10,10 @@
 #include <string>
 
 #include "engine/clones/Clone.h"
+#include "engine/clones/CloneContext.h"
 #include "engine/clones/CloneKeymaps.h"
 #include "foundation/KaString.h"
 
-class CentralCore;
 class IInput;
 class ISystem;
 
@@ -26,7 +26,7 @@ class WinClone : public Clone {
   // Tries of one post before the key is given up for this window.
   static constexpr int kPostTries = 3;
 
-  WinClone(CentralCore& core, WindowHandle window, bool local, int32_t kind);
+  WinClone(CloneContext& context, WindowHandle window, bool local, int32_t kind);
   ~WinClone() override;
 
   void applyTitle() override;
@@ -96,7 +96,7 @@ class WinClone : public Clone {
   bool repeatOf(uint32_t message, const Key& key);
   bool post(uint32_t message, uintptr_t wparam, intptr_t lparam);
 
-  CentralCore& core_;
+  CloneContext& context_;
   IWindows& windows_;
   IInput& input_;
   ISystem& system_;

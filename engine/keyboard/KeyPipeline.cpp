@@ -2,9 +2,14 @@
 
 #include <cstdio>
 
-#include "engine/CentralCore.h"
+#include "engine/EngineModes.h"
+#include "engine/EngineTexts.h"
+#include "engine/ModeSwitches.h"
 #include "engine/clones/Clone.h"
 #include "engine/clones/CloneList.h"
+#include "engine/clones/CloneRegistry.h"
+#include "engine/keyboard/KeyBroadcast.h"
+#include "engine/settings/Settings.h"
 #include "engine/settings/SoundIds.h"
 #include "foundation/MsClock.h"
 #include "foundation/MsgArgs.h"
@@ -19,31 +24,30 @@ bool keyUp(uint32_t m) { return m == winval::WM_KEYUP || m == winval::WM_SYSKEYU
 // The mouse toggles: each flips a flag, sounds and says so in the status line.
 struct Toggle {
   Key Settings::*key;
-  std::atomic<bool> CentralCore::*flag;
+  std::atomic<bool> EngineModes::*flag;
   const char* name;
 };
 constexpr Toggle kToggles[] = {
-    {&Settings::toggleFfm, &CentralCore::focusFollowsMouse, "focus-follows-mouse"},
-    {&Settings::toggleMc, &CentralCore::mouseCloning, "mouse-cloning"},
-    {&Settings::toggleMe, &CentralCore::mouseEcho, "mouse-echo"},
+    {&Settings::toggleFfm, &EngineModes::focusFollowsMouse, "focus-follows-mouse"},
+    {&Settings::toggleMc, &EngineModes::mouseCloning, "mouse-cloning"},
+    {&Settings::toggleMe, &EngineModes::mouseEcho, "mouse-echo"},
 };
 
-
-void flipOverride(CentralCore& core) {
-  core.setOverride(!core.overrideOn, true);
-  const uint32_t delay = static_cast<uint32_t>(core.settings().reminderDelay) * 1000u;
-  core.nextReminder = core.platform().system->time_ms() + delay;
+void flipOverride(const KeyPipeline::Parts& p) {
+  p.switches.setOverride(!p.modes.overrideOn, true);
+  const uint32_t delay = static_cast<uint32_t>(p.settings.reminderDelay) * 1000u;
+  p.modes.nextReminder = p.system.time_ms() + delay;
 }
-void flipDnp(CentralCore& core) { core.setDnpSuspended(!core.dnpSuspended, true); }
-void flipKeymaps(CentralCore& core) { core.setKeymapsSuspended(!core.keymapsSuspended, true); }
-void flipRoundRobin(CentralCore& core) { core.setRrSuspended(!core.rrSuspended, true); }
-void passClicks(CentralCore& core) { core.queueCommand(Command("@mouseclickpassing")); }
+void flipDnp(const KeyPipeline::Parts& p) { p.switches.setDnpSuspended(!p.modes.dnpSuspended, true); }
+void flipKeymaps(const KeyPipeline::Parts& p) { p.switches.setKeymapsSuspended(!p.modes.keymapsSuspended, true); }
+void flipRoundRobin(const KeyPipeline::Parts& p) { p.switches.setRrSuspended(!p.modes.rrSuspended, true); }
+void passClicks(const KeyPipeline::Parts& p) { p.commands.push_back(Command("@mouseclickpassing")); }
 
 // The engine's hotkeys, all tested on every event: one key bound to several acts on each.
 struct EngineHotkey {
   Key Settings::*key;
   Key Settings::*alternative;  // null: none
-  void (*act)(CentralCore&);
+  void (*act)(const KeyPipeline::Parts&);
 };
 constexpr EngineHotkey kEngineHotkeys[] = {
     {&Settings::overrideHotkey, &Settings::overrideHotkey2, flipOverride},
@@ -58,7 +62,7 @@ std::atomic<bool> g_queuingSwap{false};
 
 }  // namespace
 
-KeyPipeline::KeyPipeline(CentralCore& core) : core_(core) {}
+KeyPipeline::KeyPipeline(const Parts& parts) : p_(parts) {}
 
 uint32_t KeyPipeline::messageParam(const KeyHookRecord& r) {
   uint32_t l = 1;
@@ -80,19 +84,19 @@ bool KeyPipeline::matches(const Key& event, const Key& bound) {
 }
 
 bool KeyPipeline::debounced(uint32_t time) const {
-  return ms_after(time, core_.toggleDebounceUntil.load()) >= 0;
+  return ms_after(time, p_.modes.toggleDebounceUntil.load()) >= 0;
 }
 
 void KeyPipeline::processKeyEvent(const KeyRingEntry& entry) {
   if (entry.code != 0) return;
-  core_.lastForeground = entry.foreground;
+  p_.modes.lastForeground = entry.foreground;
   const uint32_t l = messageParam(entry.record);
   trackModifiers(entry.message, entry.record.vk);
-  const Key key(entry.record.vk, l, static_cast<int32_t>(core_.modifierState.load()));
+  const Key key(entry.record.vk, l, static_cast<int32_t>(p_.modes.modifierState.load()));
   const uint32_t time = entry.record.time;
   toggles(key, time);
-  if (core_.mouseButtonState == 0) frontKeys(entry.message, key, time);
-  const bool broadcastable = entry.foreground != 0 && core_.active && !core_.setupOpen;
+  if (p_.modes.mouseButtonState == 0) frontKeys(entry.message, key, time);
+  const bool broadcastable = entry.foreground != 0 && p_.modes.active && !p_.modes.setupOpen;
   if (broadcastable && !clonePath(entry, key)) return;
   notify(entry, l);
 }
@@ -100,11 +104,11 @@ void KeyPipeline::processKeyEvent(const KeyRingEntry& entry) {
 void KeyPipeline::trackModifiers(uint32_t message, uint32_t code) {
   const uint32_t bit = static_cast<uint32_t>(modifierBit(code));
   if (keyDown(message)) {
-    core_.keyHeld = true;
-    if (bit) core_.modifierState.fetch_or(bit);
+    p_.modes.keyHeld = true;
+    if (bit) p_.modes.modifierState.fetch_or(bit);
   } else if (keyUp(message)) {
-    core_.keyHeld = false;
-    if (bit) core_.modifierState.fetch_and(~bit);
+    p_.modes.keyHeld = false;
+    if (bit) p_.modes.modifierState.fetch_and(~bit);
   }
 }
 
@@ -112,65 +116,62 @@ void KeyPipeline::toggles(const Key& key, uint32_t time) {
   if (!debounced(time)) return;
   bool any = false;
   for (const Toggle& t : kToggles) {
-    if (!matches(key, core_.settings().*t.key)) continue;
-    std::atomic<bool>& flag = core_.*t.flag;
+    if (!matches(key, p_.settings.*t.key)) continue;
+    std::atomic<bool>& flag = p_.modes.*t.flag;
     const bool on = !flag;
     flag = on;
-    core_.playSound(on ? sound_id::kClickPassingOn : sound_id::kClickPassingOff);
+    p_.settings.sounds.play(on ? sound_id::kClickPassingOn : sound_id::kClickPassingOff);
     char text[64];
     std::snprintf(text, sizeof text, "%s: %s", t.name, on ? "ON" : "OFF");
-    core_.statusText = text;
+    p_.texts.statusText = text;
     any = true;
   }
   if (!any) return;
-  core_.updateMouseHook();
-  core_.toggleDebounceUntil = time + kHotkeyRest;
+  p_.mouse->updateHook();
+  p_.modes.toggleDebounceUntil = time + kHotkeyRest;
 }
 
 void KeyPipeline::frontKeys(uint32_t message, const Key& key, uint32_t time) {
-  if (debounced(time) && matches(key, core_.settings().hotkeyBringToFront)) {
-    core_.toggleDebounceUntil = time + kFrontKeyRest;
-    IMainWindow* main = core_.mainWindow();
-    if (!core_.setupOpen && main) core_.bringToFront(main->handle());
+  if (debounced(time) && matches(key, p_.settings.hotkeyBringToFront)) {
+    p_.modes.toggleDebounceUntil = time + kFrontKeyRest;
+    if (!p_.modes.setupOpen && p_.mainWindow.installed()) p_.registry.bringToFront(p_.mainWindow->handle());
   }
-  if (core_.overrideOn || core_.setupOpen || message != winval::WM_KEYUP) return;
+  if (p_.modes.overrideOn || p_.modes.setupOpen || message != winval::WM_KEYUP) return;
   if (key.unset() || key.hotstring()) return;
   bringClonesToTop(key);
 }
 
 void KeyPipeline::bringClonesToTop(const Key& key) {
-  core_.clones().forEach([&](Clone& clone) {
+  p_.clones.forEach([&](Clone& clone) {
     if (matches(key, clone.bringToTopKey())) clone.bringToFront();
   });
 }
 
 bool KeyPipeline::makeCurrent(Clone* owner) {
-  CloneList& clones = core_.clones();
-  Clone* current = clones.current();
+  Clone* current = p_.clones.current();
   if (current != owner) {
     if (current) current->setCurrent(false);
-    clones.setCurrent(owner);
+    p_.clones.setCurrent(owner);
     if (owner) owner->setCurrent(true);
   }
   return owner != nullptr;
 }
 
 bool KeyPipeline::suspendHotkey(const Key& key, uint32_t time) {
-  if (!debounced(time) || !matches(key, core_.settings().suspendHotkey)) return false;
-  core_.toggleDebounceUntil = time + kHotkeyRest;
-  return !core_.setupOpen;
+  if (!debounced(time) || !matches(key, p_.settings.suspendHotkey)) return false;
+  p_.modes.toggleDebounceUntil = time + kHotkeyRest;
+  return !p_.modes.setupOpen;
 }
 
 bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key) {
   const uint32_t time = entry.record.time;
   bool heldBack = false;
   {
-    CloneList& clones = core_.clones();
-    GateLock lock(clones.gate());
-    Clone* owner = clones.findOwner(entry.foreground, true);
+    GateLock lock(p_.clones.gate());
+    Clone* owner = p_.clones.findOwner(entry.foreground, true);
     // Keys typed outside the game windows are never broadcast.
     if (!makeCurrent(owner)) return true;
-    const Key translated = core_.keymapsSuspended ? key : owner->translateOutward(key);
+    const Key translated = p_.modes.keymapsSuspended ? key : owner->translateOutward(key);
     if (suspendHotkey(key, time)) {
       owner->toggleSuspended();
       heldBack = true;
@@ -179,48 +180,48 @@ bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key) {
     if (!translated.hotstring() && owner->passOnlyHotstrings()) return false;
   }
   // Outside the clone list's gate: the hotkeys tell the peers, whose lock comes first.
-  if (engineHotkeys(key, time) && !core_.setupOpen) heldBack = true;
+  if (engineHotkeys(key, time) && !p_.modes.setupOpen) heldBack = true;
   regionSwap(entry.message, key, entry.foreground);
   if (heldBack) return false;
-  if (core_.overrideOn) return true;
-  core_.tickHeartbeat();
-  return core_.broadcastKey(entry.foreground, entry.message, key) != 1;
+  if (p_.modes.overrideOn) return true;
+  p_.texts.tickHeartbeat();
+  return p_.broadcast.broadcastKey(entry.foreground, entry.message, key) != 1;
 }
 
 bool KeyPipeline::engineHotkeys(const Key& key, uint32_t time) {
   if (!debounced(time)) return false;
   bool acted = false;
   for (const EngineHotkey& h : kEngineHotkeys) {
-    const bool hit = matches(key, core_.settings().*h.key) ||
-                     (h.alternative && matches(key, core_.settings().*h.alternative));
+    const bool hit = matches(key, p_.settings.*h.key) ||
+                     (h.alternative && matches(key, p_.settings.*h.alternative));
     if (!hit) continue;
-    h.act(core_);
+    h.act(p_);
     acted = true;
   }
-  if (acted) core_.toggleDebounceUntil = time + kHotkeyRest;
+  if (acted) p_.modes.toggleDebounceUntil = time + kHotkeyRest;
   return acted;
 }
 
 void KeyPipeline::regionSwap(uint32_t message, const Key& key, WindowHandle foreground) {
-  if (core_.mouseButtonState != 0 || core_.overrideOn || core_.setupOpen) return;
+  if (p_.modes.mouseButtonState != 0 || p_.modes.overrideOn || p_.modes.setupOpen) return;
   if (message != winval::WM_KEYUP || g_queuingSwap.exchange(true)) return;
-  if (core_.findRegionSwap(key, foreground)) {
+  if (p_.regions->findSwap(key, foreground)) {
     char text[96];
     std::snprintf(text, sizeof text, "@swap.%lx.%ld.%ld.%ld", static_cast<unsigned long>(foreground),
                   static_cast<long>(key.code()), static_cast<long>(key.modifiers()),
                   static_cast<long>(static_cast<int32_t>(key.second())));
-    core_.queueCommand(Command(text));
+    p_.commands.push_back(Command(text));
   }
   g_queuingSwap = false;
 }
 
 void KeyPipeline::notify(const KeyRingEntry& entry, uint32_t lparam) {
-  MsgCB& list = core_.rawKeyNotification();
+  MsgCB& list = rawKeys_;
   if (list.empty()) return;
   MsgArgs args;
   args.add_pointer(const_cast<KeyHookRecord*>(&entry.record));
   args.add_int(0);
-  args.add_int(static_cast<int32_t>(core_.modifierState.load()));
+  args.add_int(static_cast<int32_t>(p_.modes.modifierState.load()));
   args.add_int(static_cast<int32_t>(entry.foreground));
   args.add_int(static_cast<int32_t>(lparam));
   args.add_int(static_cast<int32_t>(entry.message));

@@ -5,12 +5,27 @@
 
 #include <cstdint>
 
+#include "engine/Component.h"
+#include "engine/IMainWindow.h"
+#include "engine/IMouse.h"
+#include "engine/IRegions.h"
 #include "engine/keyboard/KeyRingEntry.h"
 #include "engine/keys/Key.h"
+#include "engine/settings/Command.h"
+#include "foundation/GRDeque.h"
+#include "foundation/MsgCB.h"
+#include "foundation/MutexGate.h"
 #include "platform/IWindows.h"
 
-class CentralCore;
 class Clone;
+class CloneList;
+class CloneRegistry;
+class EngineTexts;
+class ISystem;
+class KeyBroadcast;
+class ModeSwitches;
+class Settings;
+struct EngineModes;
 
 class KeyPipeline {
  public:
@@ -18,9 +33,29 @@ class KeyPipeline {
   static constexpr uint32_t kHotkeyRest = 300;
   static constexpr uint32_t kFrontKeyRest = 400;
 
-  explicit KeyPipeline(CentralCore& core);
+  // What the pipeline reads and acts on.
+  struct Parts {
+    EngineModes& modes;
+    Settings& settings;
+    ISystem& system;
+    EngineTexts& texts;
+    CloneList& clones;
+    CloneRegistry& registry;
+    ModeSwitches& switches;
+    KeyBroadcast& broadcast;
+    GRDeque<Command, MutexGate>& commands;
+    Component<IMainWindow>& mainWindow;
+    Component<IRegions>& regions;
+    Component<IMouse>& mouse;
+  };
+
+  explicit KeyPipeline(const Parts& parts);
 
   void processKeyEvent(const KeyRingEntry& entry);
+
+  // Raw key notification, for the settings panels that capture keys:
+  // [hook record copy, 0, modifierState, foreground, L, message].
+  MsgCB& rawKeyNotification() { return rawKeys_; }
 
   // The message parameter built from the hook's record.
   static uint32_t messageParam(const KeyHookRecord& record);
@@ -45,5 +80,6 @@ class KeyPipeline {
   void regionSwap(uint32_t message, const Key& key, WindowHandle foreground);
   void notify(const KeyRingEntry& entry, uint32_t lparam);
 
-  CentralCore& core_;
+  Parts p_;
+  MsgCB rawKeys_{this};
 };

@@ -1,14 +1,17 @@
 #include "engine/launch/AutoAddScan.h"
 
-#include "engine/CentralCore.h"
+#include "engine/EngineModes.h"
 #include "engine/clones/CloneList.h"
+#include "engine/clones/CloneRegistry.h"
 #include "engine/clones/WinClone.h"
-#include "engine/settings/SettingsValues.h"
+#include "engine/settings/Settings.h"
 #include "foundation/KaString.h"
 #include "foundation/TextCase.h"
 #include "platform/IWindows.h"
 
-AutoAddScan::AutoAddScan(CentralCore& core) : core_(core) {}
+AutoAddScan::AutoAddScan(Settings& settings, IWindows& windows, EngineModes& modes, CloneList& clones,
+                         CloneRegistry& registry)
+    : settings_(settings), windows_(windows), modes_(modes), clones_(clones), registry_(registry) {}
 
 bool AutoAddScan::matches(const std::string& title, const std::string& text, bool exact) {
   if (title.empty() || text.empty()) return false;
@@ -17,14 +20,12 @@ bool AutoAddScan::matches(const std::string& title, const std::string& text, boo
 }
 
 int AutoAddScan::scan() {
-  Settings& s = core_.settings();
-  const std::string text = s.autoAddTitle.c_str();
-  const bool exact = s.autoAddExact != 0;
-  IWindows& windows = *core_.platform().windows;
+  const std::string text = settings_.autoAddTitle.c_str();
+  const bool exact = settings_.autoAddExact != 0;
   int added = 0;
-  for (WindowHandle w : windows.top_level_windows()) {
-    if (core_.stopping) break;
-    const std::string title = windows.window_text(w);
+  for (WindowHandle w : windows_.top_level_windows()) {
+    if (modes_.stopping) break;
+    const std::string title = windows_.window_text(w);
     if (!matches(title, text, exact)) continue;
     if (add(w, title)) ++added;
   }
@@ -33,15 +34,13 @@ int AutoAddScan::scan() {
 
 bool AutoAddScan::add(uintptr_t window, const std::string& title) {
   // Only a new clone gets the keymap: the scan runs every two seconds.
-  if (core_.findClone(window)) return false;
-  if (core_.addWindowClone(window, false, title.c_str(), false, false, false, false, Key()) != 0) {
+  if (registry_.findClone(window)) return false;
+  if (registry_.addWindowClone(window, false, title.c_str(), false, false, false, false, Key()) != 0) {
     return false;
   }
-  Settings& s = core_.settings();
-  if (!s.autoAddKeymapOn) return true;
-  const std::string keymap = s.autoAddKeymap.c_str();
-  CloneList& clones = core_.clones();
-  GateLock lock(clones.gate());
-  if (auto* clone = dynamic_cast<WinClone*>(core_.findClone(window))) clone->giveKeymap(keymap.c_str());
+  if (!settings_.autoAddKeymapOn) return true;
+  const std::string keymap = settings_.autoAddKeymap.c_str();
+  GateLock lock(clones_.gate());
+  if (auto* clone = dynamic_cast<WinClone*>(registry_.findClone(window))) clone->giveKeymap(keymap.c_str());
   return true;
 }

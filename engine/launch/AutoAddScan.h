@@ -3,13 +3,19 @@
 // clone, with the auto-add keymap when one is set. A window is added once; the
 // scans that follow find its clone and leave it alone.
 
+#include <cstdint>
 #include <string>
 
-class CentralCore;
+class CloneList;
+class CloneRegistry;
+class IWindows;
+class Settings;
+struct EngineModes;
 
 class AutoAddScan {
  public:
-  explicit AutoAddScan(CentralCore& core);
+  AutoAddScan(Settings& settings, IWindows& windows, EngineModes& modes, CloneList& clones,
+              CloneRegistry& registry);
 
   // One pass over the top-level windows; how many clones it added.
   int scan();
@@ -20,5 +26,9 @@ class AutoAddScan {
  private:
   bool add(uintptr_t window, const std::string& title);
 
-  CentralCore& core_;
+  Settings& settings_;
+  IWindows& windows_;
+  EngineModes& modes_;
+  CloneList& clones_;
+  CloneRegistry& registry_;
 };

@@ -1,12 +1,13 @@
 #include "engine/launch/CommandLoop.h"
 
-#include "engine/CentralCore.h"
-#include "engine/IPeers.h"
-#include "engine/settings/Command.h"
+#include "engine/EngineModes.h"
+#include "engine/EngineTexts.h"
+#include "engine/settings/Settings.h"
 #include "foundation/Observers.h"
+#include "foundation/TextCase.h"
 
-CommandLoop::CommandLoop(CentralCore& core)
-    : core_(core), thread_(new Observer<CommandLoop>(this, &CommandLoop::run)) {}
+CommandLoop::CommandLoop(const Parts& parts)
+    : p_(parts), thread_(new Observer<CommandLoop>(this, &CommandLoop::run)) {}
 
 CommandLoop::~CommandLoop() { stop(); }
 
@@ -20,9 +21,9 @@ void CommandLoop::stop() {
 }
 
 int CommandLoop::run(MsgArgs*) {
-  while (!core_.stopping) {
+  while (!p_.modes.stopping) {
     Command command;
-    if (!core_.commandQueue().try_pop_front(command)) {
+    if (!p_.queue.try_pop_front(command)) {
       idle_.wait(kIdleWait);
       continue;
     }
@@ -54,15 +55,31 @@ void CommandLoop::runCommand(const Command& command) {
   const std::string text = command.name.c_str();
   if (!text.empty() && text[0] == '@') {
     // An internal command nobody handles is dropped: it is never a program.
-    core_.runInternalCommand(text.substr(1));
+    p_.mouse->runInternalCommand(text.substr(1));
     return;
   }
   if (remoteCommand(text)) return;
-  if (!core_.hasFreeRegionSlot()) {
-    core_.statusText = "no region available";
+  if (!p_.regions->hasFreeSlot()) {
+    p_.texts.statusText = "no region available";
     return;
   }
-  core_.launch(command);
+  p_.launcher->launch(command);
+}
+
+void CommandLoop::queueCommandLine(const char* text) {
+  const std::string line = text;
+  size_t from = 0;
+  while (from <= line.size()) {
+    size_t end = line.find(';', from);
+    if (end == std::string::npos) end = line.size();
+    const std::string piece = line.substr(from, end - from);
+    if (piece.size() > kMaxCommandPiece) break;
+    Command command;
+    if (!piece.empty() && p_.settings.commands.get(KaString(lower_text(piece.c_str()).c_str()), command)) {
+      p_.queue.push_back(command);
+    }
+    from = end + 1;
+  }
 }
 
 bool CommandLoop::remoteCommand(const std::string& text) {
@@ -71,6 +88,6 @@ bool CommandLoop::remoteCommand(const std::string& text) {
   const std::string peer = text.substr(0, colon);
   if (dottedAddress(peer)) return false;
   const std::string rest = text.substr(colon + 1);
-  if (!rest.empty()) core_.peers().sendCommandLine(peer, rest);
+  if (!rest.empty()) p_.peers->sendCommandLine(peer, rest);
   return true;
 }

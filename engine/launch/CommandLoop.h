@@ -1,23 +1,47 @@
 #pragma once
 // The command thread: takes queued commands one by one. "@..." texts are the
-// engine's internal commands; "name:command" texts go to the peer of that name;
-// everything else is a program to launch into a free screen region.
+// engine's internal commands (the mouse interprets them); "name:command" texts go
+// to the peer of that name; everything else is a program to launch into a free
+// screen region.
 
 #include <cstdint>
 #include <string>
 
+#include "engine/Component.h"
+#include "engine/ILauncher.h"
+#include "engine/IMouse.h"
+#include "engine/IPeers.h"
+#include "engine/IRegions.h"
+#include "engine/settings/Command.h"
+#include "foundation/GRDeque.h"
+#include "foundation/MutexGate.h"
 #include "foundation/Thread.h"
 #include "foundation/WakeEvent.h"
 
-class CentralCore;
-class Command;
+class EngineTexts;
 class MsgArgs;
+class Settings;
+struct EngineModes;
 
 class CommandLoop {
  public:
   static constexpr uint32_t kIdleWait = 100;
+  // A piece of a peer's command line longer than this ends the line.
+  static constexpr size_t kMaxCommandPiece = 128;
 
-  explicit CommandLoop(CentralCore& core);
+  // What the loop reads and hands commands to.
+  struct Parts {
+    EngineModes& modes;
+    Settings& settings;
+    EngineTexts& texts;
+    GRDeque<Command, MutexGate>& queue;
+    Component<IPeers>& peers;
+    Component<IMouse>& mouse;
+    Component<IRegions>& regions;
+    Component<ILauncher>& launcher;
+  };
+
+  explicit CommandLoop(const Parts& parts);
   ~CommandLoop();
   CommandLoop(const CommandLoop&) = delete;
   CommandLoop& operator=(const CommandLoop&) = delete;
@@ -29,6 +53,9 @@ class CommandLoop {
 
   // What the loop does with one command.
   void runCommand(const Command& command);
+  // A command line from a peer: split at semicolons, each piece that names a
+  // command queues a copy of it; other pieces are ignored.
+  void queueCommandLine(const char* text);
   // Four decimal numbers from 0 to 255 with dots between.
   static bool dottedAddress(const std::string& text);
 
@@ -36,7 +63,7 @@ class CommandLoop {
   int run(MsgArgs* args);
   bool remoteCommand(const std::string& text);
 
-  CentralCore& core_;
+  Parts p_;
   WakeEvent idle_;
   Thread thread_;
 };

@@ -5,8 +5,8 @@
 #include "net/peers/CloneMessages.h"
 #include "net/peers/Vantrell_Handler.h"
 
-PeerClone::PeerClone(CentralCore& core, Vantrell_Handler* handler, int32_t kind)
-    : WinClone(core, 0, false, kind), handler_(handler) {
+PeerClone::PeerClone(CloneContext& context, Vantrell_Handler* handler, int32_t kind)
+    : WinClone(context, 0, false, kind), handler_(handler) {
   if (kind == kKind) {
     setStatus("(p = %p)", static_cast<void*>(handler));
     refreshWindowText();

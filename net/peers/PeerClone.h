@@ -11,7 +11,7 @@ class PeerClone : public WinClone {
  public:
   static constexpr int32_t kKind = 2;
 
-  PeerClone(CentralCore& core, Vantrell_Handler* handler, int32_t kind = kKind);
+  PeerClone(CloneContext& context, Vantrell_Handler* handler, int32_t kind = kKind);
 
   std::string getStatus() override;
   void windowCommand(int32_t, int32_t, int32_t, const char*) override {}

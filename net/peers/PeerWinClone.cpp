@@ -4,8 +4,8 @@
 
 #include "net/peers/Vantrell_Handler.h"
 
-PeerWinClone::PeerWinClone(CentralCore& core, Vantrell_Handler* handler, uint32_t peerId)
-    : PeerClone(core, handler, kKind), peerId_(peerId) {
+PeerWinClone::PeerWinClone(CloneContext& context, Vantrell_Handler* handler, uint32_t peerId)
+    : PeerClone(context, handler, kKind), peerId_(peerId) {
   status = "";
   displayName = defaultName().c_str();
 }

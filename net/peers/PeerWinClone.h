@@ -8,7 +8,7 @@ class PeerWinClone : public PeerClone {
  public:
   static constexpr int32_t kKind = 4;
 
-  PeerWinClone(CentralCore& core, Vantrell_Handler* handler, uint32_t peerId);
+  PeerWinClone(CloneContext& context, Vantrell_Handler* handler, uint32_t peerId);
 
   uint32_t id() const override { return peerId_; }
   std::string getStatus() override { return WinClone::getStatus(); }

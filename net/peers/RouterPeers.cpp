@@ -118,7 +118,7 @@ int RouterPeers::connectPeer(const std::string& text) {
   const PeerAddress address(host.c_str(), static_cast<uint16_t>(port));
   // inet_addr's answer for a text it cannot read is all ones.
   if (address.is_any() || address.ipv4_n == 0xFFFFFFFFu) return -1;
-  if (host == core_.localAddress() && port == core_.port()) return -1;
+  if (host == core_.address().dotted() && port == core_.address().port()) return -1;
   Ka_MessageDispatch* d = router_.dispatch();
   const std::string name = router_.factory_name();
   if (!d || name.empty()) return -2;
@@ -142,7 +142,7 @@ int RouterPeers::autoConnect() {
 }
 
 int RouterPeers::onLinkLost(MsgArgs*) {
-  if (router_.engine_attached()) core_.playSound(sound_id::kRemovalAlert);
+  if (router_.engine_attached()) core_.settings().sounds.play(sound_id::kRemovalAlert);
   return 0;
 }
 

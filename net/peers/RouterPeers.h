@@ -40,11 +40,11 @@ class RouterPeers : public IPeers {
   // "host[:port]" (port 1320 without one): 0 when a link was opened; -1 for a host
   // that is not a dotted IPv4 address, 0.0.0.0, or this engine itself; -2 when no
   // handler could be made.
-  int connectPeer(const std::string& text);
+  int connectPeer(const std::string& text) override;
   // Connects to the saved auto-connection when auto_connect is on (start does this).
   int autoConnect();
   // Whether the saved auto-connection is up.
-  bool autoConnectionUp() const { return autoUp_.load(); }
+  bool autoConnectionUp() const override { return autoUp_.load(); }
 
   VantrellRouter& router() { return router_; }
 

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/CentralCore.h"
+#include "engine/MessageStamp.h"
+#include "engine/clones/CloneRegistry.h"
 #include "engine/clones/CloneList.h"
 #include "foundation/Observers.h"
 #include "net/Ka_HandlerFactories.h"
@@ -105,7 +107,7 @@ int16_t VantrellRouter::create_handler(void* result, void* address) {
   *slot = h;
   attach(h);
   h->register_handlers();
-  auto* clone = new PeerClone(core_, h);
+  auto* clone = new PeerClone(core_.cloneRegistry().context(), h);
   if (!core_.clones().insert(clone)) delete clone;
   return 0;
 }
@@ -123,7 +125,7 @@ bool VantrellRouter::first_sight(uint32_t origin) {
 }
 
 uint32_t VantrellRouter::new_origin() {
-  const uint32_t id = CentralCore::messageStamp(*core_.platform().system);
+  const uint32_t id = MessageStamp::next(*core_.platform().system);
   first_sight(id);
   return id;
 }

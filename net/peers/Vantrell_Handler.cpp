@@ -6,6 +6,10 @@
 
 #include "engine/CentralCore.h"
 #include "engine/clones/CloneList.h"
+#include "engine/clones/CloneRegistry.h"
+#include "engine/clones/RoundRobinMembers.h"
+#include "engine/keyboard/KeyBroadcast.h"
+#include "engine/keyboard/RoundRobin.h"
 #include "foundation/MsClock.h"
 #include "foundation/Observers.h"
 #include "foundation/TextCase.h"
@@ -214,7 +218,7 @@ void Vantrell_Handler::on_req_update() {
 // The peer's window clones leave this PC's list, and the other peers are told.
 void Vantrell_Handler::close() {
   if (!closing_.exchange(true) && router_.engine_attached()) {
-    for (uint32_t id : remote_clone_ids()) core().removeCloneById(id, true);
+    for (uint32_t id : remote_clone_ids()) core().cloneRegistry().removeCloneById(id, true);
   }
   Ka_MessageHandler::close();
 }
@@ -224,7 +228,7 @@ void Vantrell_Handler::close() {
 template <typename M>
 bool Vantrell_Handler::fresh(const M* body, bool heartbeat) {
   if (!body || !router_.engine_attached()) return false;
-  if (heartbeat) core().tickHeartbeat();
+  if (heartbeat) core().texts().tickHeartbeat();
   return router_.first_sight(body->origin);
 }
 
@@ -241,7 +245,7 @@ void Vantrell_Handler::on_key(CLONE_Key* b) {
   const Key key = Key(b->code, b->second, b->modifiers);
   const uint32_t message = b->message;
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_key(message, key, origin); });
-  if (!send_only()) core().deliverLocal(0, message, key);
+  if (!send_only()) core().keyBroadcast().deliverLocal(0, message, key);
 }
 
 void Vantrell_Handler::on_hotstring(CLONE_Hotstring* b) {
@@ -250,7 +254,7 @@ void Vantrell_Handler::on_hotstring(CLONE_Hotstring* b) {
   const std::string text(b->text_view());
   const uint32_t message = b->message;
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_hotstring(message, text.c_str(), origin); });
-  if (!send_only()) core().deliverLocal(0, message, Key(text.c_str()));
+  if (!send_only()) core().keyBroadcast().deliverLocal(0, message, Key(text.c_str()));
 }
 
 void Vantrell_Handler::on_mode(CLONE_ShortPair* b) {
@@ -287,7 +291,7 @@ void Vantrell_Handler::on_update(CLONE_Command* b) {
   const std::string text(b->text_view());
   const uint32_t id = b->clone_id, code = b->code, a = b->a, bb = b->b;
   const uint32_t origin = origin_or_new(b->origin);
-  core().applyCloneUpdate(id, static_cast<int32_t>(code), static_cast<int32_t>(a), static_cast<int32_t>(bb),
+  core().cloneRegistry().applyCloneUpdate(id, static_cast<int32_t>(code), static_cast<int32_t>(a), static_cast<int32_t>(bb),
                           text.c_str());
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_update(id, code, a, bb, text.c_str(), origin); });
 }
@@ -305,7 +309,7 @@ void Vantrell_Handler::on_rr_added(CLONE_RoundRobin_Add* b) {
     Clone* existing = clones.findById(id);
     if (existing && !dynamic_cast<PeerWinClone*>(existing)) return;
     if (!existing) {
-      auto* clone = new PeerWinClone(core(), this, id);
+      auto* clone = new PeerWinClone(core().cloneRegistry().context(), this, id);
       if (!clones.insert(clone)) delete clone;
     }
   }
@@ -315,7 +319,7 @@ void Vantrell_Handler::on_rr_added(CLONE_RoundRobin_Add* b) {
     for (uint32_t r : remote_ids_) known = known || r == id;
     if (!known) remote_ids_.push_back(id);
   }
-  core().addRoundRobinMember(id, false);
+  core().roundRobinMembers().add(id, false);
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_added(id, origin); });
 }
 
@@ -343,18 +347,18 @@ void Vantrell_Handler::on_announcement(CLONE_RoundRobin_Add* b, uint16_t type,
 
 void Vantrell_Handler::on_rr_removed(CLONE_RoundRobin_Add* b) {
   on_announcement(b, clone_msg::kRrRemoved, [this](uint32_t id) {
-    if (forget_remote(id)) core().removeRoundRobinMember(id, false);
+    if (forget_remote(id)) core().roundRobinMembers().remove(id, false);
   });
 }
 
 void Vantrell_Handler::on_clone_removed(CLONE_RoundRobin_Add* b) {
   on_announcement(b, clone_msg::kCloneRemoved, [this](uint32_t id) {
-    if (forget_remote(id)) core().removeCloneById(id, false);
+    if (forget_remote(id)) core().cloneRegistry().removeCloneById(id, false);
   });
 }
 
 void Vantrell_Handler::on_rr_reset(CLONE_RoundRobin_Add* b) {
-  on_announcement(b, clone_msg::kRrReset, [this](uint32_t) { core().resetRoundRobin(); });
+  on_announcement(b, clone_msg::kRrReset, [this](uint32_t) { core().roundRobin().reset(); });
 }
 
 void Vantrell_Handler::on_rr_key(CLONE_RoundRobin_Key* b) {
@@ -363,7 +367,7 @@ void Vantrell_Handler::on_rr_key(CLONE_RoundRobin_Key* b) {
   const uint32_t origin = origin_or_new(b->origin);
   const Key key = Key(b->code, b->second, b->modifiers);
   if (!send_only()) {
-    if (core().typeRoundRobinKey(id, message, key) == 0) return;
+    if (core().roundRobin().typeRoundRobinKey(id, message, key) == 0) return;
   } else {
     CloneList& clones = core().clones();
     GateLock lock(clones.gate());
@@ -384,19 +388,19 @@ void Vantrell_Handler::pass_on_mouse(const CLONE_Mouse& m) {
 void Vantrell_Handler::on_mouse(CLONE_Mouse* b) {
   if (!b || !router_.engine_attached()) return;
   CentralCore& c = core();
-  if (!c.clickPassing && !c.mouseCloning) return;
+  if (!c.modes().clickPassing && !c.modes().mouseCloning) return;
   if (!router_.first_sight(b->origin)) return;
-  c.tickHeartbeat();
+  c.texts().tickHeartbeat();
   const CLONE_Mouse m = *b;
   pass_on_mouse(m);
-  if (!send_only()) c.applyRemoteMouse(0, m.message, m.value, m.point, m.first_short, m.second_short, 0);
+  if (!send_only()) c.mouse()->applyRemote(0, m.message, m.value, m.point, m.first_short, m.second_short, 0);
 }
 
 // The point is in this PC's screen pixels; the system wants 0..65535 across the screen.
 void Vantrell_Handler::on_pointer_move(CLONE_Mouse* b) {
   if (!fresh(b, false)) return;
   CentralCore& c = core();
-  c.tickHeartbeat();
+  c.texts().tickHeartbeat();
   const CLONE_Mouse m = *b;
   pass_on_mouse(m);
   Platform& p = c.platform();

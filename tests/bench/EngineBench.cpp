@@ -18,12 +18,9 @@
 
 #include "engine/CentralCore.h"
 #include "engine/keyboard/KeyCapture.h"
-#include "platform/Platform.h"
+#include "engine/keyboard/KeyPipeline.h"
 #include "platform/WinValues.h"
-#include "platform/sim/SimDesktop.h"
-#include "platform/sim/SimSecrets.h"
-#include "platform/sim/SimSound.h"
-#include "platform/sim/SimSystem.h"
+#include "platform/sim/SimPlatform.h"
 
 namespace {
 
@@ -35,13 +32,8 @@ struct Desk {
     system.folder = folder;
     system.now = 1000000;
     system.max_real_sleep_ms = 0;
-    platform.windows = &desktop;
-    platform.input = &desktop;
-    platform.system = &system;
-    platform.secrets = &secrets;
-    platform.sound = &sound;
     core = std::make_unique<CentralCore>(platform);
-    core->active = true;
+    core->modes().active = true;
     for (int i = 0; i < games; ++i) {
       const WindowHandle w = desktop.create_window("wow " + std::to_string(i), "GxWindowClass");
       core->addWindowClone(w, false, "", false, false, false, false, Key());
@@ -50,11 +42,10 @@ struct Desk {
     desktop.set_foreground(windows.empty() ? 0 : windows[0]);
     desktop.set_logging(false);
   }
-  SimDesktop desktop;
-  SimSystem system;
-  SimSecrets secrets;
-  SimSound sound;
-  Platform platform;
+  SimPlatform sim;
+  SimDesktop& desktop = sim.desktop;
+  SimSystem& system = sim.system;
+  Platform& platform = sim.platform;
   std::unique_ptr<CentralCore> core;
   std::vector<WindowHandle> windows;
 };
@@ -65,7 +56,7 @@ void BM_HookEnqueue(benchmark::State& state) {
   KeyHookRecord r{'A', 0x1E, LLKHF_UP, 0};
   for (auto _ : state) {
     // What the hook procedure does for one event; the pop keeps the ring from filling.
-    CentralCore::keyboardHook(desk.core.get(), 0, WM_KEYUP, r);
+    KeyCapture::hookProcedure(&capture, 0, WM_KEYUP, r);
     capture.pop();
   }
 }
@@ -83,8 +74,8 @@ void BM_DecisionPerKey(benchmark::State& state) {
   for (auto _ : state) {
     down.record.time += 400;
     up.record.time = down.record.time + 1;
-    desk.core->processKeyEvent(down);
-    desk.core->processKeyEvent(up);
+    desk.core->keyPipeline().processKeyEvent(down);
+    desk.core->keyPipeline().processKeyEvent(up);
   }
   state.SetItemsProcessed(state.iterations() * 2);
   state.SetLabel(std::to_string(state.range(0)) + " windows, per key stroke (down and up)");
@@ -100,7 +91,7 @@ void BM_FirstKeyAfterIdle(benchmark::State& state) {
   static int serial = 0;
   Desk desk(2, "/nonexistent/bench-idle-" + std::to_string(++serial));
   desk.desktop.set_logging(true);
-  desk.core->setWakeOnKey(wake);
+  desk.core->keyCapture().setWakeOnKey(wake);
   desk.core->start();
   const WindowHandle other = desk.windows[1];
   std::vector<double> samples;

@@ -13,14 +13,11 @@
 #include <vector>
 
 #include "engine/CentralCore.h"
+#include "engine/keyboard/KeyPipeline.h"
 #include "engine/keyboard/KeyRingEntry.h"
 #include "net/peers/RouterPeers.h"
-#include "platform/Platform.h"
 #include "platform/WinValues.h"
-#include "platform/sim/SimDesktop.h"
-#include "platform/sim/SimSecrets.h"
-#include "platform/sim/SimSound.h"
-#include "platform/sim/SimSystem.h"
+#include "platform/sim/SimPlatform.h"
 
 namespace {
 
@@ -33,30 +30,24 @@ struct Pc {
     // No settings file to find: the engine keeps its defaults.
     system.folder = "/nonexistent/bench-peer-" + std::to_string(from);
     system.now = now;  // clone identifiers come from the clock: each PC its own
-    platform.windows = &desktop;
-    platform.input = &desktop;
-    platform.system = &system;
-    platform.secrets = &secrets;
-    platform.sound = &sound;
     core = std::make_unique<CentralCore>(platform);
-    core->active = true;
+    core->modes().active = true;
     auto made = std::make_unique<RouterPeers>(*core);
     peers = made.get();
     core->setPeers(std::move(made));
-    core->setLocalAddress("127.0.0.1");
-    for (int32_t p = from; p < from + 200 && core->port() == 0; ++p) core->setPort(p);
+    core->address().setDotted("127.0.0.1");
+    for (int32_t p = from; p < from + 200 && core->address().port() == 0; ++p) core->setPort(p);
     peers->startRouter();
     window = desktop.create_window("game", "GxWindowClass", 0);
     core->addWindowClone(window, false, "game", false, false, false, false, Key());
     desktop.set_foreground(window);
   }
-  std::string address() const { return "127.0.0.1:" + std::to_string(core->port()); }
+  std::string address() const { return "127.0.0.1:" + std::to_string(core->address().port()); }
 
-  SimDesktop desktop;
-  SimSystem system;
-  SimSecrets secrets;
-  SimSound sound;
-  Platform platform;
+  SimPlatform sim;
+  SimDesktop& desktop = sim.desktop;
+  SimSystem& system = sim.system;
+  Platform& platform = sim.platform;
   std::unique_ptr<CentralCore> core;
   RouterPeers* peers = nullptr;
   WindowHandle window = 0;
@@ -79,14 +70,14 @@ double stroke(Pc& a, Pc& c, uint32_t vk) {
   up.record.flags = LLKHF_UP;
   up.record.time += 1;
   const auto t0 = Clock::now();
-  a.core->processKeyEvent(down);
+  a.core->keyPipeline().processKeyEvent(down);
   const auto deadline = t0 + std::chrono::seconds(2);
   while (c.desktop.log(c.window).size() == before) {
     if (Clock::now() > deadline) return -1;
     std::this_thread::yield();
   }
   const std::chrono::duration<double, std::milli> took = Clock::now() - t0;
-  a.core->processKeyEvent(up);
+  a.core->keyPipeline().processKeyEvent(up);
   std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the key-up crosses too
   return took.count();
 }

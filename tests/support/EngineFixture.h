@@ -12,15 +12,19 @@
 #include <vector>
 
 #include "engine/CentralCore.h"
+#include "engine/Housekeeping.h"
 #include "engine/clones/Clone.h"
 #include "engine/clones/CloneList.h"
+#include "engine/clones/CloneRegistry.h"
+#include "engine/clones/RoundRobinMembers.h"
 #include "engine/clones/WinClone.h"
-#include "platform/Platform.h"
+#include "engine/keyboard/InputThread.h"
+#include "engine/keyboard/KeyBroadcast.h"
+#include "engine/keyboard/KeyCapture.h"
+#include "engine/keyboard/KeyPipeline.h"
+#include "engine/keyboard/RoundRobin.h"
 #include "platform/WinValues.h"
-#include "platform/sim/SimDesktop.h"
-#include "platform/sim/SimSecrets.h"
-#include "platform/sim/SimSound.h"
-#include "platform/sim/SimSystem.h"
+#include "platform/sim/SimPlatform.h"
 #include "tests/support/TestFiles.h"
 
 class EngineFixture : public ::testing::Test {
@@ -31,14 +35,9 @@ class EngineFixture : public ::testing::Test {
     system_.folder = dir_.path().string();
     system_.now = 1000000;
     system_.add_monitor(0, 0, 1920, 1080);
-    platform_.windows = &desktop_;
-    platform_.input = &desktop_;
-    platform_.system = &system_;
-    platform_.secrets = &secrets_;
-    platform_.sound = &sound_;
     core_ = std::make_unique<CentralCore>(platform_);
-    core_->active = true;
-    core_->installKeyboardHook();
+    core_->modes().active = true;
+    core_->keyCapture().installHook();
   }
 
   CentralCore& core() { return *core_; }
@@ -50,7 +49,7 @@ class EngineFixture : public ::testing::Test {
     return w;
   }
 
-  WinClone* cloneOf(WindowHandle w) { return dynamic_cast<WinClone*>(core_->findClone(w)); }
+  WinClone* cloneOf(WindowHandle w) { return dynamic_cast<WinClone*>(core_->cloneRegistry().findClone(w)); }
 
   // One key event through the hook, processed at once. flags as the hook reports them.
   void type(uint32_t message, uint32_t vk, uint32_t flags = 0, uint32_t step = kStep) {
@@ -61,7 +60,7 @@ class EngineFixture : public ::testing::Test {
     r.flags = flags;
     r.time = system_.now;
     desktop_.feed_key(message, r);
-    core_->drainKeyRing();
+    core_->inputThread().drainKeyRing();
   }
   void down(uint32_t vk, uint32_t flags = 0) { type(winval::WM_KEYDOWN, vk, flags); }
   void up(uint32_t vk, uint32_t flags = 0) { type(winval::WM_KEYUP, vk, flags | winval::LLKHF_UP); }
@@ -113,10 +112,11 @@ class EngineFixture : public ::testing::Test {
   }
 
   TempDir dir_;
-  SimDesktop desktop_;
-  SimSystem system_;
-  SimSecrets secrets_;
-  SimSound sound_;
-  Platform platform_;
+  SimPlatform sim_;
+  SimDesktop& desktop_ = sim_.desktop;
+  SimSystem& system_ = sim_.system;
+  SimSecrets& secrets_ = sim_.secrets;
+  SimSound& sound_ = sim_.sound;
+  Platform& platform_ = sim_.platform;
   std::unique_ptr<CentralCore> core_;
 };

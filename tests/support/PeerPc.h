@@ -12,34 +12,37 @@
 #include <vector>
 
 #include "engine/CentralCore.h"
+#include "engine/IMouse.h"
+#include "engine/MessageStamp.h"
 #include "engine/clones/Clone.h"
 #include "engine/clones/CloneList.h"
+#include "engine/clones/CloneRegistry.h"
+#include "engine/clones/RoundRobinMembers.h"
 #include "engine/clones/WinClone.h"
+#include "engine/keyboard/InputThread.h"
+#include "engine/keyboard/KeyBroadcast.h"
+#include "engine/keyboard/KeyCapture.h"
+#include "engine/keyboard/RoundRobin.h"
 #include "net/Ka_MessageDispatch.h"
 #include "net/Ka_Router.h"
 #include "net/peers/PeerClone.h"
 #include "net/peers/PeerWinClone.h"
 #include "net/peers/RouterPeers.h"
 #include "net/peers/Vantrell_Handler.h"
-#include "platform/Platform.h"
 #include "platform/WinValues.h"
-#include "platform/sim/SimDesktop.h"
-#include "platform/sim/SimSecrets.h"
-#include "platform/sim/SimSound.h"
-#include "platform/sim/SimSystem.h"
+#include "platform/sim/SimPlatform.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestWait.h"
 
-// The engine with the mouse messages from peers recorded (the mouse part of the
-// engine that plays them is not there yet).
-class MouseRecordingCore : public CentralCore {
+// The engine's mouse with the mouse messages from peers recorded (the mouse that
+// plays them lives in its own part of the engine).
+class RecordingMouse : public IMouse {
  public:
   struct Mouse {
     uint32_t message, wparam, point;
   };
-  using CentralCore::CentralCore;
-  void applyRemoteMouse(WindowHandle, uint32_t message, uint32_t wparam, uint32_t point, int32_t, int32_t,
-                        int32_t) override {
+  void applyRemote(WindowHandle, uint32_t message, uint32_t wparam, uint32_t point, int32_t, int32_t,
+                   int32_t) override {
     std::lock_guard<std::mutex> lock(mutex_);
     mice_.push_back({message, wparam, point});
   }
@@ -56,21 +59,13 @@ class MouseRecordingCore : public CentralCore {
 // The simulated machine an engine runs on, with a folder of its own.
 class SimMachine {
  protected:
-  SimMachine() {
-    system_.folder = dir_.path().string();
-    platform_.windows = &desktop_;
-    platform_.input = &desktop_;
-    platform_.system = &system_;
-    platform_.secrets = &secrets_;
-    platform_.sound = &sound_;
-  }
+  SimMachine() { system_.folder = dir_.path().string(); }
 
   TempDir dir_;
-  SimDesktop desktop_;
-  SimSystem system_;
-  SimSecrets secrets_;
-  SimSound sound_;
-  Platform platform_;
+  SimPlatform sim_;
+  SimDesktop& desktop_ = sim_.desktop;
+  SimSystem& system_ = sim_.system;
+  Platform& platform_ = sim_.platform;
 };
 
 // One PC: an engine with its game windows and a router on the first free port from 47500 up.
@@ -84,14 +79,17 @@ class Pc : SimMachine {
     system_.add_monitor(0, 0, 1920, 1080);
     system_.metrics[winval::SM_CXSCREEN] = 1920;
     system_.metrics[winval::SM_CYSCREEN] = 1080;
-    core_ = std::make_unique<MouseRecordingCore>(platform_);
-    core_->active = true;
-    core_->installKeyboardHook();
+    core_ = std::make_unique<CentralCore>(platform_);
+    auto mouse = std::make_unique<RecordingMouse>();
+    mouse_ = mouse.get();
+    core_->mouse().install(std::move(mouse));
+    core_->modes().active = true;
+    core_->keyCapture().installHook();
     auto peers = std::make_unique<RouterPeers>(*core_);
     peers_ = peers.get();
     core_->setPeers(std::move(peers));
-    core_->setLocalAddress("127.0.0.1");
-    for (int32_t p = 47500; p < 47800 && core_->port() == 0; ++p) core_->setPort(p);
+    core_->address().setDotted("127.0.0.1");
+    for (int32_t p = 47500; p < 47800 && core_->address().port() == 0; ++p) core_->setPort(p);
     peers_->startRouter();
     for (int i = 0; i < games; ++i) {
       const std::string title = "game " + std::to_string(i);
@@ -101,11 +99,13 @@ class Pc : SimMachine {
     }
   }
 
-  MouseRecordingCore& core() { return *core_; }
+  CentralCore& core() { return *core_; }
+  // The mouse messages that peers had this PC play.
+  std::vector<RecordingMouse::Mouse> mice() { return mouse_->mice(); }
   SimDesktop& desktop() { return desktop_; }
   RouterPeers& peers() { return *peers_; }
   const std::vector<WindowHandle>& windows() const { return windows_; }
-  int32_t port() { return core_->port(); }
+  int32_t port() { return core_->address().port(); }
 
   // Message ids are built from the clock's millisecond and a counter that wraps at
   // 100: a clock that never moves would soon build ids its peers have seen.
@@ -122,7 +122,7 @@ class Pc : SimMachine {
     r.scan = desktop_.map_virtual_key(vk, winval::MAPVK_VK_TO_VSC);
     r.time = system_.now;
     desktop_.feed_key(winval::WM_KEYDOWN, r);
-    core_->drainKeyRing();
+    core_->inputThread().drainKeyRing();
   }
 
   // The posted key-downs of vk that window w received.
@@ -161,7 +161,7 @@ class Pc : SimMachine {
   void giveKeymap(size_t i, const std::string& lines) {
     const std::string path = dir_.file("map" + std::to_string(i) + ".kcl");
     write_bytes(path, "map\n" + lines);
-    dynamic_cast<WinClone*>(core_->findClone(windows_.at(i)))->giveKeymap(path.c_str());
+    dynamic_cast<WinClone*>(core_->cloneRegistry().findClone(windows_.at(i)))->giveKeymap(path.c_str());
   }
   // Runs f on this PC's link to other (false when there is none), under the peer lock.
   bool withLinkTo(Pc& other, const std::function<void(Vantrell_Handler&)>& f) {
@@ -176,7 +176,8 @@ class Pc : SimMachine {
   }
 
  private:
-  std::unique_ptr<MouseRecordingCore> core_;
+  std::unique_ptr<CentralCore> core_;
+  RecordingMouse* mouse_ = nullptr;
   RouterPeers* peers_ = nullptr;
   std::vector<WindowHandle> windows_;
 };

@@ -12,11 +12,8 @@
 
 #include "engine/settings/Settings.h"
 #include "foundation/IniFileDB.h"
-#include "platform/Platform.h"
 #include "platform/WinValues.h"
-#include "platform/sim/SimSecrets.h"
-#include "platform/sim/SimSound.h"
-#include "platform/sim/SimSystem.h"
+#include "platform/sim/SimPlatform.h"
 #include "tests/support/TestFiles.h"
 
 class SettingsFixture : public ::testing::Test {
@@ -26,9 +23,6 @@ class SettingsFixture : public ::testing::Test {
     system_.metrics[winval::SM_CXSCREEN] = 1920;
     system_.metrics[winval::SM_CYSCREEN] = 1080;
     system_.add_monitor(0, 0, 1920, 1080);
-    platform_.system = &system_;
-    platform_.secrets = &secrets_;
-    platform_.sound = &sound_;
   }
 
   std::string path() const { return dir_.file("vantrell.ini"); }
@@ -64,9 +58,10 @@ class SettingsFixture : public ::testing::Test {
   }
 
   TempDir dir_;
-  SimSystem system_;
-  SimSecrets secrets_;
-  SimSound sound_;
-  Platform platform_;
+  SimPlatform sim_;
+  SimSystem& system_ = sim_.system;
+  SimSecrets& secrets_ = sim_.secrets;
+  SimSound& sound_ = sim_.sound;
+  Platform& platform_ = sim_.platform;
   std::vector<std::unique_ptr<Settings>> loaded_;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Housekeeping.h"
+#include "engine/MessageStamp.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RecordingPeers.h"
 #include "tests/support/TestWait.h"
@@ -36,37 +37,37 @@ TEST(Heartbeat, TheORunsBackAndForthOverTenPlaces) {
   for (const auto& c : cases) {
     std::string want(10, '.');
     want[c.at] = 'O';
-    EXPECT_EQ(CentralCore::heartbeatText(c.n), want) << c.n;
+    EXPECT_EQ(EngineTexts::heartbeatText(c.n), want) << c.n;
   }
 }
 
 TEST_F(CentralCoreTest, HeartbeatStartsAsTwelveDotsAndTheFirstTickPutsTheOFirst) {
-  EXPECT_STREQ(core().heartbeat.c_str(), "............");
-  core().tickHeartbeat();
-  EXPECT_STREQ(core().heartbeat.c_str(), "O.........");
-  core().tickHeartbeat();
-  EXPECT_STREQ(core().heartbeat.c_str(), ".O........");
+  EXPECT_STREQ(core().texts().heartbeat.c_str(), "............");
+  core().texts().tickHeartbeat();
+  EXPECT_STREQ(core().texts().heartbeat.c_str(), "O.........");
+  core().texts().tickHeartbeat();
+  EXPECT_STREQ(core().texts().heartbeat.c_str(), ".O........");
 }
 
 TEST_F(CentralCoreTest, TitleShowsVersionAddressPortAndStationName) {
-  core().setLocalAddress("192.168.1.7");
+  core().address().setDotted("192.168.1.7");
   ASSERT_EQ(core().setPort(1321), 0);
   core().settings().name = "";
   core().rebuildTitle();
-  EXPECT_STREQ(core().titleText.c_str(), "vantrell v1.9x    ( 192.168.1.7 : 1321 )");
+  EXPECT_STREQ(core().texts().titleText.c_str(), "vantrell v1.9x    ( 192.168.1.7 : 1321 )");
   core().settings().name = "den";
   core().rebuildTitle();
-  EXPECT_STREQ(core().titleText.c_str(), "vantrell v1.9x    ( 192.168.1.7 : 1321 ) [ den ]");
+  EXPECT_STREQ(core().texts().titleText.c_str(), "vantrell v1.9x    ( 192.168.1.7 : 1321 ) [ den ]");
 }
 
 TEST_F(CentralCoreTest, StartLoadsInstallsTheHookAndActivates) {
   writeSettings("[general]\nname=den\nmousefocus=1\n");
   ASSERT_TRUE(core().start());
-  EXPECT_TRUE(core().active);
-  EXPECT_FALSE(core().stopping);
-  EXPECT_TRUE(core().focusFollowsMouse);
-  EXPECT_STREQ(core().titleText.c_str(), "vantrell v1.9x    ( 0.0.0.0 : 1320 ) [ den ]");
-  EXPECT_STREQ(core().heartbeat.c_str(), "O.........");
+  EXPECT_TRUE(core().modes().active);
+  EXPECT_FALSE(core().modes().stopping);
+  EXPECT_TRUE(core().modes().focusFollowsMouse);
+  EXPECT_STREQ(core().texts().titleText.c_str(), "vantrell v1.9x    ( 0.0.0.0 : 1320 ) [ den ]");
+  EXPECT_STREQ(core().texts().heartbeat.c_str(), "O.........");
   EXPECT_EQ(desktop_.hook_count(), 1u);
   EXPECT_EQ(sounds(), std::vector<std::string>{"open.wav"});
   EXPECT_TRUE(system_.message_boxes().empty());
@@ -90,17 +91,17 @@ TEST_F(CentralCoreTest, GarbageSettingsFileStillStarts) {
   for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919 + 13) % 256);
   writeSettings(junk);
   ASSERT_TRUE(core().start());
-  EXPECT_TRUE(core().active);
-  EXPECT_EQ(core().port(), 1320);
+  EXPECT_TRUE(core().modes().active);
+  EXPECT_EQ(core().address().port(), 1320);
 }
 
 TEST_F(CentralCoreTest, SecondInstanceShowsAMessageQuitsAndLeavesTheFirstRunning) {
   ASSERT_TRUE(core().start());
-  SimDesktop desktop2;
-  SimSystem system2;
-  SimSound sound2;
+  SimPlatform pc2;
+  SimSystem& system2 = pc2.system;
+  SimDesktop& desktop2 = pc2.desktop;
   system2.folder = system_.folder;
-  Platform p2{&desktop2, &desktop2, &system2, &secrets_, &sound2};
+  Platform& p2 = pc2.platform;
   {
     CentralCore second(p2);
     EXPECT_FALSE(second.start());
@@ -111,20 +112,20 @@ TEST_F(CentralCoreTest, SecondInstanceShowsAMessageQuitsAndLeavesTheFirstRunning
     EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONINFORMATION);
     EXPECT_EQ(system2.quit_codes(), std::vector<int>{0});
     EXPECT_EQ(desktop2.hook_count(), 0u);
-    EXPECT_FALSE(second.active);
+    EXPECT_FALSE(second.modes().active);
   }
-  EXPECT_TRUE(core().active);
+  EXPECT_TRUE(core().modes().active);
   EXPECT_EQ(desktop_.hook_count(), 1u);
 }
 
 TEST_F(CentralCoreTest, MultipleInstancesSettingSkipsTheCheck) {
   writeSettings("[general]\nmultiple_instances=1\n");
   ASSERT_TRUE(core().start());
-  SimDesktop desktop2;
-  SimSystem system2;
-  SimSound sound2;
+  SimPlatform pc2;
+  SimSystem& system2 = pc2.system;
+  SimDesktop& desktop2 = pc2.desktop;
   system2.folder = system_.folder;
-  Platform p2{&desktop2, &desktop2, &system2, &secrets_, &sound2};
+  Platform& p2 = pc2.platform;
   CentralCore second(p2);
   EXPECT_TRUE(second.start());
   EXPECT_TRUE(system2.message_boxes().empty());
@@ -134,17 +135,17 @@ TEST_F(CentralCoreTest, PortSearchTakesTheFirstPortThatBinds) {
   RecordingPeers* peers = usePeers();
   peers->refused = {1320, 1321};
   ASSERT_TRUE(core().start());
-  EXPECT_EQ(core().port(), 1322);
+  EXPECT_EQ(core().address().port(), 1322);
   EXPECT_EQ(core().settings().port, 1322);
-  EXPECT_NE(std::string(core().titleText.c_str()).find(": 1322 )"), std::string::npos);
+  EXPECT_NE(std::string(core().texts().titleText.c_str()).find(": 1322 )"), std::string::npos);
 }
 
 TEST_F(CentralCoreTest, PortSearchEndsWhenNothingBinds) {
   RecordingPeers* peers = usePeers();
   peers->refuseAll = true;
   ASSERT_TRUE(core().start());
-  EXPECT_EQ(core().port(), 0);
-  EXPECT_STREQ(core().statusText.c_str(), "Unable to bind to port.  Please try another");
+  EXPECT_EQ(core().address().port(), 0);
+  EXPECT_STREQ(core().texts().statusText.c_str(), "Unable to bind to port.  Please try another");
   EXPECT_EQ(peers->tried.back(), 65535);
 }
 
@@ -152,9 +153,9 @@ TEST_F(CentralCoreTest, SetPortFailureLeavesNoPort) {
   RecordingPeers* peers = usePeers();
   peers->refused = {2000};
   EXPECT_NE(core().setPort(2000), 0);
-  EXPECT_EQ(core().port(), 0);
+  EXPECT_EQ(core().address().port(), 0);
   EXPECT_EQ(core().setPort(2001), 0);
-  EXPECT_EQ(core().port(), 2001);
+  EXPECT_EQ(core().address().port(), 2001);
 }
 
 TEST_F(CentralCoreTest, ModeSettersSoundAndTellThePeersWhenAsked) {
@@ -170,8 +171,8 @@ TEST_F(CentralCoreTest, ModeSettersSoundAndTellThePeersWhenAsked) {
                                                  "clickpass_off.wav"}));
   EXPECT_EQ(peers->lines(),
             (std::vector<std::string>{"mode 0 on", "mode 3 off", "mode 2 on", "mode 4 on"}));
-  EXPECT_TRUE(core().overrideOn && core().dnpSuspended && core().rrSuspended);
-  EXPECT_FALSE(core().keymapsSuspended || core().clickPassing);
+  EXPECT_TRUE(core().modes().overrideOn && core().modes().dnpSuspended && core().modes().rrSuspended);
+  EXPECT_FALSE(core().modes().keymapsSuspended || core().modes().clickPassing);
 }
 
 TEST_F(CentralCoreTest, BroadcastKeysAndHotkeysReachThePeers) {
@@ -186,19 +187,19 @@ TEST_F(CentralCoreTest, BroadcastKeysAndHotkeysReachThePeers) {
 }
 
 TEST_F(CentralCoreTest, SoundsPlayFromTheProgramsSoundsFolderEvenWhenTheFilesAreMissing) {
-  EXPECT_EQ(core().playSound(1005), 0);
+  EXPECT_EQ(core().settings().sounds.play(1005), 0);
   ASSERT_EQ(sound_.played.size(), 1u);
   EXPECT_EQ(sound_.played[0].file, dir_.file("sounds/override_reminder.wav"));
   EXPECT_EQ(sound_.played[0].flags, SND_FILENAME | SND_ASYNC);
-  EXPECT_EQ(core().playSound(4242), -1);  // no such event: a beep
+  EXPECT_EQ(core().settings().sounds.play(4242), -1);  // no such event: a beep
   EXPECT_EQ(sound_.beeps.size(), 1u);
 }
 
 TEST_F(CentralCoreTest, MessageStampPacksTimeSecondsAndACounter) {
   system_.now = 123456;
   system_.calendar = 3;
-  const uint32_t first = CentralCore::messageStamp(system_);
-  const uint32_t second = CentralCore::messageStamp(system_);
+  const uint32_t first = MessageStamp::next(system_);
+  const uint32_t second = MessageStamp::next(system_);
   EXPECT_EQ(first >> 17, 3u);
   EXPECT_EQ((first >> 7) & 0x3FF, 456u);
   EXPECT_LT(first & 0x7F, 100u);
@@ -216,13 +217,13 @@ TEST_F(ProcessEngineTest, ShutdownGivesBackTheForegroundSettingsNoLowerThanTheMi
   CentralCore* engine = CentralCore::instance(&platform_);
   ASSERT_NE(engine, nullptr);
   EXPECT_EQ(CentralCore::instance(nullptr), engine);
-  engine->housekeepingTick();
+  engine->housekeeping().tick();
   uint32_t v = 99;
   ASSERT_TRUE(system_.parameter(SPI_GETFOREGROUNDLOCKTIMEOUT, v));
   EXPECT_EQ(v, 0u);
   ASSERT_TRUE(system_.parameter(SPI_GETFOREGROUNDFLASHCOUNT, v));
   EXPECT_EQ(v, 0u);
-  engine->housekeepingTick();  // only the first tick takes them
+  engine->housekeeping().tick();  // only the first tick takes them
   CentralCore::shutdown();
   EXPECT_EQ(CentralCore::instance(nullptr), nullptr);
   ASSERT_TRUE(system_.parameter(SPI_GETFOREGROUNDLOCKTIMEOUT, v));
@@ -238,7 +239,7 @@ TEST_F(ProcessEngineTest, CloseAllOnExitPostsQuitToEveryGame) {
   writeSettings("[general]\nclose_all_on_exit=1\n");
   CentralCore* engine = CentralCore::instance(&platform_);
   engine->addWindowClone(render, false, "x", false, false, false, false, Key());
-  engine->housekeepingTick();
+  engine->housekeeping().tick();
   desktop_.clear_logs();
   CentralCore::shutdown();
   const auto log = desktop_.log(top);
@@ -250,7 +251,7 @@ TEST_F(ProcessEngineTest, WithoutCloseAllOnExitTheGamesKeepRunning) {
   const WindowHandle w = desktop_.create_window("wow", "GxWindowClass");
   CentralCore* engine = CentralCore::instance(&platform_);
   engine->addWindowClone(w, false, "x", false, false, false, false, Key());
-  engine->housekeepingTick();
+  engine->housekeeping().tick();
   desktop_.clear_logs();
   CentralCore::shutdown();
   EXPECT_TRUE(desktop_.log(w).empty());

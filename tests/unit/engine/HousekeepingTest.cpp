@@ -9,6 +9,7 @@
 
 #include "engine/Housekeeping.h"
 #include "engine/IMainWindow.h"
+#include "engine/clones/RoundRobinMembers.h"
 #include "foundation/IniFileDB.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RecordingPeers.h"
@@ -29,7 +30,7 @@ class HousekeepingTest : public EngineFixture {
  protected:
   void tick(uint32_t after = 1000) {
     system_.now += after;
-    core().housekeepingTick();
+    core().housekeeping().tick();
   }
   void autoAdd(const char* text, bool exact) {
     Settings& s = core().settings();
@@ -54,8 +55,8 @@ TEST_F(HousekeepingTest, ClonesOfWindowsThatHaveGoneAreRemovedAndThePeersTold) {
   desktop_.destroy_window(b);
   tick();
   EXPECT_EQ(core().clones().size(), 1u);
-  EXPECT_NE(core().findClone(a), nullptr);
-  EXPECT_EQ(core().roundRobinMembers(), std::vector<uint32_t>{cloneOf(a)->id()});
+  EXPECT_NE(core().cloneRegistry().findClone(a), nullptr);
+  EXPECT_EQ(core().roundRobinMembers().ids(), std::vector<uint32_t>{cloneOf(a)->id()});
   EXPECT_TRUE(seen->saw("gone " + std::to_string(idB)));
 }
 
@@ -67,9 +68,9 @@ TEST_F(HousekeepingTest, RemovalOfTheCurrentCloneClearsItAndSounds) {
   KeyHookRecord r{'A', 0x1E, LLKHF_UP, system_.now + 100};
   system_.now += 100;
   desktop_.feed_key(WM_KEYUP, r);
-  ASSERT_TRUE(eventually([&] { return core().clones().current() == core().findClone(b); }));
+  ASSERT_TRUE(eventually([&] { return core().clones().current() == core().cloneRegistry().findClone(b); }));
   desktop_.destroy_window(b);
-  core().housekeepingTick();
+  core().housekeeping().tick();
   EXPECT_EQ(core().clones().current(), nullptr);
   EXPECT_EQ(sounds(), std::vector<std::string>{"removal_alert.wav"});
   EXPECT_EQ(core().clones().size(), 1u);
@@ -103,14 +104,14 @@ TEST_F(HousekeepingTest, AutoAddScanAddsMatchingWindowsOnceEveryTwoSeconds) {
   desktop_.create_window("Notepad", "Edit");
   desktop_.create_window("", "Nameless");
   tick();
-  ASSERT_NE(core().findClone(w1), nullptr);
+  ASSERT_NE(core().cloneRegistry().findClone(w1), nullptr);
   EXPECT_STREQ(cloneOf(w1)->displayName.c_str(), "World of Warcraft");
   EXPECT_EQ(core().clones().size(), 1u);
   const WindowHandle w2 = desktop_.create_window("World of Warcraft", "GxWindowClass");
   tick();  // one second later: no scan yet
-  EXPECT_EQ(core().findClone(w2), nullptr);
+  EXPECT_EQ(core().cloneRegistry().findClone(w2), nullptr);
   tick();
-  EXPECT_NE(core().findClone(w2), nullptr);
+  EXPECT_NE(core().cloneRegistry().findClone(w2), nullptr);
   tick(2000);
   tick(2000);
   EXPECT_EQ(core().clones().size(), 2u) << "a window is added once";
@@ -151,7 +152,7 @@ TEST_F(HousekeepingTest, ReminderRepeatsWhileAnAttentionModeIsOn) {
   core().settings().reminderDelay = 25;
   tick();
   EXPECT_TRUE(sounds().empty());
-  core().dnpSuspended = true;
+  core().modes().dnpSuspended = true;
   tick();
   EXPECT_EQ(sounds(), std::vector<std::string>{"override_reminder.wav"});
   tick(24000);
@@ -203,7 +204,7 @@ TEST_F(HousekeepingTest, PositionSaveStaysPendingWhileTheFileCannotBeWritten) {
 TEST_F(HousekeepingTest, NothingHappensWhileStopping) {
   autoAdd("warcraft", false);
   desktop_.create_window("World of Warcraft", "GxWindowClass");
-  core().stopping = true;
+  core().modes().stopping = true;
   tick();
   EXPECT_EQ(core().clones().size(), 0u);
   EXPECT_FALSE(core().housekeeping().foregroundChanged());

@@ -50,7 +50,7 @@ TEST_F(CloneOpsTest, NewCloneIsAnnouncedAndTakesItsFlags) {
   const std::string id = std::to_string(clone->id());
   EXPECT_STREQ(clone->displayName.c_str(), "unknown");
   EXPECT_FALSE(clone->inRoundRobin());
-  EXPECT_TRUE(core().roundRobinMembers().empty());
+  EXPECT_TRUE(core().roundRobinMembers().ids().empty());
   EXPECT_TRUE(clone->receiveOnly());
   EXPECT_EQ(clone->bringToTopKey().code(), VK_F1);
   SimWindow state;
@@ -89,11 +89,11 @@ TEST_F(CloneOpsTest, ClonesMadeInOneMillisecondGetDifferentIdentifiers) {
 TEST_F(CloneOpsTest, RemoveCloneByIdLeavesTheMemberSetAndTellsThePeersWhenAsked) {
   const WindowHandle a = game("a"), b = game("b");
   const uint32_t idA = cloneOf(a)->id(), idB = cloneOf(b)->id();
-  core().removeCloneById(idA, true);
-  core().removeCloneById(idB, false);
-  core().removeCloneById(12345, true);
+  core().cloneRegistry().removeCloneById(idA, true);
+  core().cloneRegistry().removeCloneById(idB, false);
+  core().cloneRegistry().removeCloneById(12345, true);
   EXPECT_EQ(core().clones().size(), 0u);
-  EXPECT_TRUE(core().roundRobinMembers().empty());
+  EXPECT_TRUE(core().roundRobinMembers().ids().empty());
   EXPECT_TRUE(peers_->saw("gone " + std::to_string(idA)));
   EXPECT_FALSE(peers_->saw("gone " + std::to_string(idB)));
 }
@@ -101,30 +101,30 @@ TEST_F(CloneOpsTest, RemoveCloneByIdLeavesTheMemberSetAndTellsThePeersWhenAsked)
 TEST_F(CloneOpsTest, BringToFrontActivatesTheWindowAndMakesItsCloneCurrent) {
   const WindowHandle a = game("a"), b = game("b");
   desktop_.set_foreground(a);
-  EXPECT_TRUE(core().bringToFront(b));
+  EXPECT_TRUE(core().cloneRegistry().bringToFront(b));
   EXPECT_EQ(desktop_.foreground_window(), b);
-  EXPECT_EQ(core().clones().current(), core().findClone(b));
+  EXPECT_EQ(core().clones().current(), core().cloneRegistry().findClone(b));
   EXPECT_EQ(cloneOf(b)->getStatus()[0], '*');
 }
 
 TEST_F(CloneOpsTest, BringToFrontRefusesWhileAKeyOrButtonIsHeldOrForTheTypedWindow) {
   const WindowHandle a = game("a"), b = game("b");
   desktop_.set_foreground(a);
-  core().keyHeld = true;
-  EXPECT_FALSE(core().bringToFront(b));
-  core().keyHeld = false;
-  core().mouseButtonState = 1;
-  EXPECT_FALSE(core().bringToFront(b));
-  core().mouseButtonState = 0;
-  core().lastForeground = b;
-  EXPECT_FALSE(core().bringToFront(b));
-  core().lastForeground = 0;
+  core().modes().keyHeld = true;
+  EXPECT_FALSE(core().cloneRegistry().bringToFront(b));
+  core().modes().keyHeld = false;
+  core().modes().mouseButtonState = 1;
+  EXPECT_FALSE(core().cloneRegistry().bringToFront(b));
+  core().modes().mouseButtonState = 0;
+  core().modes().lastForeground = b;
+  EXPECT_FALSE(core().cloneRegistry().bringToFront(b));
+  core().modes().lastForeground = 0;
   desktop_.refuse_foreground(true);
-  EXPECT_FALSE(core().bringToFront(b));
+  EXPECT_FALSE(core().cloneRegistry().bringToFront(b));
   EXPECT_EQ(core().clones().current(), nullptr);
   desktop_.destroy_window(b);
   desktop_.refuse_foreground(false);
-  EXPECT_FALSE(core().bringToFront(b));
+  EXPECT_FALSE(core().cloneRegistry().bringToFront(b));
   EXPECT_EQ(desktop_.foreground_window(), a);
 }
 
@@ -132,10 +132,10 @@ TEST_F(CloneOpsTest, LockInForegroundOnlyForClonesWindows) {
   const WindowHandle a = game("a");
   const WindowHandle other = desktop_.create_window("notes", "Edit");
   desktop_.set_foreground(a);
-  core().lockInForeground(other, true);
+  core().cloneRegistry().lockInForeground(other, true);
   EXPECT_TRUE(desktop_.foreground_lock_calls().empty());
-  core().lockInForeground(a, true);
-  core().lockInForeground(a, false);
+  core().cloneRegistry().lockInForeground(a, true);
+  core().cloneRegistry().lockInForeground(a, false);
   EXPECT_EQ(desktop_.foreground_lock_calls(), (std::vector<uint32_t>{LSFW_LOCK, LSFW_UNLOCK}));
   EXPECT_FALSE(desktop_.input_shared(desktop_.current_thread_id(), desktop_.window_thread(a)));
 }
@@ -148,8 +148,8 @@ TEST_F(CloneOpsTest, WindowCommandFromAPeerRunsOnTheLocalClone) {
   ASSERT_TRUE(desktop_.window(a, state));
   EXPECT_TRUE(state.minimized);
   EXPECT_EQ(core().runRemoteWindowCommand(id + 1, Clone::kCmdMinimise, 0, 0, nullptr), -1);
-  EXPECT_EQ(core().applyCloneUpdate(id, 1, 2, 3, "x"), 0);
-  EXPECT_NE(core().applyCloneUpdate(id + 1, 1, 2, 3, "x"), 0);
+  EXPECT_EQ(core().cloneRegistry().applyCloneUpdate(id, 1, 2, 3, "x"), 0);
+  EXPECT_NE(core().cloneRegistry().applyCloneUpdate(id + 1, 1, 2, 3, "x"), 0);
 }
 
 TEST_F(CloneOpsTest, CommandLineFromAPeerQueuesTheNamedCommands) {
@@ -167,7 +167,7 @@ TEST_F(CloneOpsTest, CommandLineFromAPeerQueuesTheNamedCommands) {
 
 TEST_F(CloneOpsTest, CloseAllApplicationsPostsQuitToEveryTopLevelWindow) {
   const WindowHandle a = game("a"), b = game("b");
-  core().closeAllApplications();
+  core().cloneRegistry().closeAllApplications();
   for (WindowHandle w : {a, b}) {
     const auto log = desktop_.log(w);
     ASSERT_EQ(log.size(), 1u);

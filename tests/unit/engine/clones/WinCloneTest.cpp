@@ -219,11 +219,11 @@ TEST_F(WinCloneTest, RoundRobinToggleLeavesAndRejoinsTheMemberSet) {
   const WindowHandle w = game("wow");
   WinClone* clone = cloneOf(w);
   const uint32_t id = clone->id();
-  EXPECT_EQ(core().roundRobinMembers(), std::vector<uint32_t>{id});
+  EXPECT_EQ(core().roundRobinMembers().ids(), std::vector<uint32_t>{id});
   clone->toggleRoundRobin();
-  EXPECT_TRUE(core().roundRobinMembers().empty());
+  EXPECT_TRUE(core().roundRobinMembers().ids().empty());
   clone->toggleRoundRobin();
-  EXPECT_EQ(core().roundRobinMembers(), std::vector<uint32_t>{id});
+  EXPECT_EQ(core().roundRobinMembers().ids(), std::vector<uint32_t>{id});
 }
 
 TEST_F(WinCloneTest, CommandsOnAVanishedWindowDoNothing) {

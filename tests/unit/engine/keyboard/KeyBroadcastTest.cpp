@@ -64,9 +64,9 @@ TEST_F(KeyBroadcastTest, DoNotPassListKeepsKeysInTheirWindow) {
     });
     s.dnpStrict = c.strict;
     s.dnpWhitelist = c.whitelist;
-    core().dnpSuspended = c.suspended;
+    core().modes().dnpSuspended = c.suspended;
     desktop_.clear_logs();
-    EXPECT_EQ(core().broadcastKey(a, WM_KEYDOWN, c.typed), 0);
+    EXPECT_EQ(core().keyBroadcast().broadcastKey(a, WM_KEYDOWN, c.typed), 0);
     EXPECT_EQ(keys(b).size(), c.passes ? 1u : 0u);
   }
 }
@@ -74,14 +74,14 @@ TEST_F(KeyBroadcastTest, DoNotPassListKeepsKeysInTheirWindow) {
 TEST_F(KeyBroadcastTest, RoundRobinRefusesWhatItDoesNotHandle) {
   const Key rr = key(VK_F2);
   core().settings().roundRobinKeys.insert(rr, 0);
-  EXPECT_EQ(core().roundRobin(WM_KEYUP, rr, 0), -2) << "no members";
+  EXPECT_EQ(core().roundRobin().roundRobin(WM_KEYUP, rr, 0), -2) << "no members";
   game("a");
-  EXPECT_EQ(core().roundRobin(WM_KEYUP, Key(), 0), -1);
-  EXPECT_EQ(core().roundRobin(WM_KEYUP, key(VK_F2, Key::kLShift), 0), -3);
-  EXPECT_EQ(core().roundRobin(WM_KEYUP, key('Q'), 0), -3);
-  EXPECT_EQ(core().roundRobin(WM_KEYDOWN, rr, 0), 0) << "the key-down is swallowed";
-  core().rrSuspended = true;
-  EXPECT_EQ(core().roundRobin(WM_KEYUP, rr, 0), -4);
+  EXPECT_EQ(core().roundRobin().roundRobin(WM_KEYUP, Key(), 0), -1);
+  EXPECT_EQ(core().roundRobin().roundRobin(WM_KEYUP, key(VK_F2, Key::kLShift), 0), -3);
+  EXPECT_EQ(core().roundRobin().roundRobin(WM_KEYUP, key('Q'), 0), -3);
+  EXPECT_EQ(core().roundRobin().roundRobin(WM_KEYDOWN, rr, 0), 0) << "the key-down is swallowed";
+  core().modes().rrSuspended = true;
+  EXPECT_EQ(core().roundRobin().roundRobin(WM_KEYUP, rr, 0), -4);
 }
 
 TEST_F(KeyBroadcastTest, RoundRobinGoesToTheNextMemberAndWrapsToTheSmallest) {
@@ -167,20 +167,20 @@ TEST_F(KeyBroadcastTest, PassOnlyHotstringsCloneReceivesHotstringsAlone) {
 
 TEST_F(KeyBroadcastTest, KeyFromAPeerReachesEveryLocalGameUnlessOverrideIsOn) {
   const WindowHandle a = game("a"), b = game("b");
-  core().deliverLocal(0, WM_KEYDOWN, key('Z'));
+  core().keyBroadcast().deliverLocal(0, WM_KEYDOWN, key('Z'));
   EXPECT_EQ(keys(a).size(), 1u);
   EXPECT_EQ(keys(b).size(), 1u);
-  core().overrideOn = true;
-  core().deliverLocal(0, WM_KEYUP, key('Z'));
+  core().modes().overrideOn = true;
+  core().keyBroadcast().deliverLocal(0, WM_KEYUP, key('Z'));
   EXPECT_EQ(keys(a).size(), 1u);
 }
 
 TEST_F(KeyBroadcastTest, RoundRobinKeyFromAPeerIsTypedIntoTheNamedClone) {
   const WindowHandle a = game("a");
   const uint32_t id = cloneOf(a)->id();
-  EXPECT_EQ(core().typeRoundRobinKey(id, WM_KEYUP, key('R')), 0);
+  EXPECT_EQ(core().roundRobin().typeRoundRobinKey(id, WM_KEYUP, key('R')), 0);
   EXPECT_EQ(strokes(a), (Strokes{{true, 'R'}, {false, 'R'}}));
-  EXPECT_NE(core().typeRoundRobinKey(id + 1, WM_KEYUP, key('R')), 0);
+  EXPECT_NE(core().roundRobin().typeRoundRobinKey(id + 1, WM_KEYUP, key('R')), 0);
 }
 
 TEST_F(KeyBroadcastTest, WindowThatVanishesDuringTheFanOutIsSkipped) {
@@ -191,8 +191,8 @@ TEST_F(KeyBroadcastTest, WindowThatVanishesDuringTheFanOutIsSkipped) {
   stroke('W');
   EXPECT_EQ(strokes(b), (Strokes{{true, 'V'}}));
   EXPECT_EQ(strokes(c), (Strokes{{true, 'V'}, {false, 'V'}, {true, 'W'}, {false, 'W'}}));
-  core().housekeepingTick();
-  EXPECT_EQ(core().findClone(b), nullptr);
+  core().housekeeping().tick();
+  EXPECT_EQ(core().cloneRegistry().findClone(b), nullptr);
   EXPECT_EQ(core().clones().size(), 2u);
 }
 

@@ -8,10 +8,8 @@
 
 #include "engine/keyboard/InputThread.h"
 #include "engine/keyboard/KeyCapture.h"
-#include "platform/Platform.h"
 #include "platform/WinValues.h"
-#include "platform/sim/SimDesktop.h"
-#include "platform/sim/SimSystem.h"
+#include "platform/sim/SimPlatform.h"
 #include "tests/support/TestWait.h"
 
 namespace {
@@ -20,12 +18,7 @@ using namespace winval;
 
 class KeyCaptureTest : public ::testing::Test {
  protected:
-  KeyCaptureTest() {
-    system_.now = 500000;
-    platform_.windows = &desktop_;
-    platform_.input = &desktop_;
-    platform_.system = &system_;
-  }
+  KeyCaptureTest() { system_.now = 500000; }
 
   bool hook(uint32_t message, uint32_t vk, uint32_t gap) {
     system_.now += gap;
@@ -44,9 +37,10 @@ class KeyCaptureTest : public ::testing::Test {
     return n;
   }
 
-  SimDesktop desktop_;
-  SimSystem system_;
-  Platform platform_;
+  SimPlatform sim_;
+  SimDesktop& desktop_ = sim_.desktop;
+  SimSystem& system_ = sim_.system;
+  Platform& platform_ = sim_.platform;
   std::atomic<bool> setupOpen_{false};
   KeyCapture capture_{platform_, setupOpen_};
 };

@@ -78,7 +78,7 @@ TEST(KeyPipeline, MessageParameterIsBuiltFromTheHookRecord) {
 
 TEST_F(KeyPipelineTest, RawNotificationCarriesTheRecordModifiersForegroundAndParameter) {
   RawKeys raw;
-  core().rawKeyNotification().add(new Observer<RawKeys>(&raw, &RawKeys::on));
+  core().keyPipeline().rawKeyNotification().add(new Observer<RawKeys>(&raw, &RawKeys::on));
   down(VK_LSHIFT);
   type(WM_SYSKEYDOWN, 'A', LLKHF_ALTDOWN);
   ASSERT_EQ(raw.seen.size(), 2u);
@@ -94,9 +94,9 @@ TEST_F(KeyPipelineTest, RawNotificationCarriesTheRecordModifiersForegroundAndPar
 TEST_F(KeyPipelineTest, LeftAndRightModifiersAreTrackedAndTravelWithTheKey) {
   down(VK_LSHIFT);
   down(VK_RCONTROL);
-  EXPECT_EQ(core().modifierState.load(), uint32_t(Key::kLShift | Key::kRCtrl));
+  EXPECT_EQ(core().modes().modifierState.load(), uint32_t(Key::kLShift | Key::kRCtrl));
   down(VK_SHIFT);  // the generic code changes nothing
-  EXPECT_EQ(core().modifierState.load(), uint32_t(Key::kLShift | Key::kRCtrl));
+  EXPECT_EQ(core().modes().modifierState.load(), uint32_t(Key::kLShift | Key::kRCtrl));
   desktop_.clear_logs();
   down('A');
   const auto got = keys(b_);
@@ -105,10 +105,10 @@ TEST_F(KeyPipelineTest, LeftAndRightModifiersAreTrackedAndTravelWithTheKey) {
   EXPECT_TRUE(got[0].key_down(VK_RCONTROL));
   EXPECT_TRUE(got[0].key_down(VK_CONTROL));
   up(VK_RCONTROL);
-  EXPECT_EQ(core().modifierState.load(), uint32_t(Key::kLShift));
+  EXPECT_EQ(core().modes().modifierState.load(), uint32_t(Key::kLShift));
   up(VK_LSHIFT);
-  EXPECT_EQ(core().modifierState.load(), 0u);
-  EXPECT_FALSE(core().keyHeld);
+  EXPECT_EQ(core().modes().modifierState.load(), 0u);
+  EXPECT_FALSE(core().modes().keyHeld);
 }
 
 TEST_F(KeyPipelineTest, KeyIsBroadcastToEveryOtherGameButNotBackIntoItsOwn) {
@@ -117,7 +117,7 @@ TEST_F(KeyPipelineTest, KeyIsBroadcastToEveryOtherGameButNotBackIntoItsOwn) {
   EXPECT_TRUE(keys(a_).empty());
   EXPECT_EQ(strokes(b_), (Strokes{{true, '1'}, {false, '1'}}));
   EXPECT_EQ(strokes(c), (Strokes{{true, '1'}, {false, '1'}}));
-  EXPECT_EQ(core().clones().current(), core().findClone(a_));
+  EXPECT_EQ(core().clones().current(), core().cloneRegistry().findClone(a_));
   EXPECT_EQ(cloneOf(a_)->getStatus()[0], '*');
   EXPECT_EQ(cloneOf(b_)->getStatus()[0], ' ');
 }
@@ -127,7 +127,7 @@ TEST_F(KeyPipelineTest, OwnerIsFoundThroughTheForegroundWindowsParents) {
   const WindowHandle edit = desktop_.create_window("", "Edit", panel);
   desktop_.set_foreground(edit);
   stroke('2');
-  EXPECT_EQ(core().clones().current(), core().findClone(b_));
+  EXPECT_EQ(core().clones().current(), core().cloneRegistry().findClone(b_));
   EXPECT_EQ(strokes(a_), (Strokes{{true, '2'}, {false, '2'}}));
   EXPECT_TRUE(keys(b_).empty());
   EXPECT_TRUE(keys(edit).empty());
@@ -141,8 +141,8 @@ TEST_F(KeyPipelineTest, KeysOutsideTheGamesAreNotBroadcastButTogglesStillAct) {
   down(VK_F9);
   EXPECT_TRUE(keys(a_).empty());
   EXPECT_TRUE(keys(b_).empty());
-  EXPECT_TRUE(core().focusFollowsMouse);
-  EXPECT_STREQ(core().statusText.c_str(), "focus-follows-mouse: ON");
+  EXPECT_TRUE(core().modes().focusFollowsMouse);
+  EXPECT_STREQ(core().texts().statusText.c_str(), "focus-follows-mouse: ON");
   EXPECT_EQ(core().clones().current(), nullptr);
 }
 
@@ -152,32 +152,32 @@ TEST_F(KeyPipelineTest, TogglesFlipTheirModeAndRestFor300Ms) {
   s.toggleMc = key(VK_F10, Key::kLCtrl);
   s.toggleMe = key(VK_F10, Key::kLCtrl);  // one key, two toggles
   down(VK_F9);
-  EXPECT_TRUE(core().focusFollowsMouse);
+  EXPECT_TRUE(core().modes().focusFollowsMouse);
   up(VK_F9);  // 50 ms later: resting
-  EXPECT_TRUE(core().focusFollowsMouse);
+  EXPECT_TRUE(core().modes().focusFollowsMouse);
   type(WM_KEYDOWN, VK_F9, 0, 300);
-  EXPECT_FALSE(core().focusFollowsMouse);
-  EXPECT_STREQ(core().statusText.c_str(), "focus-follows-mouse: OFF");
+  EXPECT_FALSE(core().modes().focusFollowsMouse);
+  EXPECT_STREQ(core().texts().statusText.c_str(), "focus-follows-mouse: OFF");
   type(WM_KEYDOWN, VK_LCONTROL, 0, 400);
   down(VK_F10);
-  EXPECT_TRUE(core().mouseCloning);
-  EXPECT_TRUE(core().mouseEcho);
-  EXPECT_STREQ(core().statusText.c_str(), "mouse-echo: ON");
+  EXPECT_TRUE(core().modes().mouseCloning);
+  EXPECT_TRUE(core().modes().mouseEcho);
+  EXPECT_STREQ(core().texts().statusText.c_str(), "mouse-echo: ON");
   EXPECT_EQ(sounds(), (std::vector<std::string>{"clickpass_on.wav", "clickpass_off.wav",
                                                  "clickpass_on.wav", "clickpass_on.wav"}));
 }
 
 TEST_F(KeyPipelineTest, PauseTogglesOverrideAndItsKeyUpWithin300MsIsNoHotkey) {
   down(VK_PAUSE);
-  EXPECT_TRUE(core().overrideOn);
+  EXPECT_TRUE(core().modes().overrideOn);
   up(VK_PAUSE);  // within the rest: an ordinary key, but override is on now
-  EXPECT_TRUE(core().overrideOn);
+  EXPECT_TRUE(core().modes().overrideOn);
   EXPECT_TRUE(keys(b_).empty());
   stroke('4');  // override: nothing passes
   EXPECT_TRUE(keys(b_).empty());
 
   type(WM_KEYDOWN, VK_PAUSE, 0, 400);
-  EXPECT_FALSE(core().overrideOn);
+  EXPECT_FALSE(core().modes().overrideOn);
   EXPECT_TRUE(keys(b_).empty()) << "the hotkey's key-down is held back";
   up(VK_PAUSE);  // no hotkey within the rest, override off: broadcast
   EXPECT_EQ(strokes(b_), (Strokes{{false, VK_PAUSE}}));
@@ -188,31 +188,31 @@ TEST_F(KeyPipelineTest, ShiftPauseIsAnOrdinaryKey) {
   down(VK_LSHIFT);
   down(VK_PAUSE);
   up(VK_PAUSE);
-  EXPECT_FALSE(core().overrideOn);
+  EXPECT_FALSE(core().modes().overrideOn);
   EXPECT_EQ(strokes(b_), (Strokes{{true, VK_SHIFT}, {true, VK_PAUSE}, {false, VK_PAUSE}}));
 }
 
 TEST_F(KeyPipelineTest, HotkeyHeldPastItsRestActsAgainOnARepeat) {
   down(VK_PAUSE);
   type(WM_KEYDOWN, VK_PAUSE, 0x40, 150);  // repeat inside the rest
-  EXPECT_TRUE(core().overrideOn);
+  EXPECT_TRUE(core().modes().overrideOn);
   type(WM_KEYDOWN, VK_PAUSE, 0x40, 200);  // 350 ms after the first
-  EXPECT_FALSE(core().overrideOn);
+  EXPECT_FALSE(core().modes().overrideOn);
 }
 
 TEST_F(KeyPipelineTest, OneKeyBoundToSeveralHotkeysActsOnEachOfThem) {
   // By default the do-not-pass, keymap and round-robin hotkeys are all LCtrl+Break.
   down(VK_LCONTROL);
   down(VK_CANCEL);
-  EXPECT_TRUE(core().dnpSuspended);
-  EXPECT_TRUE(core().keymapsSuspended);
-  EXPECT_TRUE(core().rrSuspended);
-  EXPECT_FALSE(core().overrideOn);
+  EXPECT_TRUE(core().modes().dnpSuspended);
+  EXPECT_TRUE(core().modes().keymapsSuspended);
+  EXPECT_TRUE(core().modes().rrSuspended);
+  EXPECT_FALSE(core().modes().overrideOn);
   EXPECT_EQ(strokes(b_), (Strokes{{true, VK_CONTROL}})) << "the hotkey itself is held back";
   type(WM_KEYDOWN, VK_CANCEL, 0, 400);
-  EXPECT_FALSE(core().dnpSuspended);
-  EXPECT_FALSE(core().keymapsSuspended);
-  EXPECT_FALSE(core().rrSuspended);
+  EXPECT_FALSE(core().modes().dnpSuspended);
+  EXPECT_FALSE(core().modes().keymapsSuspended);
+  EXPECT_FALSE(core().modes().rrSuspended);
 }
 
 TEST_F(KeyPipelineTest, SecondOverrideHotkeyAndClickPassingHotkeyAct) {
@@ -221,9 +221,9 @@ TEST_F(KeyPipelineTest, SecondOverrideHotkeyAndClickPassingHotkeyAct) {
   s.overrideHotkey2 = key(VK_F12);
   s.passClicksHotkey = key(VK_F11);
   down(VK_PAUSE);
-  EXPECT_FALSE(core().overrideOn) << "an unset hotkey never matches";
+  EXPECT_FALSE(core().modes().overrideOn) << "an unset hotkey never matches";
   down(VK_F12);
-  EXPECT_TRUE(core().overrideOn);
+  EXPECT_TRUE(core().modes().overrideOn);
   type(WM_KEYDOWN, VK_F11, 0, 400);
   Command queued;
   ASSERT_TRUE(core().commandQueue().try_pop_front(queued));
@@ -238,8 +238,8 @@ TEST_F(KeyPipelineTest, UnsetHotkeysNeverMatchAHotstringKey) {
   s.dnpHotkey = s.keymapHotkey = s.rrHotkey = Key();
   s.suspendHotkey = Key();
   stroke(VK_F1);
-  EXPECT_FALSE(core().overrideOn || core().dnpSuspended || core().keymapsSuspended ||
-               core().rrSuspended || cloneOf(a_)->suspended());
+  EXPECT_FALSE(core().modes().overrideOn || core().modes().dnpSuspended || core().modes().keymapsSuspended ||
+               core().modes().rrSuspended || cloneOf(a_)->suspended());
 }
 
 TEST_F(KeyPipelineTest, KeymapsTranslateOnTheWayUnlessSuspended) {
@@ -282,10 +282,10 @@ TEST_F(KeyPipelineTest, PassOnlyHotstringsSendsHotstringsAloneAndSkipsHotkeys) {
   cloneOf(b_)->giveKeymap(keymap("b", "k(51.0.0):hs(heal)\n").c_str());
   cloneOf(a_)->togglePassOnlyHotstrings();
   RawKeys raw;
-  core().rawKeyNotification().add(new Observer<RawKeys>(&raw, &RawKeys::on));
+  core().keyPipeline().rawKeyNotification().add(new Observer<RawKeys>(&raw, &RawKeys::on));
   stroke('9');
   down(VK_PAUSE);
-  EXPECT_FALSE(core().overrideOn) << "no hotkeys from a window that passes hotstrings only";
+  EXPECT_FALSE(core().modes().overrideOn) << "no hotkeys from a window that passes hotstrings only";
   EXPECT_TRUE(keys(b_).empty());
   EXPECT_TRUE(raw.seen.empty());
   stroke(VK_F1);
@@ -295,26 +295,26 @@ TEST_F(KeyPipelineTest, PassOnlyHotstringsSendsHotstringsAloneAndSkipsHotkeys) {
 TEST_F(KeyPipelineTest, OverrideStopsDeliveryButNotHotkeysTogglesOrNotification) {
   core().settings().toggleMc = key(VK_F9);
   RawKeys raw;
-  core().rawKeyNotification().add(new Observer<RawKeys>(&raw, &RawKeys::on));
+  core().keyPipeline().rawKeyNotification().add(new Observer<RawKeys>(&raw, &RawKeys::on));
   core().setOverride(true, false);
   stroke('A');
   down(VK_F9);
-  EXPECT_TRUE(core().mouseCloning);
+  EXPECT_TRUE(core().modes().mouseCloning);
   EXPECT_EQ(raw.seen.size(), 3u);
   EXPECT_TRUE(keys(b_).empty());
   type(WM_KEYDOWN, VK_PAUSE, 0, 400);
-  EXPECT_FALSE(core().overrideOn);
+  EXPECT_FALSE(core().modes().overrideOn);
 }
 
 TEST_F(KeyPipelineTest, NothingIsBroadcastWhileInactiveOrWhileSetupIsOpen) {
   RawKeys raw;
-  core().rawKeyNotification().add(new Observer<RawKeys>(&raw, &RawKeys::on));
-  core().setupOpen = true;
+  core().keyPipeline().rawKeyNotification().add(new Observer<RawKeys>(&raw, &RawKeys::on));
+  core().modes().setupOpen = true;
   stroke('B');
   down(VK_PAUSE);
-  EXPECT_FALSE(core().overrideOn) << "a settings dialog captures the key instead";
-  core().setupOpen = false;
-  core().active = false;
+  EXPECT_FALSE(core().modes().overrideOn) << "a settings dialog captures the key instead";
+  core().modes().setupOpen = false;
+  core().modes().active = false;
   stroke('C');
   EXPECT_TRUE(keys(b_).empty());
   EXPECT_EQ(raw.seen.size(), 5u);
@@ -325,8 +325,8 @@ TEST_F(KeyPipelineTest, NonZeroHookCodeIsIgnored) {
   r.vk = VK_LSHIFT;
   r.time = system_.now += 100;
   desktop_.feed_key(WM_KEYDOWN, r, 1);
-  core().drainKeyRing();
-  EXPECT_EQ(core().modifierState.load(), 0u);
+  core().inputThread().drainKeyRing();
+  EXPECT_EQ(core().modes().modifierState.load(), 0u);
   EXPECT_TRUE(keys(b_).empty());
 }
 

@@ -50,10 +50,10 @@ TEST_F(PeerTest, ModeSwitchReachesEveryPcOfTheChain) {
   ASSERT_TRUE(linkChain(a, b, c));
   a.advanceClock();
   a.core().setKeymapsSuspended(true, true);
-  EXPECT_TRUE(eventually([&] { return b.core().keymapsSuspended.load() && c.core().keymapsSuspended.load(); }));
+  EXPECT_TRUE(eventually([&] { return b.core().modes().keymapsSuspended.load() && c.core().modes().keymapsSuspended.load(); }));
   a.advanceClock();
   a.core().setKeymapsSuspended(false, true);
-  EXPECT_TRUE(eventually([&] { return !b.core().keymapsSuspended.load() && !c.core().keymapsSuspended.load(); }));
+  EXPECT_TRUE(eventually([&] { return !b.core().modes().keymapsSuspended.load() && !c.core().modes().keymapsSuspended.load(); }));
 }
 
 TEST_F(PeerTest, KeyIsPassedAlongAChainAndNotBack) {
@@ -126,8 +126,8 @@ class StartedPc : SimMachine {
   }
   bool started() const { return started_; }
   CentralCore& core() { return *core_; }
-  RouterPeers& peers() { return dynamic_cast<RouterPeers&>(core_->peers()); }
-  uint32_t windowId() { return core_->findClone(window_)->id(); }
+  RouterPeers& peers() { return dynamic_cast<RouterPeers&>(*core_->peers()); }
+  uint32_t windowId() { return core_->cloneRegistry().findClone(window_)->id(); }
   bool lists(uint32_t id) {
     CloneList& clones = core_->clones();
     GateLock lock(clones.gate());
@@ -146,9 +146,9 @@ TEST_F(PeerTest, StartedEngineSearchesAPortShowsItAndMakesTheSavedConnection) {
   ASSERT_TRUE(UdpSocket::bind_any(taken, 47900));
   auto b = std::make_unique<StartedPc>("[general]\nport=47900\nmultiple_instances=1\n");
   ASSERT_TRUE(b->started());
-  EXPECT_EQ(b->core().port(), 47901);
-  EXPECT_NE(std::string(b->core().titleText.c_str()).find(": 47901 )"), std::string::npos)
-      << b->core().titleText.c_str();
+  EXPECT_EQ(b->core().address().port(), 47901);
+  EXPECT_NE(std::string(b->core().texts().titleText.c_str()).find(": 47901 )"), std::string::npos)
+      << b->core().texts().titleText.c_str();
 
   StartedPc a("[general]\nport=47950\nmultiple_instances=1\nauto_connect=1,'127.0.0.1:47901'\n");
   ASSERT_TRUE(a.started());
@@ -206,7 +206,7 @@ TEST_F(PeerTest, CommandLineRunsOnThePcOfThatNameOnly) {
     return named == "healer";
   }));
   a.advanceClock();
-  a.core().peers().sendCommandLine("HEALER", "raid;unknown");
+  a.core().peers()->sendCommandLine("HEALER", "raid;unknown");
   EXPECT_TRUE(eventually([&] { return b.core().commandQueue().size() == 1; }));
   settle();
   EXPECT_EQ(b.core().commandQueue().size(), 1u);
@@ -233,7 +233,7 @@ TEST_F(PeerTest, RoundRobinKeyForAWindowOfTheThirdPcReachesOnlyThatWindow) {
   WindowHandle targetWindow = 0;
   ASSERT_TRUE(c.withClone(target, [&](Clone& clone) { targetWindow = clone.window(); }));
   a.advanceClock();
-  ASSERT_EQ(0, a.core().typeRoundRobinKey(target, WM_KEYDOWN, Key('R', 0x13, 0)))
+  ASSERT_EQ(0, a.core().roundRobin().typeRoundRobinKey(target, WM_KEYDOWN, Key('R', 0x13, 0)))
       << "A lost the clone of C's window " << std::hex << target << ": A lists "
       << ::testing::PrintToString(a.clonesOfKind(PeerWinClone::kKind));
   EXPECT_TRUE(eventually([&] { return c.downs(targetWindow, 'R').size() == 1; }));
@@ -252,8 +252,8 @@ TEST_F(PeerTest, RoundRobinKeyForAWindowOfTheThirdPcReachesOnlyThatWindow) {
 // winning; a click is passed on at once; every message is played here as it comes.
 TEST_F(PeerTest, BurstOfPointerMovesIsPassedOnAsTheLastOne) {
   Pc a(1), b(1), c(1);
-  b.core().mouseCloning = true;
-  c.core().mouseCloning = true;
+  b.core().modes().mouseCloning = true;
+  c.core().modes().mouseCloning = true;
   ASSERT_TRUE(linkChain(a, b, c));
   constexpr int kMoves = 50;
   ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
@@ -267,10 +267,10 @@ TEST_F(PeerTest, BurstOfPointerMovesIsPassedOnAsTheLastOne) {
     body_to_network(click);
     h.send(clone_msg::kMouse, sizeof click, &click);
   }));
-  ASSERT_TRUE(eventually([&] { return b.core().mice().size() == kMoves + 1; }));
-  ASSERT_TRUE(eventually([&] { return c.core().mice().size() >= 2; }));
+  ASSERT_TRUE(eventually([&] { return b.mice().size() == kMoves + 1; }));
+  ASSERT_TRUE(eventually([&] { return c.mice().size() >= 2; }));
   sleep_ms(300);  // three more ticks: nothing else is pending
-  const auto got = c.core().mice();
+  const auto got = c.mice();
   std::vector<uint32_t> moves;
   bool clicked = false;
   for (const auto& m : got) {
@@ -296,7 +296,7 @@ TEST_F(PeerTest, MouseMessagesAreIgnoredWhileNoMouseSharingIsOn) {
   // A key sent after the click arrives after it: by then the click was dropped.
   a.typeDown('M');
   ASSERT_TRUE(receivedOnce(b, 'M'));
-  EXPECT_TRUE(b.core().mice().empty());
+  EXPECT_TRUE(b.mice().empty());
 }
 
 TEST_F(PeerTest, PointerMoveToAPointMovesThisPcsCursorThere) {

@@ -56,7 +56,7 @@ uint32_t link_id_of(Pc& b, Pc& a) {
 
 TEST_F(PeerTest, RunningEngineSurvivesHostileDatagramsAndStillTypesARealKey) {
   Pc a(1), b(2);
-  b.core().mouseCloning = true;
+  b.core().modes().mouseCloning = true;
   ASSERT_EQ(0, a.connect(b));
   ASSERT_TRUE(knows(b, a));
   const uint32_t forgedLink = link_id_of(b, a);

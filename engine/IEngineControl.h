@@ -1,0 +1,66 @@
+#pragma once
+// What the user interface may change in the engine. The dialogs read the engine's
+// state through its observables (texts, clone list, settings values) and change it
+// only through this interface, so their models are tested against a recording
+// implementation. CentralCore implements it.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/keys/Key.h"
+#include "platform/IWindows.h"
+
+class Command;
+
+class IEngineControl {
+ public:
+  // What the clone list's menu does to one clone.
+  enum class CloneCommand {
+    kBringToFront,
+    kCloseApplication,
+    kMinimise,
+    kRestore,
+    kToggleSuspended,
+    kToggleRoundRobin,
+    kTogglePassOnlyHotstrings,
+    kTogglePassMice,
+    kReloadKeymaps,
+  };
+
+  virtual ~IEngineControl() = default;
+
+  // ---- modes (each sounds, updates the overlay and, when asked, tells the peers)
+  virtual void setOverride(bool on, bool notifyPeers) = 0;
+  virtual void setDnpSuspended(bool on, bool notifyPeers) = 0;
+  virtual void setKeymapsSuspended(bool on, bool notifyPeers) = 0;
+  virtual void setRrSuspended(bool on, bool notifyPeers) = 0;
+  virtual void setClickPassing(bool on, bool notifyPeers) = 0;
+  // A settings dialog or the wizard opened or closed (keys are captured meanwhile).
+  virtual void setSetupOpen(bool open) = 0;
+
+  // ---- clones
+  // 0, or -1 for a null window.
+  virtual int addWindowClone(WindowHandle window, bool excludeRoundRobin, const char* name,
+                             bool alwaysOnTop, bool lockInFg, bool receiveOnly, bool updateExisting,
+                             const Key& bringToTop) = 0;
+  // Forgets the clone and tells every peer that it is gone.
+  virtual void removeClone(uint32_t id) = 0;
+  // 0, or -1 when no clone has that identifier.
+  virtual int cloneCommand(uint32_t id, CloneCommand command) = 0;
+
+  // ---- commands and peers
+  virtual void queueCommand(const Command& command) = 0;
+  // "host[:port]": 0 when a link was opened, negative otherwise.
+  virtual int connectPeer(const std::string& text) = 0;
+  // 0 when the port is bound (the title shows it); the router's failure code otherwise.
+  virtual int setPort(int32_t port) = 0;
+
+  // ---- settings and the main window
+  // The user changed settings values: the engine applies what needs applying and
+  // rewrites the settings file; false when the file could not be written.
+  virtual bool applySettings() = 0;
+  virtual void setPerformanceBoost(bool on) = 0;
+  // The main window moved: remembered and saved soon after, once placement tracking is on.
+  virtual void onWindowMoved(int32_t x, int32_t y, int32_t z) = 0;
+  virtual void setPlacementTracking(bool on) = 0;
+};

@@ -1,0 +1,42 @@
+#include "engine/ModeSwitches.h"
+
+#include "engine/keyboard/RoundRobin.h"
+#include "engine/settings/SoundEventTable.h"
+#include "engine/settings/SoundIds.h"
+
+ModeSwitches::ModeSwitches(EngineModes& modes, SoundEventTable& sounds, Component<IOverlay>& overlay,
+                           Component<IPeers>& peers, RoundRobin& roundRobin)
+    : modes_(modes), sounds_(sounds), overlay_(overlay), peers_(peers), roundRobin_(roundRobin) {}
+
+void ModeSwitches::set(std::atomic<bool>& flag, bool on, EngineModes::Mode mode, bool notifyPeers,
+                       int32_t soundOn, int32_t soundOff) {
+  flag = on;
+  overlay_->update();
+  sounds_.play(on ? soundOn : soundOff);
+  if (notifyPeers) peers_->sendMode(mode, on);
+}
+
+void ModeSwitches::setOverride(bool on, bool notifyPeers) {
+  set(modes_.overrideOn, on, EngineModes::kOverride, notifyPeers, sound_id::kOverrideOn,
+      sound_id::kOverrideOff);
+}
+
+void ModeSwitches::setDnpSuspended(bool on, bool notifyPeers) {
+  set(modes_.dnpSuspended, on, EngineModes::kDnp, notifyPeers, sound_id::kOverrideOn, sound_id::kOverrideOff);
+}
+
+void ModeSwitches::setKeymapsSuspended(bool on, bool notifyPeers) {
+  set(modes_.keymapsSuspended, on, EngineModes::kKeymaps, notifyPeers, sound_id::kOverrideOn,
+      sound_id::kOverrideOff);
+}
+
+void ModeSwitches::setRrSuspended(bool on, bool notifyPeers) {
+  set(modes_.rrSuspended, on, EngineModes::kRoundRobin, notifyPeers, sound_id::kOverrideOn,
+      sound_id::kOverrideOff);
+  if (!on) roundRobin_.reset();
+}
+
+void ModeSwitches::setClickPassing(bool on, bool notifyPeers) {
+  set(modes_.clickPassing, on, EngineModes::kClickPassing, notifyPeers, sound_id::kClickPassingOn,
+      sound_id::kClickPassingOff);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The mode setters that the hotkeys, the user interface and the peers' mode
+// messages call: each stores its flag, updates the overlay, plays its sound and,
+// when asked, tells every peer.
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/EngineModes.h"
+#include "engine/IOverlay.h"
+#include "engine/IPeers.h"
+
+class RoundRobin;
+class SoundEventTable;
+
+class ModeSwitches {
+ public:
+  ModeSwitches(EngineModes& modes, SoundEventTable& sounds, Component<IOverlay>& overlay,
+               Component<IPeers>& peers, RoundRobin& roundRobin);
+
+  void setOverride(bool on, bool notifyPeers);
+  void setDnpSuspended(bool on, bool notifyPeers);
+  void setKeymapsSuspended(bool on, bool notifyPeers);
+  // Round robin back on: every rotation starts again at the smallest identifier.
+  void setRrSuspended(bool on, bool notifyPeers);
+  void setClickPassing(bool on, bool notifyPeers);
+
+ private:
+  void set(std::atomic<bool>& flag, bool on, EngineModes::Mode mode, bool notifyPeers, int32_t soundOn,
+           int32_t soundOff);
+
+  EngineModes& modes_;
+  SoundEventTable& sounds_;
+  Component<IOverlay>& overlay_;
+  Component<IPeers>& peers_;
+  RoundRobin& roundRobin_;
+};

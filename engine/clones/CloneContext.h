@@ -1,0 +1,24 @@
+#pragma once
+// What a clone of this program needs from the engine: the platform to reach its
+// window, the settings (left and right modifiers told apart or not), the keymap
+// cache, the peers (its name is announced to them), the round-robin members (it
+// joins and leaves them) and the registry that made it (identifiers, and bringing a
+// window to the front, which also makes its clone current).
+
+#include "engine/Component.h"
+#include "engine/IPeers.h"
+
+class CloneRegistry;
+class KeymapCache;
+class RoundRobinMembers;
+class Settings;
+struct Platform;
+
+struct CloneContext {
+  Platform& platform;
+  Settings& settings;
+  KeymapCache& keymaps;
+  Component<IPeers>& peers;
+  RoundRobinMembers& roundRobin;
+  CloneRegistry& registry;
+};

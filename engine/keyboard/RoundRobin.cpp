@@ -1,0 +1,96 @@
+#include "engine/keyboard/RoundRobin.h"
+
+#include "engine/EngineModes.h"
+#include "engine/clones/Clone.h"
+#include "engine/clones/CloneList.h"
+#include "engine/clones/RoundRobinMembers.h"
+#include "engine/settings/Settings.h"
+#include "engine/settings/SoundIds.h"
+#include "platform/WinValues.h"
+
+namespace {
+
+constexpr uint32_t kTransitionBit = 0x80000000u;
+
+bool sameCodeAndBits(const Key& a, const Key& b) {
+  return a.code() == b.code() && a.modifiers() == b.modifiers();
+}
+
+}  // namespace
+
+RoundRobin::RoundRobin(EngineModes& modes, Settings& settings, CloneList& clones, RoundRobinMembers& members,
+                       Component<IPeers>& peers)
+    : modes_(modes), settings_(settings), clones_(clones), members_(members), peers_(peers) {}
+
+bool RoundRobin::isRoundRobinKey(const Key& key) {
+  return settings_.roundRobinKeys.with([&](auto& keys) {
+    for (auto& [rrKey, last] : keys) {
+      if (!rrKey.unset() && sameCodeAndBits(key, rrKey)) return true;
+    }
+    return false;
+  });
+}
+
+bool RoundRobin::rotate(const Key& key, uint32_t& id) {
+  return settings_.roundRobinKeys.with([&](auto& keys) {
+    for (auto& [rrKey, last] : keys) {
+      if (rrKey.unset() || !sameCodeAndBits(key, rrKey)) continue;
+      id = members_.next(last);
+      last = id;
+      return true;
+    }
+    return false;
+  });
+}
+
+int RoundRobin::roundRobin(uint32_t message, const Key& key, uint32_t time) {
+  if (modes_.rrSuspended) return -4;
+  if (key.unset()) return -1;
+  if (members_.size() == 0) return -2;
+  if (!isRoundRobinKey(key)) return -3;
+  if (message != winval::WM_KEYUP) return 0;  // the key-down is swallowed
+  uint32_t id = 0;
+  if (!rotate(key, id)) return -3;
+  {
+    GateLock lock(clones_.gate());
+    Clone* clone = clones_.findById(id);
+    if (clone && typeInto(*clone, message, key)) return 0;
+  }
+  peers_->sendRoundRobinKey(message, key, id, time);
+  return 0;
+}
+
+bool RoundRobin::typeInto(Clone& clone, uint32_t message, const Key& key) {
+  Key own = key;
+  // A hotstring becomes this window's own key for it; without one, the window is
+  // not typed into and the peers hear of the key instead.
+  if (key.hotstring()) {
+    if (!clone.translateInward(key, own)) return false;
+  } else if (!modes_.keymapsSuspended) {
+    own = clone.translateOutward(key);
+  }
+  if (!clone.localWindowClone()) {
+    clone.deliverRoundRobinKey(message, own);
+    return true;
+  }
+  Key down = own;
+  down.set_second(own.second() & ~kTransitionBit);
+  clone.deliverRoundRobinKey(winval::WM_KEYDOWN, down);
+  clone.deliverRoundRobinKey(winval::WM_KEYUP, own);
+  settings_.sounds.play(sound_id::kRoundRobin);
+  return true;
+}
+
+int RoundRobin::typeRoundRobinKey(uint32_t id, uint32_t message, const Key& key) {
+  GateLock lock(clones_.gate());
+  Clone* clone = clones_.findById(id);
+  if (!clone) return -1;
+  typeInto(*clone, message, key);
+  return 0;
+}
+
+void RoundRobin::reset() {
+  settings_.roundRobinKeys.with([](auto& keys) {
+    for (auto& [rrKey, last] : keys) last = 0;
+  });
+}

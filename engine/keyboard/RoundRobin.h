@@ -1,0 +1,42 @@
+#pragma once
+// Round-robin keys: each press of one goes to the next member clone in turn (by
+// identifier, wrapping), on this PC or, for a peer's window, through the peers.
+
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/IPeers.h"
+#include "engine/keys/Key.h"
+
+class Clone;
+class CloneList;
+class RoundRobinMembers;
+class Settings;
+struct EngineModes;
+
+class RoundRobin {
+ public:
+  RoundRobin(EngineModes& modes, Settings& settings, CloneList& clones, RoundRobinMembers& members,
+             Component<IPeers>& peers);
+
+  // 0 when consumed; -1 unset key, -2 no members, -3 not a round-robin key, -4 suspended.
+  int roundRobin(uint32_t message, const Key& key, uint32_t time);
+  // A peer asks this PC to type a round-robin key into the clone with that id: 0
+  // when the clone exists.
+  int typeRoundRobinKey(uint32_t id, uint32_t message, const Key& key);
+  // Every rotation starts again at the smallest identifier.
+  void reset();
+
+ private:
+  bool isRoundRobinKey(const Key& key);
+  // Picks the next member for a round-robin key; false when key is not one.
+  bool rotate(const Key& key, uint32_t& id);
+  // Types a round-robin key into one clone; false when the clone has no key for it.
+  bool typeInto(Clone& clone, uint32_t message, const Key& key);
+
+  EngineModes& modes_;
+  Settings& settings_;
+  CloneList& clones_;
+  RoundRobinMembers& members_;
+  Component<IPeers>& peers_;
+};
