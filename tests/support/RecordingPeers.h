@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "engine/IPeers.h"
+#include "tests/support/CallLog.h"
 
-class RecordingPeers : public IPeers {
+class RecordingPeers : public IPeers, public CallLog {
  public:
   int bindPort(int32_t port) override {
-    std::lock_guard<std::mutex> lock(mu_);
+    std::lock_guard<std::mutex> lock(triedMu_);
     tried.push_back(port);
     return refused.count(port) || refuseAll ? 10048 : 0;
   }
@@ -41,26 +42,10 @@ class RecordingPeers : public IPeers {
     note("command " + peer + " " + text);
   }
 
-  std::vector<std::string> lines() {
-    std::lock_guard<std::mutex> lock(mu_);
-    return lines_;
-  }
-  bool saw(const std::string& line) {
-    for (const std::string& l : lines()) {
-      if (l == line) return true;
-    }
-    return false;
-  }
-
   std::set<int32_t> refused;
   bool refuseAll = false;
   std::vector<int32_t> tried;
 
  private:
-  void note(const std::string& line) {
-    std::lock_guard<std::mutex> lock(mu_);
-    lines_.push_back(line);
-  }
-  std::mutex mu_;
-  std::vector<std::string> lines_;
+  std::mutex triedMu_;
 };

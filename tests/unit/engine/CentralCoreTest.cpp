@@ -123,10 +123,8 @@ TEST_F(CentralCoreTest, MultipleInstancesSettingSkipsTheCheck) {
   ASSERT_TRUE(core().start());
   SimPlatform pc2;
   SimSystem& system2 = pc2.system;
-  SimDesktop& desktop2 = pc2.desktop;
   system2.folder = system_.folder;
-  Platform& p2 = pc2.platform;
-  CentralCore second(p2);
+  CentralCore second(pc2.platform);
   EXPECT_TRUE(second.start());
   EXPECT_TRUE(system2.message_boxes().empty());
 }

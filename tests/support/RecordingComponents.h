@@ -1,0 +1,60 @@
+#pragma once
+// The engine's replaceable parts for tests: each writes down, as text lines, what
+// the engine asked of it, and answers what the test tells it to.
+
+#include <string>
+
+#include "engine/ICursors.h"
+#include "engine/ILauncher.h"
+#include "engine/IMouse.h"
+#include "engine/IOverlay.h"
+#include "engine/IRegions.h"
+#include "engine/clones/Clone.h"
+#include "engine/settings/Command.h"
+#include "tests/support/CallLog.h"
+
+class RecordingMouseComponent : public IMouse, public CallLog {
+ public:
+  void updateHook() override { note("update hook"); }
+  void removeHook() override { note("remove hook"); }
+  bool processQueued() override {
+    note("process");
+    return false;
+  }
+  void dropClickerWindow(WindowHandle window) override { note("drop clicker " + std::to_string(window)); }
+  int runInternalCommand(const std::string& text) override {
+    note("internal " + text);
+    return 0;
+  }
+};
+
+class RecordingRegions : public IRegions, public CallLog {
+ public:
+  bool findSwap(const Key& key, WindowHandle foreground) override {
+    return key.code() == swapCode && foreground == swapWindow;
+  }
+  void forgetWindows(Clone& clone) override { note("forget " + std::to_string(clone.window())); }
+  void clearDeadWindows() override { note("clear dead"); }
+  bool hasFreeSlot() override { return freeSlot; }
+
+  uint32_t swapCode = 0;
+  WindowHandle swapWindow = 0;
+  bool freeSlot = true;
+};
+
+class RecordingLauncher : public ILauncher, public CallLog {
+ public:
+  void launch(const Command& command) override { note(std::string("launch ") + command.name.c_str()); }
+};
+
+class RecordingOverlay : public IOverlay, public CallLog {
+ public:
+  void create() override { note("create"); }
+  void update() override { note("update"); }
+};
+
+class RecordingCursors : public ICursors, public CallLog {
+ public:
+  void startMessageThread() override { note("start"); }
+  void stopMessageThread() override { note("stop"); }
+};
