@@ -29,23 +29,20 @@ using namespace winval;
 // A desktop with n game windows, each a clone of an engine that is not started.
 struct Desk {
   explicit Desk(int games, const std::string& folder) {
-    system.folder = folder;
-    system.now = 1000000;
-    system.max_real_sleep_ms = 0;
-    core = std::make_unique<CentralCore>(platform);
+    sim.system.folder = folder;
+    sim.system.now = 1000000;
+    sim.system.max_real_sleep_ms = 0;
+    core = std::make_unique<CentralCore>(sim.platform);
     core->modes().active = true;
     for (int i = 0; i < games; ++i) {
-      const WindowHandle w = desktop.create_window("wow " + std::to_string(i), "GxWindowClass");
+      const WindowHandle w = sim.desktop.create_window("wow " + std::to_string(i), "GxWindowClass");
       core->addWindowClone(w, false, "", false, false, false, false, Key());
       windows.push_back(w);
     }
-    desktop.set_foreground(windows.empty() ? 0 : windows[0]);
-    desktop.set_logging(false);
+    sim.desktop.set_foreground(windows.empty() ? 0 : windows[0]);
+    sim.desktop.set_logging(false);
   }
   SimPlatform sim;
-  SimDesktop& desktop = sim.desktop;
-  SimSystem& system = sim.system;
-  Platform& platform = sim.platform;
   std::unique_ptr<CentralCore> core;
   std::vector<WindowHandle> windows;
 };
@@ -90,7 +87,7 @@ void BM_FirstKeyAfterIdle(benchmark::State& state) {
   const auto idle = std::chrono::milliseconds(state.range(1));
   static int serial = 0;
   Desk desk(2, "/nonexistent/bench-idle-" + std::to_string(++serial));
-  desk.desktop.set_logging(true);
+  desk.sim.desktop.set_logging(true);
   desk.core->keyCapture().setWakeOnKey(wake);
   desk.core->start();
   const WindowHandle other = desk.windows[1];
@@ -99,12 +96,12 @@ void BM_FirstKeyAfterIdle(benchmark::State& state) {
   for (auto _ : state) {
     const auto spread = std::chrono::milliseconds(state.range(1) ? (++round * 37) % 100 : 0);
     std::this_thread::sleep_for(idle + spread);
-    const size_t before = desk.desktop.log(other).size();
-    desk.system.now += 100;
-    KeyHookRecord r{'A', 0x1E, LLKHF_UP, desk.system.now.load()};
+    const size_t before = desk.sim.desktop.log(other).size();
+    desk.sim.system.now += 100;
+    KeyHookRecord r{'A', 0x1E, LLKHF_UP, desk.sim.system.now.load()};
     const auto t0 = std::chrono::steady_clock::now();
-    desk.desktop.feed_key(WM_KEYUP, r);
-    while (desk.desktop.log(other).size() == before) std::this_thread::yield();
+    desk.sim.desktop.feed_key(WM_KEYUP, r);
+    while (desk.sim.desktop.log(other).size() == before) std::this_thread::yield();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
     samples.push_back(took.count() * 1000.0);
     state.SetIterationTime(took.count());

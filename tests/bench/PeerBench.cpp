@@ -28,9 +28,9 @@ using Clock = std::chrono::steady_clock;
 struct Pc {
   Pc(uint32_t now, int32_t from) {
     // No settings file to find: the engine keeps its defaults.
-    system.folder = "/nonexistent/bench-peer-" + std::to_string(from);
-    system.now = now;  // clone identifiers come from the clock: each PC its own
-    core = std::make_unique<CentralCore>(platform);
+    sim.system.folder = "/nonexistent/bench-peer-" + std::to_string(from);
+    sim.system.now = now;  // clone identifiers come from the clock: each PC its own
+    core = std::make_unique<CentralCore>(sim.platform);
     core->modes().active = true;
     auto made = std::make_unique<RouterPeers>(*core);
     peers = made.get();
@@ -38,16 +38,13 @@ struct Pc {
     core->address().setDotted("127.0.0.1");
     for (int32_t p = from; p < from + 200 && core->address().port() == 0; ++p) core->setPort(p);
     peers->startRouter();
-    window = desktop.create_window("game", "GxWindowClass", 0);
+    window = sim.desktop.create_window("game", "GxWindowClass", 0);
     core->addWindowClone(window, false, "game", false, false, false, false, Key());
-    desktop.set_foreground(window);
+    sim.desktop.set_foreground(window);
   }
   std::string address() const { return "127.0.0.1:" + std::to_string(core->address().port()); }
 
   SimPlatform sim;
-  SimDesktop& desktop = sim.desktop;
-  SimSystem& system = sim.system;
-  Platform& platform = sim.platform;
   std::unique_ptr<CentralCore> core;
   RouterPeers* peers = nullptr;
   WindowHandle window = 0;
@@ -56,14 +53,14 @@ struct Pc {
 // One key stroke typed into A's game window; the delay until C's window has one
 // more message, or a negative value when it never came.
 double stroke(Pc& a, Pc& c, uint32_t vk) {
-  const size_t before = c.desktop.log(c.window).size();
+  const size_t before = c.sim.desktop.log(c.window).size();
   KeyRingEntry down;
   // Message ids are built from the clock's second and millisecond: a simulated
   // clock that stood still in its second would build ids the peers have just seen.
-  a.system.now += 400;
-  a.system.calendar += 1;
+  a.sim.system.now += 400;
+  a.sim.system.calendar += 1;
   down.message = WM_KEYDOWN;
-  down.record = {vk, 0x1E, 0, a.system.now.load()};
+  down.record = {vk, 0x1E, 0, a.sim.system.now.load()};
   down.foreground = a.window;
   KeyRingEntry up = down;
   up.message = WM_KEYUP;
@@ -72,7 +69,7 @@ double stroke(Pc& a, Pc& c, uint32_t vk) {
   const auto t0 = Clock::now();
   a.core->keyPipeline().processKeyEvent(down);
   const auto deadline = t0 + std::chrono::seconds(2);
-  while (c.desktop.log(c.window).size() == before) {
+  while (c.sim.desktop.log(c.window).size() == before) {
     if (Clock::now() > deadline) return -1;
     std::this_thread::yield();
   }

@@ -24,15 +24,14 @@
 #include "engine/keyboard/KeyPipeline.h"
 #include "engine/keyboard/RoundRobin.h"
 #include "platform/WinValues.h"
-#include "platform/sim/SimPlatform.h"
+#include "tests/support/SimMachine.h"
 #include "tests/support/TestFiles.h"
 
-class EngineFixture : public ::testing::Test {
+class EngineFixture : public ::testing::Test, protected SimMachine {
  protected:
   static constexpr uint32_t kStep = 50;
 
   EngineFixture() {
-    system_.folder = dir_.path().string();
     system_.now = 1000000;
     system_.add_monitor(0, 0, 1920, 1080);
     core_ = std::make_unique<CentralCore>(platform_);
@@ -111,12 +110,5 @@ class EngineFixture : public ::testing::Test {
     return Key(code, static_cast<uint32_t>(modifiers), modifiers);
   }
 
-  TempDir dir_;
-  SimPlatform sim_;
-  SimDesktop& desktop_ = sim_.desktop;
-  SimSystem& system_ = sim_.system;
-  SimSecrets& secrets_ = sim_.secrets;
-  SimSound& sound_ = sim_.sound;
-  Platform& platform_ = sim_.platform;
   std::unique_ptr<CentralCore> core_;
 };

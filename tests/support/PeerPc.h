@@ -30,7 +30,7 @@
 #include "net/peers/RouterPeers.h"
 #include "net/peers/Vantrell_Handler.h"
 #include "platform/WinValues.h"
-#include "platform/sim/SimPlatform.h"
+#include "tests/support/SimMachine.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestWait.h"
 
@@ -54,18 +54,6 @@ class RecordingMouse : public IMouse {
  private:
   std::mutex mutex_;
   std::vector<Mouse> mice_;
-};
-
-// The simulated machine an engine runs on, with a folder of its own.
-class SimMachine {
- protected:
-  SimMachine() { system_.folder = dir_.path().string(); }
-
-  TempDir dir_;
-  SimPlatform sim_;
-  SimDesktop& desktop_ = sim_.desktop;
-  SimSystem& system_ = sim_.system;
-  Platform& platform_ = sim_.platform;
 };
 
 // One PC: an engine with its game windows and a router on the first free port from 47500 up.

@@ -13,13 +13,12 @@
 #include "engine/settings/Settings.h"
 #include "foundation/IniFileDB.h"
 #include "platform/WinValues.h"
-#include "platform/sim/SimPlatform.h"
+#include "tests/support/SimMachine.h"
 #include "tests/support/TestFiles.h"
 
-class SettingsFixture : public ::testing::Test {
+class SettingsFixture : public ::testing::Test, protected SimMachine {
  protected:
   SettingsFixture() {
-    system_.folder = dir_.path().string();
     system_.metrics[winval::SM_CXSCREEN] = 1920;
     system_.metrics[winval::SM_CYSCREEN] = 1080;
     system_.add_monitor(0, 0, 1920, 1080);
@@ -57,11 +56,5 @@ class SettingsFixture : public ::testing::Test {
     return out;
   }
 
-  TempDir dir_;
-  SimPlatform sim_;
-  SimSystem& system_ = sim_.system;
-  SimSecrets& secrets_ = sim_.secrets;
-  SimSound& sound_ = sim_.sound;
-  Platform& platform_ = sim_.platform;
   std::vector<std::unique_ptr<Settings>> loaded_;
 };

@@ -9,14 +9,14 @@
 #include "engine/keyboard/InputThread.h"
 #include "engine/keyboard/KeyCapture.h"
 #include "platform/WinValues.h"
-#include "platform/sim/SimPlatform.h"
+#include "tests/support/SimMachine.h"
 #include "tests/support/TestWait.h"
 
 namespace {
 
 using namespace winval;
 
-class KeyCaptureTest : public ::testing::Test {
+class KeyCaptureTest : public ::testing::Test, protected SimMachine {
  protected:
   KeyCaptureTest() { system_.now = 500000; }
 
@@ -37,10 +37,6 @@ class KeyCaptureTest : public ::testing::Test {
     return n;
   }
 
-  SimPlatform sim_;
-  SimDesktop& desktop_ = sim_.desktop;
-  SimSystem& system_ = sim_.system;
-  Platform& platform_ = sim_.platform;
   std::atomic<bool> setupOpen_{false};
   KeyCapture capture_{platform_, setupOpen_};
 };
