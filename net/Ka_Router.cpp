@@ -55,14 +55,20 @@ int Ka_Router::send(uint16_t length, void* data, void* address, uint16_t flags, 
   (void)flags;
   if (!data || length == 0 || !address || !result) return -1;
   const UdpSocket::Handle s = handle_of(socket_);
-  const int sent = s == UdpSocket::kNone
-                       ? -1
-                       : UdpSocket::send_to(s, data, length, *static_cast<PeerAddress*>(address));
-  *static_cast<int*>(result) = sent;
+  // Each sending thread seals into a buffer of its own.
+  thread_local std::vector<uint8_t> envelope;
+  size_t wire_n = 0;
+  const uint8_t* wire = seal_.outgoing(static_cast<const uint8_t*>(data), length, envelope, &wire_n);
+  int sent = s == UdpSocket::kNone || !wire
+                 ? -1
+                 : UdpSocket::send_to(s, wire, static_cast<int>(wire_n), *static_cast<PeerAddress*>(address));
   if (sent > 0) {
-    bytes_.count_out(length);
+    bytes_.count_out(sent);
     packets_.count_packet_out();
   }
+  // The sender hears of its own datagram's length when the whole envelope went.
+  if (sent == static_cast<int>(wire_n)) sent = length;
+  *static_cast<int*>(result) = sent;
   return sent;
 }
 
@@ -83,6 +89,13 @@ bool Ka_Router::screen(UDP_Packet* packet) {
   return true;
 }
 
+bool Ka_Router::unseal(UDP_Packet* packet) {
+  GroupSeal::Refusal why;
+  if (seal_.incoming(*packet, &why)) return true;
+  seal_refused(packet->address, why);
+  return false;
+}
+
 void Ka_Router::worker_loop(PacketQueue* queue) {
   kaos::sleep_ms(1);
   std::srand(kaos::time_ms());
@@ -92,7 +105,8 @@ void Ka_Router::worker_loop(PacketQueue* queue) {
     std::unique_ptr<UDP_Packet> packet(raw);
     if (!packet || packet->is_stop_marker()) return;
     try {
-      if (screen(packet.get())) deliver(packet->port, packet.get(), packet->length, packet->data());
+      if (unseal(packet.get()) && screen(packet.get()))
+        deliver(packet->port, packet.get(), packet->length, packet->data());
     } catch (...) {
       if (kaos::thread_exiting()) throw;
       // a packet whose delivery fails is dropped; the worker goes on
@@ -107,7 +121,9 @@ bool Ka_Router::enqueue(uint16_t port, const PeerAddress& address, int length, c
     ++dropped_;
     return false;
   }
-  queue_.push_back(new UDP_Packet(address, port, data, length));
+  auto* packet = new UDP_Packet(address, port, data, length);
+  packet->arrived_ms = seal_.steady_now();
+  queue_.push_back(packet);
   return true;
 }
 

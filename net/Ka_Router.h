@@ -8,6 +8,10 @@
 // are dropped and counted (dropped_packets()), so a flood cannot eat the memory.
 // Datagrams that cannot be a message (shorter than a header, or with an invalid
 // marker) are counted and never reach the dispatch.
+//
+// With a group key (seal().set_key) every datagram leaves sealed and only sealed
+// ones that open with the key come in (GroupSeal); the others are counted and
+// reported to seal_refused, on the worker thread.
 
 #include <atomic>
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include "foundation/MutexGate.h"
 #include "foundation/Observers.h"
 #include "foundation/Thread.h"
+#include "net/GroupSeal.h"
 #include "net/KaLineStats.h"
 #include "net/PeerAddress.h"
 #include "net/UDP_Packet.h"
@@ -61,6 +66,8 @@ class Ka_Router {
   virtual void idle_hook() {}
   virtual void receive_loop();
   virtual void port_closed(uint16_t port) { (void)port; }
+  // A datagram from `from` was refused by the seals (worker thread).
+  virtual void seal_refused(const PeerAddress& from, GroupSeal::Refusal why) { (void)from, (void)why; }
 
   // 0, -1 no socket, -2 the port cannot be bound (taken): the caller tries the next.
   int open(uint16_t port);
@@ -79,6 +86,8 @@ class Ka_Router {
 
   Ka_MessageDispatch* dispatch() { return dispatch_.get(); }
   KaLineStats& byte_stats() { return bytes_; }
+  // The group key and what the seals refused.
+  GroupSeal& seal() { return seal_; }
   KaLineStats& packet_stats() { return packets_; }
 
   // Datagrams dropped because the worker queue was full.
@@ -97,6 +106,8 @@ class Ka_Router {
  private:
   // False when the packet must not reach deliver (counted).
   bool screen(UDP_Packet* packet);
+  // False when the seals refuse the packet; a sealed one is opened in place.
+  bool unseal(UDP_Packet* packet);
   void start_threads();
   void wake_receiver();
   void drain_queue();
@@ -109,6 +120,7 @@ class Ka_Router {
   std::atomic<uint16_t> port_{kInitialPort};
   KaLineStats bytes_;
   KaLineStats packets_;
+  GroupSeal seal_;
   PacketQueue queue_;
   MutexGate life_gate_;  // open/start/stop/close from several threads
   std::atomic<uint32_t> dropped_{0};

@@ -163,6 +163,8 @@ void Settings::resetToConstruction() {
   passClicksHotkey = Key();
   multipleInstances = sendOnly = acceptAnyPeer = distinguishLR = maximizerEnabled = alwaysOnTop = proxyEnabled = 0;
   proxy = "", proxyUname = "";
+  groupKey = "";
+  unameInClear_ = groupKeyInClear_ = false;
   snapToGrid = 1;
   lastX = -1, lastY = -1, lastZ = 0;
   hasStartupCmd = 0, startupCmd = "", startupCmdDelay = 0, startupDue = 0;
@@ -236,6 +238,7 @@ bool Settings::loadSettings() {
   clickers.loadSettings(in);
   readOverlay(in);
   sounds.loadSettings(in);
+  protectSecretsInFile();
   return true;
 }
 
@@ -265,6 +268,7 @@ void Settings::readGeneral(const SettingsReader& in) {
   multipleInstances = in.flag(kGeneral, "multiple_instances", "0");
   sendOnly = in.flag(kGeneral, "send_only", "0");
   acceptAnyPeer = in.flag(kGeneral, "accept_any_peer", "0");
+  groupKey = clearText(in.get(kGeneral, "group_key", ""), &groupKeyInClear_).c_str();
   alwaysOnTop = in.flag(kGeneral, "always_on_top", "0");
   maximizerEnabled = in.flag(kGeneral, "maximizer_enabled", "0");
   proxyEnabled = in.flag(kGeneral, "proxy_enabled", "0");
@@ -313,7 +317,7 @@ void Settings::readStartup(const SettingsReader& in) {
 void Settings::readProxy(const SettingsReader& in) {
   proxy = in.get(kGeneral, "proxy", "");
   if (proxy.empty()) proxyEnabled = 0;
-  proxyUname = clearUname(in.get(kGeneral, "proxy_uname", "")).c_str();
+  proxyUname = clearText(in.get(kGeneral, "proxy_uname", ""), &unameInClear_).c_str();
 }
 
 void Settings::readModeKeys(const SettingsReader& in) {
@@ -422,23 +426,36 @@ std::string Settings::adjustedAction(const std::string& action, ISystem* system)
   return out;
 }
 
-std::string Settings::clearUname(const char* stored) const {
+std::string Settings::clearText(const char* stored, bool* inClear) const {
   const std::string text = stored ? stored : "";
   std::vector<uint8_t> bytes;
   std::string clear;
-  // Anything that is not our protected text was written by an older save in clear;
-  // it is written protected next time.
+  *inClear = false;
   if (platform_.secrets && from_hex(text, bytes) && platform_.secrets->unprotect(bytes, clear))
     return clear;
+  // Anything that is not our protected text was typed in by hand or written by an
+  // older save, in clear.
+  *inClear = !text.empty();
   return text;
+}
+
+void Settings::protectSecretsInFile() {
+  // Only where protection works: the file keeps what it has rather than lose a secret.
+  if (unameInClear_) {
+    const std::string hex = protectedText(proxyUname);
+    if (!hex.empty() && rewriteKey(kGeneral, "proxy_uname", hex)) unameInClear_ = false;
+  }
+  if (groupKeyInClear_) {
+    const std::string hex = protectedText(groupKey);
+    if (!hex.empty() && rewriteKey(kGeneral, "group_key", hex)) groupKeyInClear_ = false;
+  }
 }
 
 // ---------------------------------------------------------------- save
 
-std::string Settings::protectedUname() const {
+std::string Settings::protectedText(const KaString& secret) const {
   std::vector<uint8_t> bytes;
-  if (proxyUname.empty() || !platform_.secrets ||
-      !platform_.secrets->protect(proxyUname.c_str(), bytes))
+  if (secret.empty() || !platform_.secrets || !platform_.secrets->protect(secret.c_str(), bytes))
     return "";
   return to_hex(bytes);
 }
@@ -457,12 +474,16 @@ bool Settings::saveSettings() {
 }
 
 bool Settings::saveLastPosition(int32_t x, int32_t y, int32_t z) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%" PRId32 ",%" PRId32 ",%" PRId32, x, y, z);
+  return rewriteKey(kGeneral, "last_position", buf);
+}
+
+bool Settings::rewriteKey(const char* section, const char* key, const std::string& value) {
   IniFileDB db;
   const std::string path = settingsPath();
   if (!db.load(path.c_str())) return false;
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%" PRId32 ",%" PRId32 ",%" PRId32, x, y, z);
-  db.set(kGeneral, "last_position", buf);
+  db.set(section, key, value.c_str());
   return db.save(path.c_str());
 }
 
@@ -483,12 +504,13 @@ void Settings::writeGeneral(IniFileDB& db) {
   set("multiple_instances", flag_text(multipleInstances));
   set("send_only", flag_text(sendOnly));
   set("accept_any_peer", flag_text(acceptAnyPeer));
+  set("group_key", protectedText(groupKey));
   set("distinguish_lr", flag_text(distinguishLR));
   set("maximizer_enabled", flag_text(maximizerEnabled));
   set("always_on_top", flag_text(alwaysOnTop));
   set("proxy_enabled", flag_text(proxyEnabled));
   set("proxy", proxy.c_str());
-  set("proxy_uname", protectedUname());
+  set("proxy_uname", protectedText(proxyUname));
   set("snap_to_grid", flag_text(snapToGrid));
   std::snprintf(buf, sizeof buf, "%" PRId32 ",%" PRId32 ",0", lastX, lastY);
   set("last_position", buf);

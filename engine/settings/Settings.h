@@ -6,8 +6,10 @@
 // program knows. A save replaces the file in one step: a failed save leaves the old
 // file as it was.
 //
-// The proxy credentials never reach the file in clear: they are protected for the
-// current user and written as hexadecimal digits.
+// The secrets (the proxy credentials and the group key) never reach the file in
+// clear: they are protected for the current user and written as hexadecimal digits.
+// A secret found in clear (typed into the file by hand, or left by an older save) is
+// used, and written protected into the file at once.
 
 #include <cstdint>
 #include <string>
@@ -84,6 +86,9 @@ class Settings {
   // Links from any address, not only from this machine, private networks and the
   // addresses the user connected to.
   uint8_t acceptAnyPeer = 0;
+  // The group's key text, typed alike on every PC of the group; empty: no key, the
+  // links are not sealed. In clear in memory only.
+  KaString groupKey;
   uint8_t distinguishLR = 0;
   uint8_t maximizerEnabled = 0;
   uint8_t alwaysOnTop = 0;
@@ -163,13 +168,20 @@ class Settings {
   void writeLists(IniFileDB& db);
   void writeOverride(IniFileDB& db);
 
-  // Hex of the protected credentials; empty when there is nothing to write or the
-  // system cannot protect them (clear text is never the fallback).
-  std::string protectedUname() const;
-  // The credentials from the file: protected hex turned back, anything else as it stands.
-  std::string clearUname(const char* stored) const;
+  // Hex of a protected secret; empty when there is nothing to write or the system
+  // cannot protect it (clear text is never the fallback).
+  std::string protectedText(const KaString& secret) const;
+  // A secret from the file: protected hex turned back, anything else as it stands
+  // (*inClear then says so, for a text that is not empty).
+  std::string clearText(const char* stored, bool* inClear) const;
+  // Writes the secrets that were found in clear protected into the file.
+  void protectSecretsInFile();
+  // Sets one key of the file as it is; false when it cannot be read or written.
+  bool rewriteKey(const char* section, const char* key, const std::string& value);
 
   Platform& platform_;
   bool firstRun_ = true;
+  bool unameInClear_ = false;
+  bool groupKeyInClear_ = false;
   uint8_t boostPerformance_ = 0;
 };

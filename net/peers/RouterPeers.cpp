@@ -8,13 +8,18 @@
 #include "engine/settings/SoundIds.h"
 #include "foundation/Observers.h"
 #include "foundation/TextCase.h"
+#include "net/GroupKey.h"
 #include "net/Ka_MessageDispatch.h"
 #include "net/peers/CloneMessages.h"
 #include "net/peers/Vantrell_Handler.h"
 
-RouterPeers::RouterPeers(CentralCore& core) : core_(core), router_(core, &timer_) { timer_.start(); }
+RouterPeers::RouterPeers(CentralCore& core) : core_(core), router_(core, &timer_) {
+  timer_.start();
+  core_.settings().groupKey.changes().add(new PokeObserver<RouterPeers>(this, &RouterPeers::applyGroupKey));
+}
 
 RouterPeers::~RouterPeers() {
+  delete core_.settings().groupKey.changes().remove_by_target(this);
   router_.detach_engine();
   router_.stop();
   router_.close();
@@ -23,10 +28,26 @@ RouterPeers::~RouterPeers() {
 
 std::string RouterPeers::hostAddress() { return Ka_Router::local_address(); }
 
-// Opening closes an old socket first and starts the router on the new one.
+// Opening closes an old socket first and starts the router on the new one; the key
+// is in place before the first datagram can come.
 int RouterPeers::bindPort(int32_t port) {
   if (port <= 0 || port > 0xFFFF) return -2;
+  applyGroupKey();
   return router_.open(static_cast<uint16_t>(port));
+}
+
+void RouterPeers::applyGroupKey() {
+  const std::string text = core_.settings().groupKey.c_str();
+  std::lock_guard<std::mutex> lock(keyGate_);
+  if (keyApplied_ && text == keyText_) return;
+  std::shared_ptr<const GroupKey> key = GroupKey::derive(text);
+  if (!text.empty() && !key) {
+    key = GroupKey::unshared();
+    core_.texts().statusText = "The group key could not be made: no peer can link";
+  }
+  router_.seal().set_key(std::move(key));
+  keyText_ = text;
+  keyApplied_ = true;
 }
 
 void RouterPeers::startRouter() {

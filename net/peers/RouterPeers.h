@@ -2,9 +2,13 @@
 // The engine's peers on the real network: a VantrellRouter with its own timer (for
 // the links' pings and time-outs), the socket's binding at start, the engine's
 // messages to every peer, and connecting to a peer by "host:port".
+//
+// The settings' group key is made into the router's key before the socket opens,
+// and again whenever the setting changes.
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "engine/IPeers.h"
@@ -48,6 +52,11 @@ class RouterPeers : public IPeers {
 
   VantrellRouter& router() { return router_; }
 
+  // Makes the settings' group key text into the router's key, unless that text is
+  // the one in use already. A text that cannot be made into a key leaves this PC
+  // sealed with a key nobody has: no link, rather than one in clear.
+  void applyGroupKey();
+
  private:
   int onLinkLost(MsgArgs* args);
   int onAutoLinkLost(MsgArgs* args);
@@ -56,4 +65,7 @@ class RouterPeers : public IPeers {
   KaTimer timer_;  // outlives the router, whose dispatch ticks on it
   VantrellRouter router_;
   std::atomic<bool> autoUp_{false};
+  std::mutex keyGate_;
+  std::string keyText_;  // the text the router's key was made from
+  bool keyApplied_ = false;
 };

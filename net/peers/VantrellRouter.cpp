@@ -94,6 +94,12 @@ void VantrellRouter::port_closed(uint16_t port) {
   name_.clear();
 }
 
+void VantrellRouter::seal_refused(const PeerAddress& from, GroupSeal::Refusal why) {
+  Ka_MessageDispatch* d = dispatch();
+  if (!attached_ || !d || !refusals_.note(from, why, d->now())) return;
+  core_.texts().statusText = KeyRefusals::status_text(from, why).c_str();
+}
+
 std::string VantrellRouter::factory_name() {
   std::lock_guard<std::mutex> lock(name_gate_);
   return name_;

@@ -8,6 +8,9 @@
 // move and, every fifth time, rebuilds its status line. It runs under the peer lock,
 // so no link can go away underneath it. A change of the engine's station name is
 // announced to every peer.
+//
+// A peer refused for its group key is told on the engine's status line (KeyRefusals
+// keeps that rare) and in the status of its link, if this PC has one to it.
 
 #include <cstdint>
 #include <deque>
@@ -17,6 +20,7 @@
 #include <string>
 
 #include "net/Ka_Router.h"
+#include "net/peers/KeyRefusals.h"
 
 class CentralCore;
 class Vantrell_Handler;
@@ -36,6 +40,7 @@ class VantrellRouter : public Ka_Router {
   void port_opened(uint16_t port) override;
   void register_names() override;
   void port_closed(uint16_t port) override;
+  void seal_refused(const PeerAddress& from, GroupSeal::Refusal why) override;
   // The factory: [result slot, peer address].
   int16_t create_handler(void* result, void* address);
 
@@ -53,6 +58,7 @@ class VantrellRouter : public Ka_Router {
   void for_each_peer(Vantrell_Handler* except, const std::function<void(Vantrell_Handler&)>& f);
 
   CentralCore& core() { return core_; }
+  KeyRefusals& key_refusals() { return refusals_; }
   // Whether received messages may still reach the engine (off once the engine goes).
   bool engine_attached() const { return attached_.load(); }
   void detach_engine() { attached_ = false; }
@@ -74,4 +80,5 @@ class VantrellRouter : public Ka_Router {
   std::mutex name_gate_;
   std::string name_;
   std::string own_name_;
+  KeyRefusals refusals_;
 };

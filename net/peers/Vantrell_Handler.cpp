@@ -155,6 +155,12 @@ void Vantrell_Handler::refresh_status() {
   KaLineStats& s = *stats();
   s.sample();
   char text[128];
+  GroupSeal::Refusal why;
+  if (router_.key_refusals().recent(address(), now(), &why)) {
+    std::snprintf(text, sizeof text, "refused: %s\n", KeyRefusals::reason_text(why));
+    status_line = text;
+    return;
+  }
   std::snprintf(text, sizeof text, "ping( %6.2lf ms )  %04.0lf( %04.0lf ) Bps\n",
                 static_cast<double>(latency().value()), s.bytes_in_rate.value(), s.bytes_out_rate.value());
   status_line = text;

@@ -16,7 +16,7 @@ namespace {
 using SettingsTest = SettingsFixture;
 
 // Every section and key, in the order a save writes them, with values that a save
-// writes back exactly. @UNAME@ stands for the protected credentials.
+// writes back exactly. @UNAME@ and @GROUPKEY@ stand for the protected secrets.
 const char* const kCompleteFile =
     "[general]\n"
     "version=1923\n"
@@ -30,6 +30,7 @@ const char* const kCompleteFile =
     "multiple_instances=1\n"
     "send_only=0\n"
     "accept_any_peer=1\n"
+    "group_key=@GROUPKEY@\n"
     "distinguish_lr=1\n"
     "maximizer_enabled=1\n"
     "always_on_top=0\n"
@@ -152,16 +153,17 @@ const char* const kCompleteFile =
     "toggle_me=121.4\n"
     "\n";
 
-std::string complete_file(const std::string& uname_hex) {
+std::string complete_file(const std::string& uname_hex, const std::string& group_key_hex) {
   std::string text = kCompleteFile;
   text.replace(text.find("@UNAME@"), 7, uname_hex);
+  text.replace(text.find("@GROUPKEY@"), 10, group_key_hex);
   return text;
 }
 
 Key k(uint32_t code, int32_t bits) { return Key(code, static_cast<uint32_t>(bits), bits); }
 
 TEST_F(SettingsTest, CompleteFileSurvivesLoadAndSaveByteForByte) {
-  const std::string text = complete_file(hex_protected("bob:secret"));
+  const std::string text = complete_file(hex_protected("bob:secret"), hex_protected("our group"));
   Settings& s = load(text);
   EXPECT_FALSE(s.firstRun());
   ASSERT_TRUE(s.saveSettings());
@@ -170,7 +172,7 @@ TEST_F(SettingsTest, CompleteFileSurvivesLoadAndSaveByteForByte) {
 
 TEST_F(SettingsTest, CompleteFileLoadsIntoTheValuesAndTables) {
   system_.now = 5000;
-  Settings& s = load(complete_file(hex_protected("bob:secret")));
+  Settings& s = load(complete_file(hex_protected("bob:secret"), hex_protected("our group")));
   EXPECT_EQ(s.port, 1321);
   EXPECT_STREQ(s.name.c_str(), "station-one");
   EXPECT_EQ(s.acceptAnyPeer, 1);
@@ -178,6 +180,7 @@ TEST_F(SettingsTest, CompleteFileLoadsIntoTheValuesAndTables) {
   EXPECT_EQ(system_.timer_calls, std::vector<bool>{true});
   EXPECT_EQ(s.passClicksHotkey, k(112, 4));
   EXPECT_STREQ(s.proxyUname.c_str(), "bob:secret");
+  EXPECT_STREQ(s.groupKey.c_str(), "our group");
   EXPECT_EQ(s.lastX, 100);
   EXPECT_EQ(s.lastY, 200);
   EXPECT_EQ(s.startupDue, 5000u + 7000u);
@@ -653,7 +656,14 @@ TEST_F(SettingsTest, ProxyCredentialsAreNeverWrittenInClear) {
   EXPECT_STREQ(back.proxyUname.c_str(), "bob:hunter2");
 }
 
-TEST_F(SettingsTest, PlainCredentialsAreReadAndWrittenProtected) {
+// Both secrets of the file: the proxy credentials and the group key.
+struct Secret {
+  const char* key;
+  KaString Settings::*value;
+};
+const Secret kSecrets[] = {{"proxy_uname", &Settings::proxyUname}, {"group_key", &Settings::groupKey}};
+
+TEST_F(SettingsTest, PlainSecretsAreUsedAndWrittenProtectedAtOnce) {
   struct Case {
     std::string stored;
     std::string clear;
@@ -671,17 +681,44 @@ TEST_F(SettingsTest, PlainCredentialsAreReadAndWrittenProtected) {
       {theirs_hex, theirs_hex},  // another user's: not ours to read
       {"", ""},
   };
-  for (const Case& c : cases) {
-    Settings& s = load("[general]\nversion=1923\nproxy_uname=" + c.stored + "\n");
-    EXPECT_EQ(s.proxyUname.c_str(), c.clear);
-    ASSERT_TRUE(s.saveSettings());
-    const std::string written = saved("general", "proxy_uname");
-    if (c.clear.empty()) {
-      EXPECT_EQ(written, "");
-    } else {
-      EXPECT_EQ(written, hex_protected(c.clear)) << c.stored;
+  for (const Secret& secret : kSecrets) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(secret.key) + "=" + c.stored);
+      Settings& s = load("[general]\nversion=1923\nname=pc\n" + std::string(secret.key) + "=" + c.stored + "\n");
+      EXPECT_EQ((s.*secret.value).c_str(), c.clear);
+      // Loading alone has put it into the file protected, the rest untouched.
+      EXPECT_EQ(saved("general", secret.key), c.clear.empty() ? c.stored : hex_protected(c.clear));
+      EXPECT_EQ(saved("general", "name"), "pc");
+      if (!c.clear.empty()) {
+        EXPECT_EQ(file_text().find(c.clear), std::string::npos);
+      }
+      ASSERT_TRUE(s.saveSettings());
+      EXPECT_EQ(saved("general", secret.key), c.clear.empty() ? "" : hex_protected(c.clear));
     }
   }
+}
+
+TEST_F(SettingsTest, PlainSecretsThatCannotBeProtectedStayInTheFileAsTheyWere) {
+  secrets_.fail_protect = true;
+  const std::string text = "[general]\nversion=1923\nproxy_uname=bob:hunter2\ngroup_key=our group\n";
+  Settings& s = load(text);
+  EXPECT_STREQ(s.proxyUname.c_str(), "bob:hunter2");
+  EXPECT_STREQ(s.groupKey.c_str(), "our group");
+  EXPECT_EQ(file_text(), text);
+}
+
+TEST_F(SettingsTest, GroupKeyIsNeverWrittenInClear) {
+  Settings s(platform_);
+  s.groupKey = "correct horse battery";
+  ASSERT_TRUE(s.saveSettings());
+  EXPECT_EQ(file_text().find("horse"), std::string::npos);
+  EXPECT_EQ(saved("general", "group_key"), hex_protected("correct horse battery"));
+  Settings& back = load(file_text());
+  EXPECT_STREQ(back.groupKey.c_str(), "correct horse battery");
+  secrets_.fail_protect = true;
+  ASSERT_TRUE(back.saveSettings());
+  EXPECT_EQ(saved("general", "group_key"), "");
+  EXPECT_EQ(file_text().find("horse"), std::string::npos);
 }
 
 TEST_F(SettingsTest, CredentialsThatCannotBeProtectedAreNotWritten) {
