@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -56,10 +57,18 @@ class RecordingMouse : public IMouse {
   std::vector<Mouse> mice_;
 };
 
+// The group key every Pc of this test program holds: CTest runs the peer tests a
+// second time with VANTRELL_TEST_GROUP_KEY set, so that each of them also shows the
+// group working over sealed links. Empty (plain links) when it is not set.
+inline std::string testGroupKey() {
+  const char* key = std::getenv("VANTRELL_TEST_GROUP_KEY");
+  return key ? key : "";
+}
+
 // One PC: an engine with its game windows and a router on the first free port from 47500 up.
 class Pc : SimMachine {
  public:
-  explicit Pc(int games) {
+  explicit Pc(int games, const std::string& groupKey = testGroupKey()) {
     // Clone identifiers come from the clock: PCs whose clocks agree to the
     // millisecond would name their windows alike.
     static uint32_t serial = 0;
@@ -72,6 +81,7 @@ class Pc : SimMachine {
     mouse_ = mouse.get();
     core_->mouse().install(std::move(mouse));
     core_->modes().active = true;
+    core_->settings().groupKey = groupKey.c_str();
     core_->keyCapture().installHook();
     auto peers = std::make_unique<RouterPeers>(*core_);
     peers_ = peers.get();

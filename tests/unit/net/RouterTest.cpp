@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/GroupKey.h"
 #include "net/INetSession.h"
 #include "net/Ka_MessageDispatch.h"
 #include "net/Ka_MessageHandler.h"
@@ -72,6 +73,14 @@ class ProbeRouter : public Ka_Router {
     lock.unlock();
     return Ka_Router::deliver(port, packet, length, data);
   }
+  void seal_refused(const PeerAddress& from, GroupSeal::Refusal why) override {
+    std::lock_guard<std::mutex> lock(m_);
+    refusals_.push_back({from.port(), why});
+  }
+  std::vector<std::pair<uint16_t, GroupSeal::Refusal>> refusals() {
+    std::lock_guard<std::mutex> lock(m_);
+    return refusals_;
+  }
   void port_opened(uint16_t port) override { hooks_.push_back("opened " + std::to_string(port)); }
   void port_closed(uint16_t port) override { hooks_.push_back("closed " + std::to_string(port)); }
 
@@ -117,6 +126,7 @@ class ProbeRouter : public Ka_Router {
   std::deque<Seen> seen_;
   size_t count_ = 0;
   std::vector<std::string> hooks_;
+  std::vector<std::pair<uint16_t, GroupSeal::Refusal>> refusals_;
 };
 
 class PlainHandler : public Ka_MessageHandler {
@@ -375,4 +385,113 @@ TEST(Ka_Router, AnAttachedHandlerSendsThroughTheRouterUntilItCloses) {
   EXPECT_TRUE(a.dispatch()->is_recently_closed(4321));
   EXPECT_EQ(h.send_requests().count(), 0);
   EXPECT_FALSE(b.wait_for_type(54).bytes.empty());
+}
+
+// ---------------------------------------------------------------- group keys
+
+namespace {
+
+std::shared_ptr<const GroupKey> group_key(const char* text) {
+  static const std::shared_ptr<const GroupKey> ours = GroupKey::derive("our group");
+  static const std::shared_ptr<const GroupKey> theirs = GroupKey::derive("their group");
+  return std::string(text) == "our group" ? ours : theirs;
+}
+
+// A socket of the test's own on a free port, which takes what a router sends it.
+class Tap {
+ public:
+  Tap() : s_(UdpSocket::open()) {
+    INetSession::instance();
+    for (uint16_t p = 43000; p < 43500 && port_ == 0; ++p)
+      if (UdpSocket::bind_any(s_, p)) port_ = p;
+    UdpSocket::set_receive_timeout(s_, 200);
+  }
+  ~Tap() { UdpSocket::close(s_); }
+  uint16_t port() const { return port_; }
+  Bytes take() {
+    std::vector<uint8_t> buffer(Ka_Router::kReceiveBufferSize);
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < end) {
+      PeerAddress from;
+      UdpSocket::Failure failure;
+      const int n = UdpSocket::receive_from(s_, buffer.data(), static_cast<int>(buffer.size()), &from, &failure);
+      if (n > 0) return Bytes(buffer.begin(), buffer.begin() + n);
+    }
+    return {};
+  }
+  void send(uint16_t port, const Bytes& bytes) {
+    UdpSocket::send_to(s_, bytes.data(), static_cast<int>(bytes.size()), PeerAddress("127.0.0.1", port));
+  }
+
+ private:
+  UdpSocket::Handle s_;
+  uint16_t port_ = 0;
+};
+
+}  // namespace
+
+TEST(Ka_Router, RoutersWithTheSameKeyExchangeSealedDatagrams) {
+  ProbeRouter a, b;
+  a.seal().set_key(group_key("our group"));
+  b.seal().set_key(group_key("our group"));
+  const uint16_t pa = open_free(a), pb = open_free(b, pa + 1);
+  const Bytes ping = message(200, {1, 2, 3, 4, 5});
+  // The sender hears of its datagram's own length; the wire carries the envelope.
+  ASSERT_EQ(send_via(a, ping, pb), static_cast<int>(ping.size()));
+  EXPECT_EQ(b.wait_for_type(200).bytes, ping);
+  EXPECT_EQ(a.byte_stats().bytes_out.value(), static_cast<int>(ping.size() + LinkSeal::kOverhead));
+  EXPECT_EQ(b.byte_stats().bytes_in.value(), static_cast<int>(ping.size() + LinkSeal::kOverhead));
+  const Bytes pong = message(201, {9});
+  ASSERT_EQ(send_via(b, pong, pa), static_cast<int>(pong.size()));
+  EXPECT_EQ(a.wait_for_type(201).bytes, pong);
+  EXPECT_EQ(b.seal().refused_total(), 0u);
+}
+
+TEST(Ka_Router, AKeyedRouterTakesNothingButItsOwnKeysEnvelopes) {
+  ProbeRouter keyed, plain, other;
+  keyed.seal().set_key(group_key("our group"));
+  other.seal().set_key(group_key("their group"));
+  const uint16_t pk = open_free(keyed), pp = open_free(plain, pk + 1), po = open_free(other, pp + 1);
+  RawSender raw;
+  send_via(plain, message(400, {1}), pk);
+  send_via(other, message(401, {2}), pk);
+  raw.send(pk, Bytes(40, 0xFF));  // the tag's first byte, then nothing of an envelope
+  // And the other way round: a plain router takes no envelope.
+  send_via(keyed, message(402, {3}), pp);
+  ASSERT_TRUE(eventually([&] { return keyed.seal().refused_total() == 3 && plain.seal().refused_total() == 1; },
+                         kPatience));
+  using R = GroupSeal::Refusal;
+  EXPECT_EQ(keyed.seal().refused(R::NotSealed), 2u);
+  EXPECT_EQ(keyed.seal().refused(R::DoesNotOpen), 1u);
+  EXPECT_EQ(plain.seal().refused(R::NoKeyHere), 1u);
+  EXPECT_EQ(keyed.count(), 0u);
+  EXPECT_EQ(plain.count(), 0u);
+  EXPECT_EQ(keyed.malformed_packets(), 0u);  // refused before they could be judged as messages
+  // Who was refused and why, in no particular order (three senders).
+  auto told = keyed.refusals();
+  auto expected = std::vector<std::pair<uint16_t, R>>{{pp, R::NotSealed}, {po, R::DoesNotOpen}, {0, R::NotSealed}};
+  for (auto& [port, why] : told)
+    if (port != pp && port != po) port = 0;  // the raw socket's port
+  std::sort(expected.begin(), expected.end());
+  std::sort(told.begin(), told.end());
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(plain.refusals(), (std::vector<std::pair<uint16_t, R>>{{pk, R::NoKeyHere}}));
+}
+
+TEST(Ka_Router, ARecordedEnvelopeSentAgainIsRefusedAsAReplay) {
+  ProbeRouter a, b;
+  a.seal().set_key(group_key("our group"));
+  b.seal().set_key(group_key("our group"));
+  open_free(a);
+  const uint16_t pb = open_free(b, a.port() + 1);
+  Tap tap;
+  ASSERT_NE(tap.port(), 0);
+  send_via(a, message(410, {4, 2}), tap.port());
+  const Bytes recorded = tap.take();
+  ASSERT_EQ(recorded.size(), message(410, {4, 2}).size() + LinkSeal::kOverhead);
+  tap.send(pb, recorded);
+  EXPECT_EQ(b.wait_for_type(410).bytes, message(410, {4, 2}));
+  for (int i = 0; i < 3; ++i) tap.send(pb, recorded);
+  ASSERT_TRUE(eventually([&] { return b.seal().refused(GroupSeal::Refusal::Replayed) == 3; }, kPatience));
+  EXPECT_EQ(b.count(), 1u);
 }

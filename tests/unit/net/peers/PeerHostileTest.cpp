@@ -1,6 +1,6 @@
 // A running engine under hostile datagrams: random bytes, wrong markers, declared
-// lengths that lie, forged link ids, unknown types, every clone body cut short, and a
-// flood. Nothing crashes, what waits stays bounded, a forged key is never typed, and
+// lengths that lie, forged link ids, unknown types, false envelopes, every clone body
+// cut short, and a flood (also with a group key: see tests/unit/CMakeLists.txt). Nothing crashes, what waits stays bounded, a forged key is never typed, and
 // a real key typed on the linked PC still arrives afterwards exactly once.
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ TEST_F(PeerTest, RunningEngineSurvivesHostileDatagramsAndStillTypesARealKey) {
   const Bytes forgedKey = packet(forgedLink, clone_msg::kKey, body({0x60000001u, WM_KEYDOWN, 'Z', 0x2C0001u, 0}));
   for (int i = 0; i < 20; ++i) stranger.send(forgedKey);
   for (int i = 0; i < 3000; ++i) {
-    switch (i % 6) {
+    switch (i % 7) {
       case 0: stranger.send(random_bytes(rng, rng() % 1500)); break;
       case 1: {  // wrong marker
         Bytes p = packet(0, clone_msg::kKey, random_bytes(rng, 24));
@@ -88,6 +88,13 @@ TEST_F(PeerTest, RunningEngineSurvivesHostileDatagramsAndStillTypesARealKey) {
       case 2: stranger.send(packet(0, kBodies[rng() % 15].type, random_bytes(rng, 8), 0xFFFF)); break;
       case 3: stranger.send(packet(0, kBodies[rng() % 15].type, random_bytes(rng, 40), 3)); break;
       case 4: stranger.send(packet(rng(), static_cast<uint16_t>(rng()), random_bytes(rng, rng() % 64))); break;
+      case 5: {  // a sealed envelope's tag, then random bytes
+        Bytes p = {0xFF, 'K', 'a', 'S', 'e', 'a', 'l', 0x01};
+        const Bytes tail = random_bytes(rng, rng() % 200);
+        p.insert(p.end(), tail.begin(), tail.end());
+        stranger.send(p);
+        break;
+      }
       default: stranger.send(packet(forgedLink, static_cast<uint16_t>(300 + rng() % 60000), random_bytes(rng, 16)));
     }
   }

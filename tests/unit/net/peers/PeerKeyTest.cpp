@@ -1,0 +1,160 @@
+// Engines with group keys over real UDP sockets on 127.0.0.1: a PC whose key is
+// another, or who has none where the others have one (and the other way round),
+// never gets a link: no handler for its datagrams, none of its windows, none of its
+// keys typed; both ends say why on the status line, and the link each opened says it
+// in its status. A recorded datagram of a keyed link sent again is refused and never
+// typed twice.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/UdpSocket.h"
+#include "tests/support/PeerPc.h"
+
+namespace {
+
+using namespace winval;
+using R = GroupSeal::Refusal;
+
+std::string statusOf(Pc& pc) { return pc.core().texts().statusText.c_str(); }
+
+std::string linkStatus(Pc& from, Pc& to) {
+  std::string status;
+  from.withLinkTo(to, [&](Vantrell_Handler& h) { status = h.status_line.c_str(); });
+  return status;
+}
+
+size_t handlers(Pc& pc) { return pc.peers().router().dispatch()->handler_count(); }
+
+TEST_F(PeerTest, PcsWhoseKeysDifferNeverLink) {
+  struct Case {
+    const char* first;
+    const char* second;
+    R firstRefuses;   // why the first PC refuses the second's datagrams
+    R secondRefuses;
+  };
+  const Case cases[] = {
+      {"our group", "their group", R::DoesNotOpen, R::DoesNotOpen},
+      {"our group", "", R::NotSealed, R::NoKeyHere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.first + "' and '" + c.second + "'");
+    Pc a(1, c.first), b(2, c.second);
+    // Each opens a link of its own to the other: the other never answers it.
+    ASSERT_EQ(0, a.connect(b));
+    ASSERT_EQ(0, b.connect(a));
+    const std::string aSays = KeyRefusals::status_text(PeerAddress("127.0.0.1", b.port()), c.firstRefuses);
+    const std::string bSays = KeyRefusals::status_text(PeerAddress("127.0.0.1", a.port()), c.secondRefuses);
+    EXPECT_TRUE(eventually([&] { return statusOf(a) == aSays && statusOf(b) == bSays; }))
+        << statusOf(a) << " / " << statusOf(b);
+    const std::string aLink = std::string("refused: ") + KeyRefusals::reason_text(c.firstRefuses) + "\n";
+    EXPECT_TRUE(eventually([&] { return linkStatus(a, b) == aLink; })) << linkStatus(a, b);
+    // Only the links each opened itself; neither PC lists the other's windows.
+    EXPECT_EQ(handlers(a), 1u);
+    EXPECT_EQ(handlers(b), 1u);
+    a.typeDown('K');
+    b.typeDown('L');
+    settle();
+    EXPECT_TRUE(a.clonesOfKind(PeerWinClone::kKind).empty());
+    EXPECT_TRUE(b.clonesOfKind(PeerWinClone::kKind).empty());
+    for (WindowHandle w : b.windows()) EXPECT_TRUE(b.downs(w, 'K').empty());
+    EXPECT_TRUE(a.downs(a.windows().front(), 'L').empty());
+    EXPECT_GT(a.peers().router().seal().refused(c.firstRefuses), 0u);
+    EXPECT_GT(b.peers().router().seal().refused(c.secondRefuses), 0u);
+  }
+}
+
+TEST_F(PeerTest, AStrangersPcWithAnotherKeyGetsNoHandlerInAKeyedGroup) {
+  Pc a(1, "our group"), b(1, "our group"), c(1, "our group"), x(2, "their group");
+  ASSERT_TRUE(linkChain(a, b, c));
+  ASSERT_EQ(0, x.connect(b));
+  EXPECT_TRUE(eventually([&] { return b.peers().router().seal().refused(R::DoesNotOpen) > 0; }));
+  x.typeDown('X');
+  a.typeDown('A');
+  EXPECT_TRUE(receivedOnce(c, 'A'));
+  settle();
+  EXPECT_EQ(handlers(b), 2u);  // a and c
+  for (Pc* pc : {&a, &b, &c}) {
+    for (WindowHandle w : pc->windows()) EXPECT_TRUE(pc->downs(w, 'X').empty());
+  }
+  EXPECT_TRUE(x.clonesOfKind(PeerWinClone::kKind).empty());
+}
+
+// Sits between two PCs on a port of its own and passes their datagrams on, keeping
+// a copy of what goes from the first to the second.
+class Relay {
+ public:
+  Relay(int32_t from, int32_t to) : from_(static_cast<uint16_t>(from)), to_(static_cast<uint16_t>(to)) {
+    socket_ = UdpSocket::open();
+    for (uint16_t p = 47800; p < 47900 && port_ == 0; ++p)
+      if (UdpSocket::bind_any(socket_, p)) port_ = p;
+    UdpSocket::set_receive_timeout(socket_, 50);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~Relay() {
+    stop_ = true;
+    thread_.join();
+    UdpSocket::close(socket_);
+  }
+  uint16_t port() const { return port_; }
+  std::vector<std::vector<uint8_t>> recorded() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return recorded_;
+  }
+  void resend(const std::vector<uint8_t>& d) { sendTo(to_, d); }
+
+ private:
+  void run() {
+    std::vector<uint8_t> buffer(Ka_Router::kReceiveBufferSize);
+    while (!stop_) {
+      PeerAddress from;
+      UdpSocket::Failure failure;
+      const int n = UdpSocket::receive_from(socket_, buffer.data(), static_cast<int>(buffer.size()), &from, &failure);
+      if (n <= 0) continue;
+      const std::vector<uint8_t> d(buffer.begin(), buffer.begin() + n);
+      if (from.port() == from_) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        recorded_.push_back(d);
+      }
+      sendTo(from.port() == from_ ? to_ : from_, d);
+    }
+  }
+  void sendTo(uint16_t port, const std::vector<uint8_t>& d) {
+    UdpSocket::send_to(socket_, d.data(), static_cast<int>(d.size()), PeerAddress("127.0.0.1", port));
+  }
+
+  uint16_t from_, to_;
+  UdpSocket::Handle socket_ = UdpSocket::kNone;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::vector<uint8_t>> recorded_;
+};
+
+TEST_F(PeerTest, RecordedDatagramsOfAKeyedLinkSentAgainAreRefusedAndNothingIsTypedTwice) {
+  Pc a(1, "our group"), b(2, "our group");
+  Relay relay(a.port(), b.port());
+  ASSERT_NE(relay.port(), 0);
+  ASSERT_EQ(0, a.peers().connectPeer("127.0.0.1:" + std::to_string(relay.port())));
+  ASSERT_TRUE(knows(b, a));
+  a.typeDown('R');
+  ASSERT_TRUE(receivedOnce(b, 'R'));
+  const auto recorded = relay.recorded();
+  ASSERT_FALSE(recorded.empty());
+  for (const auto& d : recorded) ASSERT_TRUE(LinkSeal::looks_sealed(d.data(), d.size()));
+  const uint32_t before = b.peers().router().seal().refused(R::Replayed);
+  for (const auto& d : recorded) relay.resend(d);
+  EXPECT_TRUE(eventually([&] {
+    return b.peers().router().seal().refused(R::Replayed) >= before + recorded.size();
+  })) << b.peers().router().seal().refused(R::Replayed) - before << " of " << recorded.size();
+  settle();
+  for (WindowHandle w : b.windows()) EXPECT_EQ(b.downs(w, 'R').size(), 1u);
+}
+
+}  // namespace
