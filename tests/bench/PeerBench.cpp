@@ -1,7 +1,8 @@
 // The delay a key takes across two hops of PCs: from the key entering the
 // broadcast on PC A to its post into the game window of PC C, passed on by PC B,
 // over real UDP sockets on 127.0.0.1 (each PC an engine on its own simulated
-// desktop). Median and 99th percentile are printed; nothing is asserted.
+// desktop). Median and 99th percentile are printed; nothing is asserted. Twice:
+// plain links (/0), and every PC with the same group key (/1).
 
 #include <benchmark/benchmark.h>
 
@@ -26,12 +27,13 @@ using Clock = std::chrono::steady_clock;
 
 // One PC with one game window and a router on the first free port from `from` up.
 struct Pc {
-  Pc(uint32_t now, int32_t from) {
+  Pc(uint32_t now, int32_t from, const char* groupKey) {
     // No settings file to find: the engine keeps its defaults.
     sim.system.folder = "/nonexistent/bench-peer-" + std::to_string(from);
     sim.system.now = now;  // clone identifiers come from the clock: each PC its own
     core = std::make_unique<CentralCore>(sim.platform);
     core->modes().active = true;
+    core->settings().groupKey = groupKey;
     auto made = std::make_unique<RouterPeers>(*core);
     peers = made.get();
     core->setPeers(std::move(made));
@@ -80,7 +82,8 @@ double stroke(Pc& a, Pc& c, uint32_t vk) {
 }
 
 void BM_KeyOverTwoHops(benchmark::State& state) {
-  Pc a(1000000, 48100), b(1000300, 48300), c(1000600, 48500);
+  const char* key = state.range(0) != 0 ? "bench group" : "";
+  Pc a(1000000, 48100, key), b(1000300, 48300, key), c(1000600, 48500, key);
   a.peers->connectPeer(b.address());
   b.peers->connectPeer(c.address());
   // The links are up once a key gets through.
@@ -109,9 +112,9 @@ void BM_KeyOverTwoHops(benchmark::State& state) {
   state.counters["median_ms"] = samples[samples.size() / 2];
   state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
   state.counters["lost"] = lost;
-  state.SetLabel("broadcast on A to the post into C's window, passed on by B");
+  state.SetLabel(std::string(*key ? "sealed" : "plain") + ": broadcast on A to the post into C's window, passed on by B");
 }
-BENCHMARK(BM_KeyOverTwoHops)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyOverTwoHops)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,17 @@
 // Datagrams per second through the router on loopback: a plain socket sends, the
-// receive thread queues, the worker hands each packet to a trivial handler.
+// receive thread queues, the worker hands each packet to a trivial handler. Twice:
+// plain datagrams (/0), and with a group key (/1), where the sender seals each one
+// and the worker opens it and checks it against the replay window.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
+#include "net/GroupKey.h"
+#include "net/GroupSeal.h"
 #include "net/INetSession.h"
 #include "net/Ka_Router.h"
 #include "net/MessageHeader.h"
@@ -33,6 +38,14 @@ class CountingRouter : public Ka_Router {
 void BM_RouterReceiveToHandler(benchmark::State& state) {
   INetSession::instance();
   CountingRouter router;
+  const bool keyed = state.range(0) != 0;
+  GroupSeal sender;
+  if (keyed) {
+    const auto key = GroupKey::derive("bench group");
+    router.seal().set_key(key);
+    sender.set_key(key);
+  }
+  std::vector<uint8_t> envelope;
   uint16_t port = 0;
   for (uint16_t p = 44000; p < 44500 && port == 0; ++p)
     if (router.open(p) == 0) port = p;
@@ -60,7 +73,9 @@ void BM_RouterReceiveToHandler(benchmark::State& state) {
       }
       std::this_thread::yield();
     }
-    if (UdpSocket::send_to(s, datagram, sizeof datagram, to) > 0) ++sent;
+    size_t n = 0;
+    const uint8_t* wire = sender.outgoing(datagram, sizeof datagram, envelope, &n);
+    if (UdpSocket::send_to(s, wire, static_cast<int>(n), to) > 0) ++sent;
   }
   // Let the worker finish what the kernel let through (it may drop some under load).
   for (int i = 0; i < 200 && router.delivered.load() < sent; ++i)
@@ -71,8 +86,10 @@ void BM_RouterReceiveToHandler(benchmark::State& state) {
   state.counters["sent"] = static_cast<double>(sent);
   state.counters["lost"] = static_cast<double>(sent - router.delivered.load());
   state.counters["queue_drops"] = static_cast<double>(router.dropped_packets());
+  state.counters["refused"] = static_cast<double>(router.seal().refused_total());
+  state.SetLabel(keyed ? "sealed" : "plain");
 }
-BENCHMARK(BM_RouterReceiveToHandler)->UseRealTime();
+BENCHMARK(BM_RouterReceiveToHandler)->Arg(0)->Arg(1)->UseRealTime();
 
 }  // namespace
 
