@@ -1,7 +1,8 @@
 // Datagrams per second through the router on loopback: a plain socket sends, the
 // receive thread queues, the worker hands each packet to a trivial handler. Twice:
 // plain datagrams (/0), and with a group key (/1), where the sender seals each one
-// and the worker opens it and checks it against the replay window.
+// and the worker opens it and checks it against the replay window. And the time the
+// group key takes to make from its text.
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +91,13 @@ void BM_RouterReceiveToHandler(benchmark::State& state) {
   state.SetLabel(keyed ? "sealed" : "plain");
 }
 BENCHMARK(BM_RouterReceiveToHandler)->Arg(0)->Arg(1)->UseRealTime();
+
+// What the group key costs at start (and when the user changes it): the password
+// hash that makes the key from its text.
+void BM_GroupKeyFromText(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(GroupKey::derive("our raid group"));
+}
+BENCHMARK(BM_GroupKeyFromText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -10,6 +10,7 @@ bit 30 on repeated key-downs and on key-ups, bit 31 on key-ups.
 """
 import os
 import random
+import re
 import time
 
 from e2e import (DOWN_MESSAGES, GAME_TITLE, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, WM_KEYDOWN, WM_KEYUP, Desktop,
@@ -423,7 +424,22 @@ def clean_exit():
             raise
 
 
-def two_pcs():
+def start_pc(d, general, clients=2):
+    """One PC: vantrell.exe with these general settings and `clients` demo windows."""
+    d.install(sounds=False)
+    d.write_settings(settings(general=general))
+    cs = d.start_clients(clients)
+    v = d.start_vantrell()
+    check(v.running(), f"{d.name}'s vantrell.exe ended at start")
+    return cs, v
+
+
+def group_key_setting(key):
+    """The group key as a user types it into the settings file; nothing for no key."""
+    return {"group_key": key} if key else {}
+
+
+def two_pcs(group_keys=(None, None)):
     """Two PCs, each a Wine prefix of its own on a display of its own with vantrell.exe
     and two demo windows; the second connects to the first over loopback. Each lists
     the other PC and that PC's windows (under the identifiers they have there), and
@@ -432,20 +448,12 @@ def two_pcs():
     with Desktop("two_pcs_1") as pc1, Desktop("two_pcs_2", prefix=os.environ["VANTRELL_PEER_PREFIX"]) as pc2:
         cs1, cs2, v1, v2 = [], [], None, None
         try:
-            pc1.install(sounds=False)
-            pc1.write_settings(settings(general={"port": "1320", "name": "first"}))
-            cs1 = pc1.start_clients(2)
-            v1 = pc1.start_vantrell()
-            check(v1.running(), "the first vantrell.exe ended at start")
+            cs1, v1 = start_pc(pc1, {"port": "1320", "name": "first", **group_key_setting(group_keys[0])})
             pc1.wait_kinds(v1, {KIND_WINDOW: 2})
             # The port it really bound: the search counts up from 1320 when that one is taken.
             port1 = v1.port()
-            pc2.install(sounds=False)
-            pc2.write_settings(settings(general={"port": "1420", "name": "second",
-                                                 "auto_connect": f"1,'127.0.0.1:{port1}'"}))
-            cs2 = pc2.start_clients(2)
-            v2 = pc2.start_vantrell()
-            check(v2.running(), "the second vantrell.exe ended at start")
+            cs2, v2 = start_pc(pc2, {"port": "1420", "name": "second", "auto_connect": f"1,'127.0.0.1:{port1}'",
+                                     **group_key_setting(group_keys[1])})
             say(f"first PC on port {port1}, second on port {v2.port()}")
 
             everything = {KIND_WINDOW: 2, KIND_PEER: 1, KIND_PEER_WINDOW: 2}
@@ -479,6 +487,64 @@ def two_pcs():
                 c_down = [m for m in seen if m.message == WM_KEYDOWN and m.wparam == ord("C")]
                 check(all(m.shift for m in c_down), f"Shift not seen by the window's thread with C: {c_down}")
             check(v1.running() and v2.running(), "a vantrell.exe ended")
+            for pc, key in zip((pc1, pc2), group_keys):
+                check_key_protected(pc, key)
+        except Failure:
+            pc1.dump(cs1, v1)
+            pc2.dump(cs2, v2)
+            raise
+
+
+def check_key_protected(d, key):
+    """The group key typed into the settings file in clear is there protected now."""
+    if not key:
+        return
+    with open(d.settings_path, "rb") as f:
+        text = f.read().decode("latin-1")
+    check(key not in text, f"the group key is still in clear in {d.name}'s settings file")
+    stored = re.search(r"^group_key=([0-9a-f]*)\r?$", text, re.M)
+    check(stored is not None and len(stored.group(1)) > 2 * len(key),
+          f"no protected group key in {d.name}'s settings file: {stored.group(0) if stored else None}")
+
+
+def two_pcs_keyed():
+    """The two PCs with the same group key on both: everything works as without."""
+    two_pcs(("our raid group", "our raid group"))
+
+
+def two_pcs_other_keys():
+    """Two PCs whose group keys differ, the second connecting to the first: neither
+    lists the other's windows, the first lists no peer at all and its status line
+    says the second has another key, and keys typed on either never reach the other."""
+    with Desktop("two_pcs_1") as pc1, Desktop("two_pcs_2", prefix=os.environ["VANTRELL_PEER_PREFIX"]) as pc2:
+        cs1, cs2, v1, v2 = [], [], None, None
+        try:
+            cs1, v1 = start_pc(pc1, {"port": "1320", "name": "first", "group_key": "our raid group"})
+            pc1.wait_kinds(v1, {KIND_WINDOW: 2})
+            port1 = v1.port()
+            cs2, v2 = start_pc(pc2, {"port": "1420", "name": "second", "auto_connect": f"1,'127.0.0.1:{port1}'",
+                                     "group_key": "another group"})
+            pc2.wait_kinds(v2, {KIND_WINDOW: 2})
+            refused = "refused: it has another group key"
+            pc1.wait(lambda: any(l.startswith("status: ") and refused in l for l in v1.lines()), 60,
+                     "the first PC's status line to say the second has another key")
+            say("first PC:", [l for l in v1.lines() if refused in l][0])
+            for typist, cs, others in ((pc1, cs1, cs2), (pc2, cs2, cs1)):
+                typist.click(cs[0])
+                since = now_us()
+                typist.tap("k")
+                typist.wait(lambda: any(m.wparam == ord("K") for m in cs[1].keys(since)), 20,
+                            f"the key in {typist.name}'s other window")
+                typist.settle(2.0)
+                for other in others:
+                    check(not other.keys(since), f"{other.desktop.name}'s window {other.index} got a key "
+                                                 f"from the PC with another key: {other.keys(since)}")
+            say("first PC's clones:", v1.clones())
+            say("second PC's clones:", v2.clones())
+            check(not v1.clones_of_kind(KIND_PEER) and not v1.clones_of_kind(KIND_PEER_WINDOW),
+                  "the first PC lists the PC with another key")
+            check(not v2.clones_of_kind(KIND_PEER_WINDOW), "the second PC lists the first PC's windows")
+            check(v1.running() and v2.running(), "a vantrell.exe ended")
         except Failure:
             pc1.dump(cs1, v1)
             pc2.dump(cs2, v2)
@@ -495,7 +561,7 @@ def stop(d, v):
 
 TESTS = {f.__name__: f for f in (broadcast, held_key, override_hotkey, do_not_pass, keymap, round_robin,
                                  single_instance, clone_removed, window_vanishes, bad_settings, missing_files,
-                                 clean_exit, two_pcs)}
+                                 clean_exit, two_pcs, two_pcs_keyed, two_pcs_other_keys)}
 
 if __name__ == "__main__":
     raise SystemExit(run(TESTS))

@@ -1,11 +1,14 @@
 // The router on Winsock: two routers exchange a packet over loopback both ways, and
-// a taken port refuses the bind.
+// a taken port refuses the bind; with the static libsodium of the Windows build, two
+// routers with one group key exchange sealed packets and one with another key is
+// refused.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "net/GroupKey.h"
 #include "net/INetSession.h"
 #include "net/Ka_Router.h"
 #include "net/MessageHeader.h"
@@ -80,4 +83,32 @@ TEST(RouterWin, TwoRoutersExchangeAPacketOverLoopback) {
 
   CountingRouter c(0);
   EXPECT_EQ(c.open(pa), -2);
+}
+
+TEST(RouterWin, RoutersWithOneGroupKeyExchangeSealedPacketsAndAnotherKeyIsRefused) {
+  const auto ours = GroupKey::derive("our group");
+  ASSERT_NE(ours, nullptr);
+  const auto theirs = GroupKey::derive("their group");
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_NE(ours->bytes(), theirs->bytes());
+  CountingRouter a(220), b(221), x(222);
+  a.seal().set_key(ours);
+  b.seal().set_key(ours);
+  x.seal().set_key(theirs);
+  const uint16_t pa = open_free(a, 43100);
+  const uint16_t pb = open_free(b, pa + 1);
+  const uint16_t px = open_free(x, pb + 1);
+  ASSERT_NE(pa, 0);
+  ASSERT_NE(pb, 0);
+  ASSERT_NE(px, 0);
+
+  EXPECT_EQ(send_message(a, 221, pb), 16);
+  ASSERT_TRUE(eventually([&] { return b.seen.load() == 1; }, std::chrono::seconds(30)));
+  EXPECT_EQ(send_message(b, 220, pa), 16);
+  ASSERT_TRUE(eventually([&] { return a.seen.load() == 1; }, std::chrono::seconds(30)));
+
+  send_message(x, 221, pb);
+  ASSERT_TRUE(eventually([&] { return b.seal().refused(GroupSeal::Refusal::DoesNotOpen) == 1; },
+                         std::chrono::seconds(30)));
+  EXPECT_EQ(b.seen.load(), 1);
 }

@@ -1,6 +1,6 @@
-// The proxy credentials through the system's real data protection: a saved file
-// never holds them in clear, they load back, and a value an older save left in
-// clear is written protected next time.
+// The secrets (proxy credentials, group key) through the system's real data
+// protection: a saved file never holds them in clear, they load back, and a value
+// found in clear is written protected as soon as it is read.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -56,10 +56,11 @@ class SettingsSecretsTest : public ::testing::Test {
 
   std::string path() const { return folder_ + "\\vantrell.ini"; }
 
-  std::string stored_uname() {
+  std::string stored_uname() { return stored("proxy_uname"); }
+  std::string stored(const char* key) {
     IniFileDB db;
     if (!db.load(path().c_str())) return "<no file>";
-    IniField* f = db.find_field("general", "proxy_uname");
+    IniField* f = db.find_field("general", key);
     return f ? f->value().c_str() : "<missing>";
   }
 
@@ -120,6 +121,27 @@ TEST_F(SettingsSecretsTest, DamagedProtectedTextIsNotMistakenForCredentials) {
   ASSERT_TRUE(back.loadSettings());
   // The system refuses it, so it is taken as the text it is.
   EXPECT_EQ(back.proxyUname.c_str(), stored);
+}
+
+TEST_F(SettingsSecretsTest, AGroupKeyTypedIntoTheFileIsUsedAndProtectedAtOnce) {
+  {
+    std::ofstream out(path(), std::ios::binary);
+    out << "[general]\nversion=1923\ngroup_key=our raid group\n";
+  }
+  Settings s(platform_);
+  ASSERT_TRUE(s.loadSettings());
+  EXPECT_STREQ(s.groupKey.c_str(), "our raid group");
+  const std::string bytes = read_file(path());
+  EXPECT_EQ(bytes.find("raid"), std::string::npos);
+  const std::string stored_key = stored("group_key");
+  EXPECT_GT(stored_key.size(), 40u);
+  EXPECT_EQ(stored_key.find_first_not_of("0123456789abcdef"), std::string::npos);
+
+  Settings back(platform_);
+  ASSERT_TRUE(back.loadSettings());
+  EXPECT_STREQ(back.groupKey.c_str(), "our raid group");
+  ASSERT_TRUE(back.saveSettings());
+  EXPECT_EQ(read_file(path()).find("raid"), std::string::npos);
 }
 
 }  // namespace
