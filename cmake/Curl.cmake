@@ -5,13 +5,5 @@ if(NOT WIN32)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/BootstrapCache.cmake)
 set(VANTRELL_CURL_DIR "${VANTRELL_BOOTSTRAP_CACHE}/curl-win64" CACHE PATH "Static libcurl built for win64 by tools/bootstrap")
-if(NOT EXISTS "${VANTRELL_CURL_DIR}/lib/libcurl.a")
-  message(FATAL_ERROR "libcurl for win64 not found in ${VANTRELL_CURL_DIR}: run tools/bootstrap first")
-endif()
-add_library(vantrell_curl STATIC IMPORTED GLOBAL)
-set_target_properties(vantrell_curl PROPERTIES
-  IMPORTED_LOCATION "${VANTRELL_CURL_DIR}/lib/libcurl.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${VANTRELL_CURL_DIR}/include"
-  INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB
-  INTERFACE_LINK_LIBRARIES "ws2_32;bcrypt;advapi32;crypt32")
-add_library(vantrell::curl ALIAS vantrell_curl)
+bootstrap_static_library(NAME curl DIR "${VANTRELL_CURL_DIR}" LIBRARY libcurl.a
+  DEFINES CURL_STATICLIB LINKS ws2_32 bcrypt advapi32 crypt32)

@@ -4,20 +4,13 @@
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/BootstrapCache.cmake)
   set(VANTRELL_SODIUM_DIR "${VANTRELL_BOOTSTRAP_CACHE}/sodium-win64" CACHE PATH "Static libsodium built for win64 by tools/bootstrap")
-  if(NOT EXISTS "${VANTRELL_SODIUM_DIR}/lib/libsodium.a")
-    message(FATAL_ERROR "libsodium for win64 not found in ${VANTRELL_SODIUM_DIR}: run tools/bootstrap first")
-  endif()
-  add_library(vantrell_sodium STATIC IMPORTED GLOBAL)
-  set_target_properties(vantrell_sodium PROPERTIES
-    IMPORTED_LOCATION "${VANTRELL_SODIUM_DIR}/lib/libsodium.a"
-    INTERFACE_INCLUDE_DIRECTORIES "${VANTRELL_SODIUM_DIR}/include"
-    INTERFACE_COMPILE_DEFINITIONS SODIUM_STATIC
-    # randombytes asks the system for its entropy (RtlGenRandom).
-    INTERFACE_LINK_LIBRARIES advapi32)
+  # randombytes asks the system for its entropy (RtlGenRandom, in advapi32).
+  bootstrap_static_library(NAME sodium DIR "${VANTRELL_SODIUM_DIR}" LIBRARY libsodium.a
+    DEFINES SODIUM_STATIC LINKS advapi32)
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(VANTRELL_SODIUM REQUIRED IMPORTED_TARGET GLOBAL libsodium)
   add_library(vantrell_sodium INTERFACE IMPORTED GLOBAL)
   set_target_properties(vantrell_sodium PROPERTIES INTERFACE_LINK_LIBRARIES PkgConfig::VANTRELL_SODIUM)
+  add_library(vantrell::sodium ALIAS vantrell_sodium)
 endif()
-add_library(vantrell::sodium ALIAS vantrell_sodium)

@@ -36,6 +36,9 @@ struct PeerAddress {
   // The dotted text as inet_ntoa gives it.
   std::string dotted() const;
 
+  // One number for the peer (address and port, not the ids), to key tables by peer.
+  uint64_t peer_key() const { return (static_cast<uint64_t>(ipv4_n) << 16) | port_n; }
+
   bool is_loopback() const;  // 127.0.0.1 exactly
   bool is_any() const;       // 0.0.0.0
 

@@ -43,7 +43,7 @@ KeyRefusals::Entry& KeyRefusals::entry_for(Key key, uint32_t now) {
 bool KeyRefusals::note(const PeerAddress& from, GroupSeal::Refusal why, uint32_t now) {
   if (!about_key(why)) return false;
   std::lock_guard<std::mutex> lock(gate_);
-  Entry& e = entry_for(key_of(from), now);
+  Entry& e = entry_for(from.peer_key(), now);
   const bool changed = e.why != why;
   e.why = why;
   e.last = now;
@@ -59,7 +59,7 @@ bool KeyRefusals::note(const PeerAddress& from, GroupSeal::Refusal why, uint32_t
 
 bool KeyRefusals::recent(const PeerAddress& peer, uint32_t now, GroupSeal::Refusal* why) {
   std::lock_guard<std::mutex> lock(gate_);
-  auto it = peers_.find(key_of(peer));
+  auto it = peers_.find(peer.peer_key());
   if (it == peers_.end() || ms_after(now, it->second.last) > static_cast<int32_t>(kShowForMs)) return false;
   if (why) *why = it->second.why;
   return true;

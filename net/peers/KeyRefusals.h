@@ -43,8 +43,7 @@ class KeyRefusals {
     uint32_t reported = 0;  // the last time it was told
     bool told = false;
   };
-  using Key = uint64_t;
-  static Key key_of(const PeerAddress& a) { return (static_cast<uint64_t>(a.ipv4_n) << 16) | a.port_n; }
+  using Key = uint64_t;  // PeerAddress::peer_key
   Entry& entry_for(Key key, uint32_t now);
 
   std::mutex gate_;
