@@ -87,7 +87,8 @@ class Settings {
   // addresses the user connected to.
   uint8_t acceptAnyPeer = 0;
   // The group's key text, typed alike on every PC of the group; empty: no key, the
-  // links are not sealed. In clear in memory only.
+  // links are not sealed. In clear in memory only. The peers follow its change list:
+  // a new text (the general panel's, once there is one) re-keys the links at once.
   KaString groupKey;
   uint8_t distinguishLR = 0;
   uint8_t maximizerEnabled = 0;

@@ -85,6 +85,22 @@ TEST_F(PeerTest, AStrangersPcWithAnotherKeyGetsNoHandlerInAKeyedGroup) {
   EXPECT_TRUE(x.clonesOfKind(PeerWinClone::kKind).empty());
 }
 
+// What the settings panel will do: a new key text takes effect at once.
+TEST_F(PeerTest, ChangingTheKeySettingReKeysTheLinkAtOnce) {
+  Pc a(1, ""), b(1, "");
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  a.core().settings().groupKey = "our new group";
+  EXPECT_TRUE(a.peers().router().seal().keyed());
+  a.typeDown('M');
+  EXPECT_TRUE(eventually([&] { return b.peers().router().seal().refused(R::NoKeyHere) > 0; }));
+  settle();
+  EXPECT_TRUE(b.downs(b.windows().front(), 'M').empty());
+  b.core().settings().groupKey = "our new group";
+  a.typeDown('N');
+  EXPECT_TRUE(receivedOnce(b, 'N'));
+}
+
 // Sits between two PCs on a port of its own and passes their datagrams on, keeping
 // a copy of what goes from the first to the second.
 class Relay {
