@@ -51,6 +51,11 @@ bool CommandLoop::dottedAddress(const std::string& text) {
   return i == text.size();
 }
 
+void CommandLoop::queue(const Command& command) {
+  p_.queue.push_back(command);
+  idle_.signal();
+}
+
 void CommandLoop::runCommand(const Command& command) {
   const std::string text = command.name.c_str();
   if (!text.empty() && text[0] == '@') {
@@ -76,7 +81,7 @@ void CommandLoop::queueCommandLine(const char* text) {
     if (piece.size() > kMaxCommandPiece) break;
     Command command;
     if (!piece.empty() && p_.settings.commands.get(KaString(lower_text(piece.c_str()).c_str()), command)) {
-      p_.queue.push_back(command);
+      queue(command);
     }
     from = end + 1;
   }

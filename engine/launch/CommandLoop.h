@@ -51,6 +51,8 @@ class CommandLoop {
   void stop();
   bool running() const { return thread_.running(); }
 
+  // Appends a copy to the queue and wakes the loop.
+  void queue(const Command& command);
   // What the loop does with one command.
   void runCommand(const Command& command);
   // A command line from a peer: split at semicolons, each piece that names a
