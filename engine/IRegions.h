@@ -46,7 +46,7 @@ class IRegions {
 
   // ---- the launcher
   // The first slot named name that shows no window: true with its place.
-  virtual bool freeSlot(const std::string& name, RegionPlace& out) { return false; }
+  virtual bool freePlace(const std::string& name, RegionPlace& out) { return false; }
   // A launched window into the first free slot named name: frame stripped, moved
   // there and the slot's own. False when no such slot is free.
   virtual bool placeWindow(WindowHandle window, const std::string& name) { return false; }

@@ -67,7 +67,13 @@ bool LayoutReader::regionLine(const char* text) {
     tooMany_ = true;
     return true;
   }
-  read_.push_back(w);
+  // A copy of the working record, but a region of its own: the editor tells regions
+  // apart by their ids, which copies would share.
+  RegionSpec region;
+  const int32_t id = region.id;
+  region = w;
+  region.id = id;
+  read_.push_back(region);
   return true;
 }
 

@@ -33,7 +33,7 @@ void Maximizer::forgetWindows(Clone& clone) { list_.forgetWindows({clone.window(
 
 // ---------------------------------------------------------------- the launcher
 
-bool Maximizer::freeSlot(const std::string& name, RegionPlace& out) {
+bool Maximizer::freePlace(const std::string& name, RegionPlace& out) {
   return list_.with([&](RegionList::Slots& slots) {
     for (const MaximizerRegion& slot : slots) {
       if (slot.current != 0 || ka_stricmp(slot.spec.name.c_str(), name.c_str()) != 0) continue;

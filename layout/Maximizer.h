@@ -49,7 +49,7 @@ class Maximizer : public IRegions {
   void clearDeadWindows() override { list_.clearDeadWindows(); }
   bool hasFreeSlot() override { return list_.hasFreeSlot(); }
   int setRegions(const std::vector<RegionSpec>& specs) override { return list_.setRegions(specs); }
-  bool freeSlot(const std::string& name, RegionPlace& out) override;
+  bool freePlace(const std::string& name, RegionPlace& out) override;
   bool placeWindow(WindowHandle window, const std::string& name) override;
   bool regionKeymap(const std::string& name, std::string& out) override;
   bool swap(WindowHandle window, uint32_t code, int32_t modifiers, uint32_t second) override;

@@ -90,6 +90,8 @@ void CommandLoop::queueCommandLine(const char* text) {
 bool CommandLoop::remoteCommand(const std::string& text) {
   const size_t colon = text.find(':');
   if (colon == std::string::npos) return false;
+  // A program's path with its drive letter ("c:\games\wow.exe") names no peer.
+  if (colon == 1 && text.size() > 2 && (text[2] == '\\' || text[2] == '/')) return false;
   const std::string peer = text.substr(0, colon);
   if (dottedAddress(peer)) return false;
   const std::string rest = text.substr(colon + 1);

@@ -63,14 +63,15 @@ bool Launcher::startsGame(const std::string& action) {
 // ---------------------------------------------------------------- launch
 
 void Launcher::launch(const Command& command) {
-  const std::string action = command.action.c_str();
+  // A program typed on the command line comes as a command that is only its text.
+  const std::string action = command.action.empty() ? command.name.c_str() : command.action.c_str();
   const std::string region = command.region.c_str();
   ProcessStart start;
   start.commandLine = action;
   start.folder = programFolder(action);
   int32_t resWidth = kDefaultWidth, resHeight = kDefaultHeight;
   RegionPlace place;
-  if (p_.settings.maximizerEnabled && !region.empty() && !action.empty() && p_.regions->freeSlot(region, place)) {
+  if (p_.settings.maximizerEnabled && !region.empty() && !action.empty() && p_.regions->freePlace(region, place)) {
     start.placed = true;
     start.x = place.screen.left, start.y = place.screen.top;
     // One pixel more each way than the region, as the start-up size always was.
@@ -101,7 +102,7 @@ void Launcher::prepareGame(const Command& command, const std::string& folder, in
   const std::string region = command.region.c_str();
   if (p_.settings.maximizerEnabled && !region.empty()) {
     RegionPlace place;
-    if (!p_.regions->freeSlot(region, place)) return;
+    if (!p_.regions->freePlace(region, place)) return;
     e.windowed = true;
     e.width = place.screen.width();
     e.height = place.screen.height();

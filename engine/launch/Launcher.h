@@ -50,6 +50,8 @@ class Launcher : public ILauncher {
   // The engine's maker: the launcher on that engine's parts.
   static std::unique_ptr<ILauncher> make(CentralCore& core);
 
+  // The command's action is the program's command line; a command that is only a
+  // text (a program typed on the command line) is its own command line.
   void launch(const Command& command) override;
 
   // The program's working folder: the folder of the program the command line names
