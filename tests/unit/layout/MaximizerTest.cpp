@@ -131,7 +131,7 @@ TEST_F(LaunchIntoRegionTest, TheClientFillsItsRegionWithoutFrameAsAClone) {
 
   core().commandLoop().runCommand(command("wow1", "left"));
   ASSERT_EQ(sim_.processes.started().size(), 1u);
-  const ProcessStart& start = sim_.processes.started()[0].start;
+  const ProcessStart start = sim_.processes.started()[0].start;
   EXPECT_TRUE(start.placed);
   EXPECT_EQ(start.x, 1920);
   EXPECT_EQ(start.width, 961);

@@ -22,7 +22,7 @@ TEST(SimProcesses, AStartedProgramShowsItsWindowsInItsOwnProcess) {
   start.x = 10, start.y = 20, start.width = 30, start.height = 40;
   ProcessInfo p;
   ASSERT_TRUE(sim.processes.create_process(start, p));
-  const SimProcess& s = sim.processes.started().at(0);
+  const SimProcess s = sim.processes.started().at(0);
   ASSERT_EQ(s.windows.size(), 2u);
   uint32_t owner = 0;
   sim.desktop.window_thread(s.windows[0], &owner);
@@ -48,8 +48,10 @@ TEST(SimProcesses, AStartedProgramShowsItsWindowsInItsOwnProcess) {
 TEST(SimProcesses, AffinityAndHandles) {
   SimPlatform sim;
   sim.processes.add_program("a.exe", SimProgram());
+  ProcessStart start;
+  start.commandLine = "a.exe";
   ProcessInfo p;
-  ASSERT_TRUE(sim.processes.create_process(ProcessStart{"a.exe"}, p));
+  ASSERT_TRUE(sim.processes.create_process(start, p));
   const uintptr_t h = sim.processes.open_process(p.id, PROCESS_QUERY_INFORMATION | PROCESS_SET_INFORMATION);
   ASSERT_NE(h, 0u);
   EXPECT_EQ(sim.processes.open_handles(), 2);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/win32/Win32Windows.h"
-#include "tests/support/DemoClients.h"
+#include "tests/support/win32/DemoClients.h"
 #include "tests/support/TestWait.h"
 
 namespace {

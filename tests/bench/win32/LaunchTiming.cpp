@@ -22,7 +22,7 @@
 #include "platform/win32/Win32Sound.h"
 #include "platform/win32/Win32System.h"
 #include "platform/win32/Win32Windows.h"
-#include "tests/support/DemoClients.h"
+#include "tests/support/win32/DemoClients.h"
 
 namespace {
 
