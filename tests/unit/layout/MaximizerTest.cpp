@@ -32,6 +32,26 @@ TEST_F(MaximizerTest, TheSettingsRegionsAreHeldFromTheStart) {
   EXPECT_EQ(core().settings().regions[0].id, list().findByName("left")->spec.id) << "the copy is the list's";
 }
 
+TEST_F(MaximizerTest, HostileRegionsOfTheSettingsFile) {
+  std::string text = "[general]\nversion=1923\n[regions]\ncount=2147483647\n";
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    text += "region_" + n + "=1,-2147483648,-99999999999,2147483647,99999999999,65535,1\n";
+    text += "region_name_" + n + "='r" + n + "'\nregion_res_" + n + "=-5,99999999999,x\n";
+    text += "region_pip_" + n + "=1,(4294967295.-1.-1)\n";
+  }
+  text += "region_name_00='" + std::string(1 << 20, 'n') + "'\n";  // a 1 MB line (the first value counts)
+  text += std::string(1 << 20, '\x01') + "\n";
+  write_bytes(dir_.file("vantrell.ini"), text);
+  ASSERT_TRUE(core().start());
+  core().deactivate(false);
+  EXPECT_EQ(list().size(), RegionSpec::kMaxRegions) << "at most 32 regions are read";
+  const WindowHandle w = game("w");
+  ASSERT_EQ(list().assignByName(w, "r01"), 0);
+  EXPECT_EQ(rectOf(w).left, INT32_MIN) << "absurd numbers are placed as they are, without overflowing";
+  EXPECT_TRUE(maximizer().hasFreeSlot());
+}
+
 TEST_F(MaximizerTest, SwapsAreAskedForOnlyOverARegionsWindow) {
   pipLayout();
   const WindowHandle a = game("a"), stray = game("stray");
