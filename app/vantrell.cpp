@@ -29,13 +29,7 @@
 #include "engine/launch/Launcher.h"
 #include "layout/Maximizer.h"
 #include "net/peers/RouterPeers.h"
-#include "platform/Platform.h"
-#include "platform/win32/Win32Input.h"
-#include "platform/win32/Win32Processes.h"
-#include "platform/win32/Win32Secrets.h"
-#include "platform/win32/Win32Sound.h"
-#include "platform/win32/Win32System.h"
-#include "platform/win32/Win32Windows.h"
+#include "platform/win32/Win32Platform.h"
 
 namespace {
 
@@ -71,13 +65,7 @@ class StartupCommands : public IMainWindow {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Win32Windows windows;
-  Win32Input input;
-  Win32System system;
-  Win32Secrets secrets;
-  Win32Sound sound;
-  Win32Processes processes;
-  Platform platform{&windows, &input, &system, &secrets, &sound, &processes};
+  Win32Platform machine;
 
   g_ended = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   SetConsoleCtrlHandler(on_console_event, TRUE);
@@ -87,7 +75,7 @@ int main(int argc, char** argv) {
   parts.peers = [](CentralCore& engine) { return std::make_unique<RouterPeers>(engine); };
   parts.regions = Maximizer::make;
   parts.launcher = Launcher::make;
-  CentralCore* core = CentralCore::instance(&platform, parts);
+  CentralCore* core = CentralCore::instance(&machine.platform, parts);
   std::unique_ptr<StartupCommands> startup;
   if (core) {
     echo.follow(*core);

@@ -16,12 +16,7 @@
 #include "engine/launch/CommandLoop.h"
 #include "engine/launch/Launcher.h"
 #include "layout/Maximizer.h"
-#include "platform/win32/Win32Input.h"
-#include "platform/win32/Win32Processes.h"
-#include "platform/win32/Win32Secrets.h"
-#include "platform/win32/Win32Sound.h"
-#include "platform/win32/Win32System.h"
-#include "platform/win32/Win32Windows.h"
+#include "platform/win32/Win32Platform.h"
 #include "tests/support/win32/DemoClients.h"
 
 namespace {
@@ -32,19 +27,9 @@ double ms_since(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-struct Machine {
-  Win32Windows windows;
-  Win32Input input;
-  Win32System system;
-  Win32Secrets secrets;
-  Win32Sound sound;
-  Win32Processes processes;
-  Platform platform{&windows, &input, &system, &secrets, &sound, &processes};
-};
-
 // Queues n commands, each into a region of its own; the times (ms after queuing)
 // at which the engine listed 1, 2, ... n clones. Empty when they did not all come.
-std::vector<double> run(Machine& m, DemoClients& clients, int n, int round) {
+std::vector<double> run(Win32Platform& m, DemoClients& clients, int n, int round) {
   CentralCore core(m.platform);
   core.monitors = m.system.monitors();
   EngineComponents parts;
@@ -89,7 +74,7 @@ std::vector<double> run(Machine& m, DemoClients& clients, int n, int round) {
 }  // namespace
 
 int main() {
-  Machine machine;
+  Win32Platform machine;
   DemoClients clients;
   if (!clients.exists()) {
     std::printf("democlient.exe not found at %s\n", clients.exe().c_str());

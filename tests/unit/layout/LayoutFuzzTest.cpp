@@ -12,6 +12,7 @@
 #include "layout/LayoutWriter.h"
 #include "layout/MonitorTable.h"
 #include "platform/sim/SimSystem.h"
+#include "tests/support/FuzzNoise.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -58,24 +59,13 @@ class LayoutFuzz : public ::testing::Test {
 };
 
 // Noise rich in the characters the reader looks for.
-std::string layoutNoise(std::mt19937& rng, size_t n) {
-  static const char kAlphabet[] = "RD,'().x-0123456789\n\r\0 \\";
-  std::uniform_int_distribution<int> pick(0, sizeof(kAlphabet) - 2);
-  std::uniform_int_distribution<int> byte(0, 255);
-  std::uniform_int_distribution<int> coin(0, 3);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(coin(rng) ? kAlphabet[pick(rng)] : byte(rng));
-  return s;
-}
+std::string layoutNoise(std::mt19937& rng, size_t n) { return fuzz_noise(rng, n, "RD,'().x-0123456789\n\r\0 \\"); }
 
 TEST_F(LayoutFuzz, RandomBytesOfManySizes) {
   std::mt19937 rng(4242);
-  std::uniform_int_distribution<int> byte(0, 255);
   for (size_t size : {0, 1, 2, 3, 9, 64, 511, 512, 513, 4096, 65536}) {
     for (int i = 0; i < 10; ++i) {
-      std::string bytes(size, '\0');
-      for (char& c : bytes) c = static_cast<char>(byte(rng));
-      check(bytes, "random " + std::to_string(size) + " #" + std::to_string(i));
+      check(fuzz_bytes(rng, size), "random " + std::to_string(size) + " #" + std::to_string(i));
       check(layoutNoise(rng, size), "noise " + std::to_string(size) + " #" + std::to_string(i));
     }
   }

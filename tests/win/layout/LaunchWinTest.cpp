@@ -15,12 +15,7 @@
 #include "engine/clones/CloneRegistry.h"
 #include "engine/launch/Launcher.h"
 #include "layout/Maximizer.h"
-#include "platform/win32/Win32Input.h"
-#include "platform/win32/Win32Processes.h"
-#include "platform/win32/Win32Secrets.h"
-#include "platform/win32/Win32Sound.h"
-#include "platform/win32/Win32System.h"
-#include "platform/win32/Win32Windows.h"
+#include "platform/win32/Win32Platform.h"
 #include "tests/support/win32/DemoClients.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestWait.h"
@@ -33,8 +28,8 @@ class LaunchWinTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(clients_.exists()) << clients_.exe();
-    core_ = std::make_unique<CentralCore>(platform_);
-    core_->monitors = system_.monitors();
+    core_ = std::make_unique<CentralCore>(machine_.platform);
+    core_->monitors = machine_.system.monitors();
     EngineComponents parts;
     parts.regions = Maximizer::make;
     parts.launcher = Launcher::make;
@@ -81,13 +76,7 @@ class LaunchWinTest : public ::testing::Test {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
   }
 
-  Win32Windows windows_;
-  Win32Input input_;
-  Win32System system_;
-  Win32Secrets secrets_;
-  Win32Sound sound_;
-  Win32Processes processes_;
-  Platform platform_{&windows_, &input_, &system_, &secrets_, &sound_, &processes_};
+  Win32Platform machine_;
   DemoClients clients_;  // ends the clients after the engine is gone
   std::unique_ptr<CentralCore> core_;
 };

@@ -3,13 +3,11 @@
 // edited, and a write that fails leaving the old file byte for byte.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <string>
 
 #include "engine/launch/WowConfig.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -156,15 +154,12 @@ TEST_F(WowConfigFiles, AFailedWriteLeavesTheOldFileByteForByte) {
   std::string old = kOld;
   for (int i = 0; i < 400; ++i) old += "\nSET var" + std::to_string(i) + " \"keep\"";
   write_bytes(file(), old);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = WowConfig::edit(folder(), windowed(1024, 768));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, handler);
+  bool written = true;
+  {
+    FileSizeLimit full(4096);
+    ASSERT_TRUE(full.active());
+    written = WowConfig::edit(folder(), windowed(1024, 768));
+  }
   EXPECT_FALSE(written);
   EXPECT_EQ(read_bytes(file()), old);
 }
