@@ -8,7 +8,13 @@
 // Log lines (each written through at once, so a reader never waits for a buffer):
 //   start hwnd=<hex> pid=<n> title=<title>
 //   <microseconds since 1970> <message name> msg=<hex> w=<hex> l=<hex> shift=<0|1> ctrl=<0|1> alt=<0|1>
+//   window x=<n> y=<n> w=<n> h=<n> caption=<0|1> frame=<0|1> topmost=<0|1>
+//   affinity mask=<hex>
 //   end
+// The window and affinity lines come after the start line and again whenever they
+// change (the window's place and style as GetWindowRect and its styles give them,
+// the process's CPU affinity mask looked at ten times a second), so a test can see
+// what a program that arranges windows and pins processes did to this one.
 // The shift/ctrl/alt states are GetKeyState as this window's thread sees them when
 // the message is taken from the queue, which is what a game would read.
 
@@ -26,11 +32,15 @@ constexpr int kCloseButtonId = 100;
 constexpr int kCloseButtonWidth = 70;
 constexpr int kCloseButtonHeight = 24;
 constexpr const char* kWindowClass = "VantrellDemoClient";
+constexpr UINT_PTR kStateTimer = 1;
+constexpr UINT kStateTimerMs = 100;
 
 HANDLE g_log = INVALID_HANDLE_VALUE;
 std::deque<std::string> g_lines;
 HWND g_main = nullptr;
 HWND g_close = nullptr;
+bool g_started = false;  // the start line is written: state lines may follow
+std::string g_last_window, g_last_affinity;
 
 struct MessageName {
   UINT message;
@@ -99,6 +109,24 @@ void log_input(const MSG& msg) {
   write_line(line);
 }
 
+// Writes what changed of the window's place and style and of the CPU affinity.
+void report_state() {
+  if (!g_started || !g_main) return;
+  RECT r{};
+  GetWindowRect(g_main, &r);
+  const LONG style = GetWindowLongA(g_main, GWL_STYLE);
+  const LONG ex = GetWindowLongA(g_main, GWL_EXSTYLE);
+  char line[200];
+  std::snprintf(line, sizeof line, "window x=%ld y=%ld w=%ld h=%ld caption=%d frame=%d topmost=%d", r.left, r.top,
+                r.right - r.left, r.bottom - r.top, (style & WS_CAPTION) == WS_CAPTION, (style & WS_THICKFRAME) != 0,
+                (ex & WS_EX_TOPMOST) != 0);
+  if (line != g_last_window) write_line(g_last_window = line);
+  DWORD_PTR mask = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &mask, &system)) return;
+  std::snprintf(line, sizeof line, "affinity mask=%llx", static_cast<unsigned long long>(mask));
+  if (line != g_last_affinity) write_line(g_last_affinity = line);
+}
+
 void paint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -122,6 +150,13 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_COMMAND:
       if (LOWORD(wparam) == kCloseButtonId) PostMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
+    case WM_TIMER:
+      if (wparam == kStateTimer) report_state();
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+    case WM_STYLECHANGED:
+      report_state();
+      break;
     // A game keeps system keys to itself: handing Alt or F10 to the default handler
     // would start menu mode, which swallows the keys that follow.
     case WM_SYSKEYDOWN:
@@ -191,6 +226,9 @@ int main(int argc, char** argv) {
   std::snprintf(line, sizeof line, "start hwnd=%llx pid=%lu title=%s",
                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(g_main)), GetCurrentProcessId(), argv[1]);
   write_line(line);
+  g_started = true;
+  report_state();
+  SetTimer(g_main, kStateTimer, kStateTimerMs, nullptr);
 
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

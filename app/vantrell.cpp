@@ -23,14 +23,13 @@
 #include "app/ConsoleEcho.h"
 #include "app/HostWindow.h"
 #include "engine/CentralCore.h"
+#include "engine/IMainWindow.h"
 #include "engine/keyboard/KeyCapture.h"
+#include "engine/launch/CommandLoop.h"
+#include "engine/launch/Launcher.h"
+#include "layout/Maximizer.h"
 #include "net/peers/RouterPeers.h"
-#include "platform/Platform.h"
-#include "platform/win32/Win32Input.h"
-#include "platform/win32/Win32Secrets.h"
-#include "platform/win32/Win32Sound.h"
-#include "platform/win32/Win32System.h"
-#include "platform/win32/Win32Windows.h"
+#include "platform/win32/Win32Platform.h"
 
 namespace {
 
@@ -52,15 +51,21 @@ BOOL WINAPI on_console_event(DWORD event) {
   return TRUE;
 }
 
+// Until the main window with its command line exists, the host runs the start-up
+// command's named commands, as that command line will ("wow1;wow2").
+class StartupCommands : public IMainWindow {
+ public:
+  explicit StartupCommands(CentralCore& core) : core_(core) {}
+  void runCommandLine(const char* text) override { core_.commandLoop().queueCommandLine(text); }
+
+ private:
+  CentralCore& core_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  Win32Windows windows;
-  Win32Input input;
-  Win32System system;
-  Win32Secrets secrets;
-  Win32Sound sound;
-  Platform platform{&windows, &input, &system, &secrets, &sound};
+  Win32Platform machine;
 
   g_ended = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   SetConsoleCtrlHandler(on_console_event, TRUE);
@@ -68,8 +73,15 @@ int main(int argc, char** argv) {
   ConsoleEcho echo(stdout);
   EngineComponents parts;
   parts.peers = [](CentralCore& engine) { return std::make_unique<RouterPeers>(engine); };
-  CentralCore* core = CentralCore::instance(&platform, parts);
-  if (core) echo.follow(*core);
+  parts.regions = Maximizer::make;
+  parts.launcher = Launcher::make;
+  CentralCore* core = CentralCore::instance(&machine.platform, parts);
+  std::unique_ptr<StartupCommands> startup;
+  if (core) {
+    echo.follow(*core);
+    startup = std::make_unique<StartupCommands>(*core);
+    core->setMainWindow(startup.get());
+  }
   for (int i = 1; i < argc; ++i) {
     if (core && std::strcmp(argv[i], "--no-key-wake") == 0) core->keyCapture().setWakeOnKey(false);
   }
@@ -86,6 +98,7 @@ int main(int argc, char** argv) {
 
   echo.line("shutting down");
   echo.stop();
+  if (core) core->setMainWindow(nullptr);
   CentralCore::shutdown();
   echo.line("ended");
   SetEvent(g_ended);

@@ -132,6 +132,7 @@ void CentralCore::loadSettings() {
     settings_.applyDefaults();
     settings_.saveSettings();
   }
+  regions_->setRegions(settings_.regions);
   modes_.focusFollowsMouse = settings_.mouseFocus != 0;
   modes_.mouseCloning = settings_.mouseCloning != 0;
 }
@@ -231,7 +232,7 @@ void CentralCore::removeClone(uint32_t id) { registry_->removeCloneById(id, true
 
 int CentralCore::cloneCommand(uint32_t id, CloneCommand command) { return registry_->cloneCommand(id, command); }
 
-void CentralCore::queueCommand(const Command& command) { commandQueue_.push_back(command); }
+void CentralCore::queueCommand(const Command& command) { commandLoop_->queue(command); }
 
 bool CentralCore::applySettings() {
   // A renamed station shows its new name; the mouse settings may want the hook now.

@@ -27,6 +27,9 @@ class IMouse {
                            int32_t sourceWidth, int32_t sourceHeight, int32_t button) {}
   // A game window has gone: its clicker association goes too.
   virtual void dropClickerWindow(WindowHandle window) {}
+  // A game window was given a screen region (empty: it belongs to none now): it is
+  // associated with the clicker set of that name.
+  virtual void setClickerRegion(WindowHandle window, const std::string& region) {}
   // An internal command (the text after the at sign): 0 handled, -1 an empty text,
   // -2 unknown.
   virtual int runInternalCommand(const std::string& text) { return text.empty() ? -1 : -2; }

@@ -1,32 +1,11 @@
 #include "foundation/IniFileDB.h"
 
-#include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "foundation/DAR.h"
-#include "foundation/os/Os.h"
-
-namespace {
-
-// A name beside path that no file has: path + ".tmp" + a number this process has
-// not used yet. Absent when none was found.
-KaString temp_beside(const std::string& path) {
-  static std::atomic<unsigned> serial{0};
-  KaString name;
-  for (int tries = 0; tries < 100; ++tries) {
-    name.format("%s.tmp%u.%u", path.c_str(), kaos::time_ms(), serial.fetch_add(1));
-    std::error_code ec;
-    if (!std::filesystem::exists(name.c_str(), ec) && !ec) return name;
-  }
-  name.clear();
-  return name;
-}
-
-}  // namespace
+#include "foundation/FileReplace.h"
 
 IniFileDB::IniFileDB(const IniFileDB& other) : path_(other.path_) {
   other.sections_.with([&](auto& items) {
@@ -129,14 +108,6 @@ bool IniFileDB::write_sections(DAR& out) {
 }
 
 bool IniFileDB::write_replacing(const std::string& path) {
-  KaString temp = temp_beside(path);
-  if (temp.absent()) return false;
-  DAR out;
   // Text mode: line ends are the system's own (CR LF on Windows).
-  if (!out.open(temp.c_str(), "w")) return false;
-  bool ok = write_sections(out) && out.commit();
-  ok = out.close() && ok;
-  ok = ok && kaos::replace_file(temp.c_str(), path.c_str());
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  return write_file_replacing(path, "w", [this](DAR& out) { return write_sections(out); });
 }

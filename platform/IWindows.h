@@ -37,4 +37,6 @@ class IWindows {
   virtual bool set_foreground_window(WindowHandle w) = 0;
   virtual WindowHandle set_focus(WindowHandle w) = 0;
   virtual bool lock_set_foreground_window(uint32_t code) = 0;  // LSFW_LOCK / LSFW_UNLOCK
+  // IsWindowVisible: the window and its ancestors have the visible style.
+  virtual bool is_window_visible(WindowHandle w) = 0;
 };

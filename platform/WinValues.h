@@ -68,6 +68,11 @@ constexpr uint32_t SPI_GETFOREGROUNDLOCKTIMEOUT = 0x2000, SPI_SETFOREGROUNDLOCKT
 constexpr uint32_t SPI_GETFOREGROUNDFLASHCOUNT = 0x2004, SPI_SETFOREGROUNDFLASHCOUNT = 0x2005;
 
 // MessageBox flags.
-constexpr uint32_t MB_OK = 0x0, MB_ICONINFORMATION = 0x40;
+constexpr uint32_t MB_OK = 0x0, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40;
+
+// Processes: start-up information flags, wait results, access rights.
+constexpr uint32_t STARTF_USESHOWWINDOW = 0x1, STARTF_USESIZE = 0x2, STARTF_USEPOSITION = 0x4;
+constexpr uint32_t WAIT_OBJECT_0 = 0x0, WAIT_TIMEOUT = 0x102, WAIT_FAILED = 0xFFFFFFFFu;
+constexpr uint32_t PROCESS_SET_INFORMATION = 0x0200, PROCESS_QUERY_INFORMATION = 0x0400;
 
 }  // namespace winval

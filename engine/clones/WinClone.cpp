@@ -273,6 +273,12 @@ int WinClone::giveKeymap(const char* path) {
   return result;
 }
 
+int WinClone::giveRegionKeymap(const char* path) {
+  const int result = keymaps_.setRegionKeymapFile(path);
+  rewritePrefix();
+  return result;
+}
+
 Key WinClone::bringToTopKey() const {
   GateLock lock(keyGate_);
   return bringToTop_;

@@ -73,6 +73,9 @@ class WinClone : public Clone {
   // Gives the clone a base keymap file (the status text shows its name); the
   // keymap loader's result: 0, -1 empty path, -2 the file cannot be read.
   int giveKeymap(const char* path);
+  // Gives the clone the keymap of the screen region it is shown in, on top of its
+  // base keymap (empty: none); the loader's result for path.
+  int giveRegionKeymap(const char* path);
 
   KaString windowText;
   KaString windowTextCopy;

@@ -51,6 +51,11 @@ bool CommandLoop::dottedAddress(const std::string& text) {
   return i == text.size();
 }
 
+void CommandLoop::queue(const Command& command) {
+  p_.queue.push_back(command);
+  idle_.signal();
+}
+
 void CommandLoop::runCommand(const Command& command) {
   const std::string text = command.name.c_str();
   if (!text.empty() && text[0] == '@') {
@@ -76,7 +81,7 @@ void CommandLoop::queueCommandLine(const char* text) {
     if (piece.size() > kMaxCommandPiece) break;
     Command command;
     if (!piece.empty() && p_.settings.commands.get(KaString(lower_text(piece.c_str()).c_str()), command)) {
-      p_.queue.push_back(command);
+      queue(command);
     }
     from = end + 1;
   }
@@ -85,6 +90,8 @@ void CommandLoop::queueCommandLine(const char* text) {
 bool CommandLoop::remoteCommand(const std::string& text) {
   const size_t colon = text.find(':');
   if (colon == std::string::npos) return false;
+  // A program's path with its drive letter ("c:\games\wow.exe") names no peer.
+  if (colon == 1 && text.size() > 2 && (text[2] == '\\' || text[2] == '/')) return false;
   const std::string peer = text.substr(0, colon);
   if (dottedAddress(peer)) return false;
   const std::string rest = text.substr(colon + 1);

@@ -1,8 +1,8 @@
 #pragma once
 // The command thread: takes queued commands one by one. "@..." texts are the
 // engine's internal commands (the mouse interprets them); "name:command" texts go
-// to the peer of that name; everything else is a program to launch into a free
-// screen region.
+// to the peer of that name; everything else (a path with a drive letter too) is a
+// program to launch into a free screen region.
 
 #include <cstdint>
 #include <string>
@@ -51,6 +51,8 @@ class CommandLoop {
   void stop();
   bool running() const { return thread_.running(); }
 
+  // Appends a copy to the queue and wakes the loop.
+  void queue(const Command& command);
   // What the loop does with one command.
   void runCommand(const Command& command);
   // A command line from a peer: split at semicolons, each piece that names a

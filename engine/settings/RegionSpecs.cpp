@@ -1,5 +1,6 @@
 #include "engine/settings/RegionSpecs.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -92,7 +93,8 @@ RegionSpec RegionSpec::readEntry(const SettingsReader& in, int32_t index, int32_
 std::vector<RegionSpec> RegionSpec::loadSettings(const SettingsReader& in, int32_t screenWidth,
                                                  int32_t screenHeight) {
   std::vector<RegionSpec> list;
-  const int32_t count = in.entries(kSection, in.number(kSection, "count", "0"));
+  const int32_t count = std::min<int32_t>(in.entries(kSection, in.number(kSection, "count", "0")),
+                                          static_cast<int32_t>(kMaxRegions));
   for (int32_t i = 0; i < count; ++i) list.push_back(readEntry(in, i, screenWidth, screenHeight));
   if (list.empty())
     list.emplace_back(KaRect{0, 0, screenWidth, screenHeight}, 0, 1, 0, 0, Key(), "", 800, 600, 0,

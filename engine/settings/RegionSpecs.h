@@ -5,6 +5,7 @@
 // from a process-wide counter; copies keep it, so the editor can find a region
 // again after its list changed.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,9 @@ class SettingsReader;
 
 class RegionSpec {
  public:
+  // The most regions the window arranger holds.
+  static constexpr size_t kMaxRegions = 32;
+
   // A fresh region: enabled, not on top, no PiP key, no name, 800 x 600, no keymap.
   RegionSpec();
   RegionSpec(const KaRect& rect, uint16_t monitorId, uint8_t enabled, uint8_t alwaysOnTop,
@@ -28,13 +32,15 @@ class RegionSpec {
   // The settings section "regions": the list read in index order. Older values
   // counted in quarters of the primary screen (screen width and height given) are
   // turned into pixels; an empty name reads as "noname" and the index; a count of 0
-  // gives one region over the whole primary screen.
+  // gives one region over the whole primary screen. Entries past kMaxRegions are
+  // not read (the arranger would refuse the whole list).
   static std::vector<RegionSpec> loadSettings(const SettingsReader& in, int32_t screenWidth,
                                               int32_t screenHeight);
   static void saveSettings(IniFileDB& db, const std::vector<RegionSpec>& regions);
 
-  int32_t width() const { return right - left; }
-  int32_t height() const { return bottom - top; }
+  // Saturating: the numbers come from files and may be anything.
+  int32_t width() const { return KaRect::span(left, right); }
+  int32_t height() const { return KaRect::span(top, bottom); }
 
   int32_t id;
   KaString name;  // compared without regard to case; saved in lower case

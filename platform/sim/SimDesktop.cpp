@@ -36,6 +36,8 @@ WindowHandle SimDesktop::create_window(const std::string& title, const std::stri
     }
     w.thread = thread;
     // Windows of one thread belong to one process.
+    auto known = thread_processes_.find(thread);
+    if (known != thread_processes_.end()) w.process = known->second;
     for (const auto& [h, other] : windows_) {
       if (other.thread == thread) w.process = other.process;
     }
@@ -72,6 +74,21 @@ uint32_t SimDesktop::new_thread() {
   std::lock_guard<std::mutex> lock(mu_);
   const uint32_t id = next_thread_;
   next_thread_ += 4;
+  return id;
+}
+
+uint32_t SimDesktop::new_process() {
+  std::lock_guard<std::mutex> lock(mu_);
+  const uint32_t id = next_process_;
+  next_process_ += 4;
+  return id;
+}
+
+uint32_t SimDesktop::new_thread_of(uint32_t process) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const uint32_t id = next_thread_;
+  next_thread_ += 4;
+  thread_processes_[id] = process;
   return id;
 }
 
@@ -313,6 +330,16 @@ uint32_t SimDesktop::window_thread(WindowHandle w, uint32_t* process_id) {
   const SimWindow* win = find(w);
   if (process_id) *process_id = win ? win->process : 0;
   return win ? win->thread : 0;
+}
+
+bool SimDesktop::is_window_visible(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  if (!win) return false;
+  for (; win; win = find(win->parent)) {
+    if (!win->visible) return false;
+  }
+  return true;
 }
 
 bool SimDesktop::set_foreground_window(WindowHandle w) {

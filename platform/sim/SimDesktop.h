@@ -75,6 +75,10 @@ class SimDesktop : public IWindows, public IInput {
   bool window(WindowHandle w, SimWindow& out) const;
   // A fresh simulated thread id, as create_window would give.
   uint32_t new_thread();
+  // A fresh simulated process id, and a fresh thread of that process: the windows
+  // made on it belong to the process (how a started program shows its windows).
+  uint32_t new_process();
+  uint32_t new_thread_of(uint32_t process);
 
   // --- Reading what happened ---
 
@@ -141,6 +145,8 @@ class SimDesktop : public IWindows, public IInput {
   bool set_foreground_window(WindowHandle w) override;
   WindowHandle set_focus(WindowHandle w) override;
   bool lock_set_foreground_window(uint32_t code) override;
+  // The window and every ancestor are visible.
+  bool is_window_visible(WindowHandle w) override;
 
   // --- IInput ---
   uint32_t map_virtual_key(uint32_t code, uint32_t map_type) override;
@@ -196,6 +202,7 @@ class SimDesktop : public IWindows, public IInput {
 
   std::map<std::thread::id, uint32_t> os_threads_;
   std::map<uint32_t, StatePtr> states_;
+  std::map<uint32_t, uint32_t> thread_processes_;  // threads made by new_thread_of
   std::multiset<std::pair<uint32_t, uint32_t>> attachments_;  // (smaller, larger) id
 
   std::vector<Hook> hooks_;

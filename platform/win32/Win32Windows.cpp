@@ -95,3 +95,5 @@ WindowHandle Win32Windows::set_focus(WindowHandle w) { return handle(SetFocus(hw
 bool Win32Windows::lock_set_foreground_window(uint32_t code) {
   return LockSetForegroundWindow(code) != FALSE;
 }
+
+bool Win32Windows::is_window_visible(WindowHandle w) { return IsWindowVisible(hwnd(w)) != FALSE; }

@@ -25,4 +25,5 @@ class Win32Windows : public IWindows {
   bool set_foreground_window(WindowHandle w) override;
   WindowHandle set_focus(WindowHandle w) override;
   bool lock_set_foreground_window(uint32_t code) override;
+  bool is_window_visible(WindowHandle w) override;
 };

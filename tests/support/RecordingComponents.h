@@ -3,6 +3,7 @@
 // the engine asked of it, and answers what the test tells it to.
 
 #include <string>
+#include <vector>
 
 #include "engine/ICursors.h"
 #include "engine/ILauncher.h"
@@ -22,6 +23,9 @@ class RecordingMouseComponent : public IMouse, public CallLog {
     return false;
   }
   void dropClickerWindow(WindowHandle window) override { note("drop clicker " + std::to_string(window)); }
+  void setClickerRegion(WindowHandle window, const std::string& region) override {
+    note("clicker " + std::to_string(window) + " " + region);
+  }
   int runInternalCommand(const std::string& text) override {
     note("internal " + text);
     return 0;
@@ -36,10 +40,36 @@ class RecordingRegions : public IRegions, public CallLog {
   void forgetWindows(Clone& clone) override { note("forget " + std::to_string(clone.window())); }
   void clearDeadWindows() override { note("clear dead"); }
   bool hasFreeSlot() override { return freeSlot; }
+  int setRegions(const std::vector<RegionSpec>& specs) override {
+    note("set regions " + std::to_string(specs.size()));
+    return 0;
+  }
+  // The launcher's questions: the place of region "place" (while it is free), and
+  // its keymap.
+  bool freePlace(const std::string& name, RegionPlace& out) override {
+    if (name != placeName || placed) return false;
+    out = place;
+    return true;
+  }
+  bool placeWindow(WindowHandle window, const std::string& name) override {
+    note("place " + std::to_string(window) + " " + name);
+    if (name != placeName || placed) return false;
+    placed = true;
+    return true;
+  }
+  bool regionKeymap(const std::string& name, std::string& out) override {
+    if (name != placeName) return false;
+    out = placeKeymap;
+    return true;
+  }
 
   uint32_t swapCode = 0;
   WindowHandle swapWindow = 0;
   bool freeSlot = true;
+  std::string placeName = "place";
+  RegionPlace place;
+  std::string placeKeymap;
+  bool placed = false;
 };
 
 class RecordingLauncher : public ILauncher, public CallLog {

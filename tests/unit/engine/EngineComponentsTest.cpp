@@ -87,6 +87,14 @@ TEST_F(EngineComponentsTest, AVanishedGameWindowIsForgottenByTheRegionsAndTheMou
   EXPECT_NE(core().cloneRegistry().findClone(b), nullptr);
 }
 
+TEST_F(EngineComponentsTest, TheRegionsOfTheSettingsFileGoToTheRegionsAtStart) {
+  write_bytes(dir_.file("vantrell.ini"),
+              "[general]\nversion=1923\n[regions]\ncount=2\nregion_name_00='a'\nregion_name_01='b'\n");
+  ASSERT_TRUE(core().start());
+  EXPECT_TRUE(regions_->saw("set regions 2"));
+  core().deactivate(false);
+}
+
 TEST_F(EngineComponentsTest, TheCommandThreadHandsEachTextToItsPart) {
   struct Case {
     const char* text;
@@ -98,6 +106,7 @@ TEST_F(EngineComponentsTest, TheCommandThreadHandsEachTextToItsPart) {
       {"@pushfocus", true, {"internal pushfocus"}, {}, ""},
       {"@cursor.0", false, {"internal cursor.0"}, {}, ""},
       {"raid", true, {}, {"launch raid"}, ""},
+      {"c:\\games\\wow.exe", true, {}, {"launch c:\\games\\wow.exe"}, ""},  // a drive, not a peer
       {"wow.exe", false, {}, {}, "no region available"},
   };
   for (const Case& c : cases) {

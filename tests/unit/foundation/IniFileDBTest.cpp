@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/IniDump.h"
 #include "tests/support/TestFiles.h"
 
@@ -201,15 +200,12 @@ TEST_F(IniFileDBAtomicSave, FolderDoesNotExist) {
 
 TEST_F(IniFileDBAtomicSave, FailedWriteKeepsTheOldFile) {
   // A file-size limit below the new text makes the writes fail part of the way.
-  rlimit old_limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old_limit;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved = db_.save(path_.c_str());
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  bool saved = true;
+  {
+    FileSizeLimit full(4096);
+    ASSERT_TRUE(full.active());
+    saved = db_.save(path_.c_str());
+  }
   EXPECT_FALSE(saved);
   expect_untouched();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/IniFileDB.h"
+#include "tests/support/FuzzNoise.h"
 #include "tests/support/IniDump.h"
 #include "tests/support/TestFiles.h"
 
@@ -33,25 +34,14 @@ class IniFuzz : public ::testing::Test {
 };
 
 // Bytes that mean something to the reader turn up far more often than in plain noise.
-std::string ini_noise(std::mt19937& rng, size_t n) {
-  static const char kAlphabet[] = "[]=\r\n\n\0 ;ab";
-  std::uniform_int_distribution<int> pick(0, sizeof(kAlphabet) - 2);
-  std::uniform_int_distribution<int> byte(0, 255);
-  std::uniform_int_distribution<int> coin(0, 3);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(coin(rng) ? kAlphabet[pick(rng)] : byte(rng));
-  return s;
-}
+std::string ini_noise(std::mt19937& rng, size_t n) { return fuzz_noise(rng, n, "[]=\r\n\n\0 ;ab"); }
 
 TEST_F(IniFuzz, RandomBytesOfManySizes) {
   std::mt19937 rng(20240611);
-  std::uniform_int_distribution<int> byte(0, 255);
   const size_t sizes[] = {0, 1, 2, 3, 7, 64, 511, 4096, 65536};
   for (size_t size : sizes) {
     for (int i = 0; i < 20; ++i) {
-      std::string bytes(size, '\0');
-      for (char& c : bytes) c = static_cast<char>(byte(rng));
-      round_trip(bytes, "random " + std::to_string(size) + " #" + std::to_string(i));
+      round_trip(fuzz_bytes(rng, size), "random " + std::to_string(size) + " #" + std::to_string(i));
     }
   }
 }

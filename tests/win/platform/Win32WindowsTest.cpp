@@ -122,6 +122,12 @@ TEST_F(Win32WindowsTest, StylesPlacementAndShowing) {
   MapWindowPoints(child_, top_, &inside, 1);
   EXPECT_EQ(windows_.child_from_point(h(top_), inside.x, inside.y), h(child_));
 
+  EXPECT_TRUE(windows_.is_window_visible(h(child_)));
+  ShowWindow(top_, SW_HIDE);
+  EXPECT_FALSE(windows_.is_window_visible(h(child_))) << "a child of a hidden window is not visible";
+  ShowWindow(top_, SW_SHOW);
+  EXPECT_FALSE(windows_.is_window_visible(0));
+
   EXPECT_TRUE(windows_.show_window(h(top_), SW_SHOWMINIMIZED));  // it was visible
   EXPECT_TRUE(IsIconic(top_));
   windows_.show_window(h(top_), SW_RESTORE);

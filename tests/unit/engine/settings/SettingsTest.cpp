@@ -2,13 +2,11 @@
 // the older layout, the clamps and value forms, and the protected proxy credentials.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <string>
 
 #include "engine/settings/FileSoundEvent.h"
 #include "foundation/PathText.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SettingsFixture.h"
 
 namespace {
@@ -746,15 +744,12 @@ TEST_F(SettingsTest, FailedSaveLeavesTheOldFile) {
   write_file(old);
   Settings s(platform_);
   s.startupCmd = std::string(20000, 'x').c_str();  // more than the writes may make
-  rlimit old_limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old_limit;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool ok = s.saveSettings();
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  bool ok = true;
+  {
+    FileSizeLimit full(4096);
+    ASSERT_TRUE(full.active());
+    ok = s.saveSettings();
+  }
   EXPECT_FALSE(ok);
   EXPECT_EQ(file_text(), old);
   EXPECT_EQ(dir_.names(), std::vector<std::string>{"vantrell.ini"});
