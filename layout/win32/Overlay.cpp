@@ -101,6 +101,7 @@ LRESULT CALLBACK Overlay::windowProc(HWND hwnd, UINT message, WPARAM wparam, LPA
                       reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams));
   }
   auto* overlay = reinterpret_cast<Overlay*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (overlay && !overlay->hwnd_) overlay->hwnd_ = hwnd;  // during creation
   return overlay ? overlay->handle(message, wparam, lparam) : DefWindowProcA(hwnd, message, wparam, lparam);
 }
 

@@ -503,6 +503,11 @@ def dialog_rows(d):
     return shown["rows"] if shown else None
 
 
+def dialog_visible(d):
+    shown = d.inspect()
+    return bool(shown and shown["window"]["visible"])
+
+
 def overlay_visible(d):
     return bool(d.xdotool("search", "--onlyvisible", "--name", OVERLAY_TITLE, check_rc=False).strip())
 
@@ -561,9 +566,14 @@ def main_dialog():
             d.wait(lambda: len(dialog_rows(d) or []) == 2, 20, "the closed window's row to go")
 
             # Minimised into the tray, back through the tray's popup.
-            dialog = d.find_window(r"^vantrell v1\.9x ")
-            d.xdotool("windowminimize", dialog)
-            d.wait(lambda: not d.inspect()["window"]["visible"], 20, "the dialog to hide")
+            # Without a window manager there is no title bar: the system menu's Minimize.
+            d.click_control(d.inspect(), STATUS_LINE)
+            time.sleep(0.3)
+            d.xdotool("key", "alt+space")
+            time.sleep(0.5)
+            d.xdotool("key", "n")
+            d.wait(lambda: not dialog_visible(d), 20, "the dialog to hide")
+            check(v.running(), "vantrell.exe ended on minimising")
             tray = d.find_window("^Wine System Tray$")
             d.xdotool("mousemove", "--window", tray, 10, 10, "click", "3")
             popup = d.find_window("^Vantrell$")
@@ -571,7 +581,7 @@ def main_dialog():
             height = int(re.search(r"Geometry: \d+x(\d+)", geometry).group(1))
             row = (height - 48) // 6 + 8
             d.xdotool("mousemove", "--window", popup, 20, row * 2 + row // 2, "click", "1")  # "Bring to front"
-            d.wait(lambda: d.inspect()["window"]["visible"], 20, "the dialog to come back from the tray")
+            d.wait(lambda: dialog_visible(d), 20, "the dialog to come back from the tray")
             d.screenshot("dialog-back")
 
             close_dialog(d)
