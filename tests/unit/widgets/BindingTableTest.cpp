@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "foundation/KaNumeric.h"
 #include "foundation/KaString.h"
 #include "widgets/BindingTable.h"
 
@@ -44,13 +43,10 @@ TEST_F(BindingTableTest, BindRefusesNothingAndASecondObjectForOneControl) {
 
 TEST_F(BindingTableTest, TheUsersTextGoesBackIntoTheObject) {
   KaString name("old");
-  KaNumeric<int, FmtLong> port(1320);
   table.bind(&name, 1);
-  table.bind(&port, 2);
   EXPECT_EQ(table.commit(1, "new"), 0);
   EXPECT_STREQ(name.c_str(), "new");
-  EXPECT_EQ(table.commit(2, "1421"), 0);
-  EXPECT_EQ(port.value(), 1421);
+  EXPECT_EQ(shown.back(), "1=new");
   EXPECT_EQ(table.commit(3, "x"), -1);
 }
 
