@@ -1,45 +1,95 @@
 #include "widgets/BindingTable.h"
 
+#include <set>
+
+#include "foundation/Callback.h"
 #include "foundation/KaObject.h"
-#include "foundation/MsgArgs.h"
+
+// The table's entry in a bound object's change list. The list owns it and
+// destroys it with the object, which is how the table learns that the object is
+// gone; when the table takes the follower out itself, it lets go of the table first.
+class BindingTable::Follower : public Callback {
+ public:
+  Follower(BindingTable* table, KaObject* object) : table_(table), object_(object) {}
+  ~Follower() override {
+    if (table_) table_->forget(object_);
+  }
+  int fire(MsgArgs*) override { return poke(); }
+  int poke() override {
+    if (table_) table_->changed(object_);
+    return 0;
+  }
+  void* target() const override { return table_; }
+  void release() { table_ = nullptr; }
+
+ private:
+  BindingTable* table_;
+  KaObject* object_;
+};
 
 BindingTable::~BindingTable() {
-  GateLock lock(gate_);
-  for (auto& [id, object] : bound_) delete object->changes().remove_by_target(this);
-  bound_.clear();
+  std::set<KaObject*> objects;
+  {
+    GateLock lock(gate_);
+    for (auto& [id, object] : bound_) objects.insert(object);
+    bound_.clear();
+  }
+  for (KaObject* object : objects) stopFollowing(object);
 }
 
 int BindingTable::bind(KaObject* object, int id) {
   if (!object || id == 0) return -1;
+  bool follows;
   {
     GateLock lock(gate_);
     auto it = bound_.find(id);
     if (it != bound_.end()) return it->second == object ? 0 : -2;
+    follows = !idsOf(object).empty();
     bound_[id] = object;
-    if (!object->changes().find_by_target(this)) object->changes().add_node(this, &BindingTable::onChanged);
+  }
+  if (!follows && !object->changes().add(new Follower(this, object))) {
+    // A list that takes nothing more (closed or full): the control could not follow.
+    GateLock lock(gate_);
+    bound_.erase(id);
+    return -1;
   }
   if (refresh) refresh(id);
   return 0;
 }
 
 int BindingTable::unbind(KaObject* object, int id) {
+  bool last;
   {
     GateLock lock(gate_);
     auto it = bound_.find(id);
     if (!object || it == bound_.end() || it->second != object) return -1;
     bound_.erase(it);
-    if (idOf(object) == 0) delete object->changes().remove_by_target(this);
+    last = idsOf(object).empty();
   }
+  if (last) stopFollowing(object);
   if (refresh) refresh(id);
   return 0;
 }
 
-int BindingTable::idOf(const KaObject* object) const {
+void BindingTable::stopFollowing(KaObject* object) {
+  auto* follower = static_cast<Follower*>(object->changes().remove_by_target(this));
+  if (!follower) return;
+  follower->release();
+  delete follower;
+}
+
+std::vector<int> BindingTable::idsOf(const KaObject* object) const {
   GateLock lock(gate_);
+  std::vector<int> ids;
   for (auto& [id, o] : bound_) {
-    if (o == object) return id;
+    if (o == object) ids.push_back(id);
   }
-  return 0;
+  return ids;
+}
+
+int BindingTable::idOf(const KaObject* object) const {
+  std::vector<int> ids = idsOf(object);
+  return ids.empty() ? 0 : ids.front();
 }
 
 KaObject* BindingTable::objectOf(int id) const {
@@ -63,19 +113,18 @@ int BindingTable::commit(int id, const char* text) {
   return object->parse(text ? text : "") ? 0 : -2;
 }
 
-int BindingTable::onChanged(void*, void* self, MsgArgs* args) {
-  auto* table = static_cast<BindingTable*>(self);
-  // The change list tells the object as the last element of its list.
-  KaObject* changed = nullptr;
-  if (args) {
-    for (uint16_t i = args->count(); i-- > 0;) {
-      if (const MsgArg* a = args->at(i); a && a->kind == MsgArg::Pointer) {
-        changed = static_cast<KaObject*>(a->value.p);
-        break;
-      }
-    }
+void BindingTable::changed(const KaObject* object) {
+  if (!refresh) return;
+  for (int id : idsOf(object)) refresh(id);
+}
+
+void BindingTable::forget(const KaObject* object) {
+  std::vector<int> ids;
+  {
+    GateLock lock(gate_);
+    ids = idsOf(object);
+    for (int id : ids) bound_.erase(id);
   }
-  const int id = table->idOf(changed);
-  if (id != 0 && table->refresh) table->refresh(id);
-  return 0;
+  if (refresh)
+    for (int id : ids) refresh(id);
 }
