@@ -79,6 +79,8 @@ bool KaGrid::create(HWND parent, int id, const RECT& r, GridRows& rows, KaHeader
                           GetModuleHandleA(nullptr), nullptr);
   if (!list_) return false;
   if (hfont_) SendMessageA(list_, WM_SETFONT, reinterpret_cast<WPARAM>(hfont_), FALSE);
+  // The user reorders columns by dragging their headers (the model moves them: HDN_ENDDRAG).
+  SendMessageA(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_HEADERDRAGDROP, LVS_EX_HEADERDRAGDROP);
   header_ = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));
   SetWindowSubclass(list_, &KaGrid::listProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   editor_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 100, 100, list_,
@@ -442,7 +444,8 @@ LRESULT KaGrid::handleList(UINT message, WPARAM wparam, LPARAM lparam) {
       if (n && n->hwndFrom == header_ && headerNotify(n, result)) return result;
       break;
     }
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {  // a second click soon after the first is a click all the same
       const LRESULT r = DefSubclassProc(list_, message, wparam, lparam);
       leftDown(POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))});
       return r;
