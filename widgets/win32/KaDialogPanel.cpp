@@ -9,9 +9,12 @@ constexpr int kTextSize = 1024;
 }  // namespace
 
 KaDialogPanel::KaDialogPanel(int resourceId) : resourceId_(resourceId) {
-  // Any thread may change a bound value: the window's own thread writes the control.
+  // Any thread may change a bound value: the window's own thread writes the control,
+  // at once when the change is made there.
   bindings_.refresh = [this](int id) {
-    if (hwnd_) PostMessageA(hwnd_, kRefreshBound, static_cast<WPARAM>(id), 0);
+    if (!hwnd_) return;
+    if (GetWindowThreadProcessId(hwnd_, nullptr) == GetCurrentThreadId()) refreshControl(id);
+    else PostMessageA(hwnd_, kRefreshBound, static_cast<WPARAM>(id), 0);
   };
 }
 
@@ -61,8 +64,26 @@ std::string KaDialogPanel::controlText(int id) const {
 void KaDialogPanel::refreshControl(int id) {
   std::string text;
   bindings_.render(id, text);
-  // A combo box or edit box the user is typing in keeps what the user typed.
-  if (controlText(id) != text) SetDlgItemTextA(hwnd_, id, text.c_str());
+  HWND control = GetDlgItem(hwnd_, id);
+  if (!control) return;
+  char className[16] = {};
+  GetClassNameA(control, className, sizeof className);
+  if (lstrcmpiA(className, "ComboBox") == 0 && selectItem(control, text)) return;
+  if (controlText(id) != text) SetWindowTextA(control, text.c_str());
+}
+
+bool KaDialogPanel::selectItem(HWND box, const std::string& text) {
+  // A combo box shows a value of its list by selecting it; a drop-down list shows
+  // nothing for a value not in its list, a box with an edit field shows the text.
+  const LRESULT found = SendMessageA(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(text.c_str()));
+  if (found != CB_ERR) {
+    if (SendMessageA(box, CB_GETCURSEL, 0, 0) != found) SendMessageA(box, CB_SETCURSEL, found, 0);
+    return true;
+  }
+  if ((GetWindowLongA(box, GWL_STYLE) & 0x3) != CBS_DROPDOWNLIST) return false;
+  SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  return true;
 }
 
 INT_PTR CALLBACK KaDialogPanel::dialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -123,6 +144,8 @@ bool KaDialogPanel::command(WPARAM wparam) {
       text = controlText(id);
     }
     bindings_.commit(id, text.c_str());
+    // Text the value refused or read differently gives way to what the value holds.
+    refreshControl(id);
   }
   auto it = commands_.find(static_cast<uint32_t>(wparam));
   if (it == commands_.end()) return id == IDOK || id == IDCANCEL;  // never closes by itself

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "widgets/BindingTable.h"
 
@@ -64,6 +65,7 @@ class KaDialogPanel {
   INT_PTR dispatch(UINT message, WPARAM wparam, LPARAM lparam);
   bool command(WPARAM wparam);
   void refreshControl(int id);
+  static bool selectItem(HWND box, const std::string& text);
 
   int resourceId_;
   HWND hwnd_ = nullptr;

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -21,9 +22,12 @@
 
 class SyntheticUser {
  public:
-  // Runs script on the user's thread and this thread's messages meanwhile. False
-  // when the script failed (what() says why) or was not done within patience.
-  bool act(const std::function<void(SyntheticUser&)>& script, DWORD patienceMs = 30000) {
+  // Runs script on the user's thread and this thread's messages meanwhile (through
+  // the dialog's keyboard navigation when dialog is given). False when the script
+  // failed (what() says why) or was not done within patience.
+  bool act(const std::function<void(SyntheticUser&)>& script, HWND dialog = nullptr, DWORD patienceMs = 30000) {
+    dialog_ = dialog;
+    windowsThread_ = GetCurrentThreadId();
     failure_.clear();
     done_ = false;
     std::thread user([&] {
@@ -85,6 +89,12 @@ class SyntheticUser {
     keyEvent(vk, 0);
     keyEvent(vk, KEYEVENTF_KEYUP);
   }
+  // A key with a modifier held (Shift+End: chord(VK_SHIFT, VK_END)).
+  void chord(WORD modifier, WORD vk) {
+    keyEvent(modifier, 0);
+    key(vk);
+    keyEvent(modifier, KEYEVENTF_KEYUP);
+  }
   // Letters, digits and spaces, as typed on a US keyboard (upper case with Shift).
   void type(const std::string& text) {
     for (char c : text) {
@@ -100,6 +110,14 @@ class SyntheticUser {
     }
   }
 
+  // The window with the keyboard focus among the test's windows (GetFocus only
+  // answers for the caller's own thread).
+  HWND focus() const {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(windowsThread_, &info) ? info.hwndFocus : nullptr;
+  }
+
   // A point of a window's client area on the screen.
   static POINT onScreen(HWND window, POINT client) {
     ClientToScreen(window, &client);
@@ -108,9 +126,10 @@ class SyntheticUser {
   static POINT middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
  private:
-  static void pump() {
+  void pump() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (dialog_ && IsDialogMessageA(dialog_, &msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
@@ -133,10 +152,18 @@ class SyntheticUser {
         "the pointer to arrive");
   }
 
+  // A click is a single click: one at the same place soon after the last would be
+  // a double click, so the hand waits out the double-click time first.
   void buttonAt(POINT at, DWORD down, DWORD up) {
+    const bool samePlace = std::abs(at.x - lastClick_.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+                           std::abs(at.y - lastClick_.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
+    const DWORD since = GetTickCount() - lastClickTick_;
+    if (samePlace && since <= GetDoubleClickTime()) Sleep(GetDoubleClickTime() - since + 50);
     moveTo(at);
     mouse(down);
     mouse(up);
+    lastClick_ = at;
+    lastClickTick_ = GetTickCount();
   }
 
   void mouse(DWORD flags) {
@@ -159,6 +186,10 @@ class SyntheticUser {
     Sleep(20);
   }
 
+  POINT lastClick_{-1000, -1000};
+  DWORD lastClickTick_ = 0;
+  HWND dialog_ = nullptr;
+  DWORD windowsThread_ = 0;
   std::atomic<bool> done_{false};
   std::atomic<bool> abandon_{false};
   std::string failure_;  // written by the user's thread, read after it ended
