@@ -377,13 +377,14 @@ class Desktop(contextlib.AbstractContextManager):
     def inspect(self, title_prefix="vantrell v1.9x"):
         """What the window whose title starts with title_prefix shows, read by
         inspect.exe in the same Wine session: {"window": {...}, "controls": {id: {...}},
-        "columns": [...], "rows": [[cell, ...], ...]}; None when there is no such window."""
+        "columns": [...], "rows": [[cell, ...], ...], "items": {combo id: [text, ...]}};
+        None when there is no such window."""
         exe = os.path.join(self.build, "tests", "e2e", "inspect.exe")
         r = subprocess.run(["wine", exe, title_prefix], env=self.env, capture_output=True, text=True, timeout=60,
                            stdin=subprocess.DEVNULL, cwd=self.work)
         if r.returncode != 0:
             return None
-        out = {"window": None, "controls": {}, "columns": [], "rows": []}
+        out = {"window": None, "controls": {}, "columns": [], "rows": [], "items": {}}
         for line in r.stdout.splitlines():
             kind, _, rest = line.partition(" ")
             if kind == "window":
@@ -400,6 +401,9 @@ class Desktop(contextlib.AbstractContextManager):
                 out["columns"].append(rest.partition(" ")[2])
             elif kind == "row":
                 out["rows"].append(rest.partition(" ")[2].split("|"))
+            elif kind == "item":
+                control, _, rest = rest.partition(" ")
+                out["items"].setdefault(int(control), []).append(rest.partition(" ")[2])
         return out
 
     def click_control(self, shown, control_id, button=1):

@@ -4,6 +4,7 @@
 //   control <id> <class> visible=<0|1> checked=<0|1> rect=<l>,<t>,<r>,<b> text=<text>
 //   column <index> <title>             (list views: columns in display order)
 //   row <index> <text>|<text>|...      (list views: each item's cells)
+//   item <control id> <index> <text>   (combo boxes: their list, such as a history)
 // Screen coordinates. List views live in another process: their texts are read
 // through memory lent in that process. Exit code 1 when no such window exists.
 
@@ -90,6 +91,22 @@ void list_view(HWND list) {
   }
 }
 
+// The system carries a combo box's texts across processes itself (its messages
+// are the system's own, unlike the list view's).
+void combo_box(HWND box) {
+  const int count = static_cast<int>(SendMessageA(box, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const LRESULT length = SendMessageA(box, CB_GETLBTEXTLEN, i, 0);
+    if (length == CB_ERR || length >= 1024) continue;
+    // Through the wide message: across processes, Wine delivers the narrow one's text as wide characters.
+    wchar_t wide[1024] = {};
+    SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
+    char text[1024] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    std::printf("item %d %d %s\n", GetDlgCtrlID(box), i, text);
+  }
+}
+
 BOOL CALLBACK each_child(HWND hwnd, LPARAM) {
   char cls[64] = {}, text[512] = {};
   GetClassNameA(hwnd, cls, sizeof cls);
@@ -100,6 +117,7 @@ BOOL CALLBACK each_child(HWND hwnd, LPARAM) {
   std::printf("control %d %s visible=%d checked=%d rect=%ld,%ld,%ld,%ld text=%s\n", GetDlgCtrlID(hwnd), cls,
               IsWindowVisible(hwnd) ? 1 : 0, checked ? 1 : 0, r.left, r.top, r.right, r.bottom, text);
   if (std::strcmp(cls, WC_LISTVIEWA) == 0) list_view(hwnd);
+  if (std::strcmp(cls, "ComboBox") == 0) combo_box(hwnd);
   return TRUE;
 }
 

@@ -595,7 +595,8 @@ def main_dialog():
 
 def typed_connect():
     """A peer address typed into the command line of the second PC connects it to the
-    first: each then lists the other PC and its window."""
+    first: each then lists the other PC and its window, the address is kept in the
+    command line's history, and keys typed on the second PC reach the first."""
     with Desktop("typed_1") as pc1, Desktop("typed_2", prefix=os.environ["VANTRELL_PEER_PREFIX"]) as pc2:
         cs1, cs2, v1, v2 = [], [], None, None
         try:
@@ -612,13 +613,25 @@ def typed_connect():
             shown = pc2.inspect()
             pc2.click_control(shown, COMMAND_LINE)
             time.sleep(0.3)
-            pc2.xdotool("type", "--delay", "60", f"127.0.0.1:{v1.port()}")
+            address = f"127.0.0.1:{v1.port()}"
+            pc2.xdotool("type", "--delay", "60", address)
             pc2.xdotool("key", "Return")
             everything = {KIND_WINDOW: 1, KIND_PEER: 1, KIND_PEER_WINDOW: 1}
             pc2.wait_kinds(v2, everything)
             pc1.wait_kinds(v1, everything)
             pc2.wait(lambda: len(dialog_rows(pc2) or []) == 3, 20, "the peer and its window in the second dialog")
+            pc1.wait(lambda: len(dialog_rows(pc1) or []) == 3, 20, "the peer and its window in the first dialog")
             pc2.screenshot("connected")
+            # The command line keeps what was typed in its history.
+            shown = pc2.inspect()
+            check(address in shown["items"].get(COMMAND_LINE, []),
+                  f"the address is not in the command line's history: {shown['items']}")
+            # And the link carries keys: typed into the second PC's window, they reach the first's.
+            pc2.click(cs2[0])
+            since = now_us()
+            pc2.tap("q")
+            pc1.wait(lambda: [m.wparam for m in cs1[0].keys(since)] == [ord("Q")] * 2, 20,
+                     "the key typed on the second PC in the first PC's window")
         except Failure:
             pc1.dump(cs1, v1)
             pc2.dump(cs2, v2)
