@@ -58,6 +58,18 @@ class Remote {
 
 constexpr size_t kTextAt = 1024;
 
+// Sends a list-view message whose request (a column or an item) points at a text
+// buffer, both lent in the list view's process, and gives back the text.
+template <typename Request>
+std::string remote_text(Remote& remote, HWND list, UINT message, WPARAM wparam, Request request) {
+  request.pszText = remote.at(kTextAt);
+  request.cchTextMax = 256;
+  remote.put(0, &request, sizeof request);
+  char text[256] = {};
+  if (SendMessageA(list, message, wparam, reinterpret_cast<LPARAM>(remote.at(0)))) remote.get(kTextAt, text, 255);
+  return text;
+}
+
 void list_view(HWND list) {
   Remote remote(list);
   if (!remote.ok()) return;
@@ -66,12 +78,7 @@ void list_view(HWND list) {
   for (int c = 0; c < columns; ++c) {
     LVCOLUMNA column = {};
     column.mask = LVCF_TEXT;
-    column.pszText = remote.at(kTextAt);
-    column.cchTextMax = 256;
-    remote.put(0, &column, sizeof column);
-    char text[256] = {};
-    if (SendMessageA(list, LVM_GETCOLUMNA, c, reinterpret_cast<LPARAM>(remote.at(0)))) remote.get(kTextAt, text, 255);
-    std::printf("column %d %s\n", c, text);
+    std::printf("column %d %s\n", c, remote_text(remote, list, LVM_GETCOLUMNA, c, column).c_str());
   }
   const int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
   for (int r = 0; r < rows; ++r) {
@@ -79,13 +86,7 @@ void list_view(HWND list) {
     for (int c = 0; c < columns; ++c) {
       LVITEMA item = {};
       item.iSubItem = c;
-      item.pszText = remote.at(kTextAt);
-      item.cchTextMax = 256;
-      remote.put(0, &item, sizeof item);
-      char text[256] = {};
-      SendMessageA(list, LVM_GETITEMTEXTA, r, reinterpret_cast<LPARAM>(remote.at(0)));
-      remote.get(kTextAt, text, 255);
-      line += (c ? "|" : "") + std::string(text);
+      line += (c ? "|" : "") + remote_text(remote, list, LVM_GETITEMTEXTA, r, item);
     }
     std::printf("row %d %s\n", r, line.c_str());
   }

@@ -423,6 +423,18 @@ def clean_exit():
             raise
 
 
+def start_pc(d, clients, **general):
+    """One PC of several: its demo windows and its vantrell.exe with these general
+    settings, running and listing its windows."""
+    d.install(sounds=False)
+    d.write_settings(settings(general=general))
+    cs = d.start_clients(clients)
+    v = d.start_vantrell()
+    check(v.running(), f"{d.name}'s vantrell.exe ended at start")
+    d.wait_kinds(v, {KIND_WINDOW: clients})
+    return cs, v
+
+
 def two_pcs():
     """Two PCs, each a Wine prefix of its own on a display of its own with vantrell.exe
     and two demo windows; the second connects to the first over loopback. Each lists
@@ -432,20 +444,10 @@ def two_pcs():
     with Desktop("two_pcs_1") as pc1, Desktop("two_pcs_2", prefix=os.environ["VANTRELL_PEER_PREFIX"]) as pc2:
         cs1, cs2, v1, v2 = [], [], None, None
         try:
-            pc1.install(sounds=False)
-            pc1.write_settings(settings(general={"port": "1320", "name": "first"}))
-            cs1 = pc1.start_clients(2)
-            v1 = pc1.start_vantrell()
-            check(v1.running(), "the first vantrell.exe ended at start")
-            pc1.wait_kinds(v1, {KIND_WINDOW: 2})
+            cs1, v1 = start_pc(pc1, 2, port="1320", name="first")
             # The port it really bound: the search counts up from 1320 when that one is taken.
             port1 = v1.port()
-            pc2.install(sounds=False)
-            pc2.write_settings(settings(general={"port": "1420", "name": "second",
-                                                 "auto_connect": f"1,'127.0.0.1:{port1}'"}))
-            cs2 = pc2.start_clients(2)
-            v2 = pc2.start_vantrell()
-            check(v2.running(), "the second vantrell.exe ended at start")
+            cs2, v2 = start_pc(pc2, 2, port="1420", name="second", auto_connect=f"1,'127.0.0.1:{port1}'")
             say(f"first PC on port {port1}, second on port {v2.port()}")
 
             everything = {KIND_WINDOW: 2, KIND_PEER: 1, KIND_PEER_WINDOW: 2}
@@ -600,16 +602,8 @@ def typed_connect():
     with Desktop("typed_1") as pc1, Desktop("typed_2", prefix=os.environ["VANTRELL_PEER_PREFIX"]) as pc2:
         cs1, cs2, v1, v2 = [], [], None, None
         try:
-            pc1.install(sounds=False)
-            pc1.write_settings(settings(general={"port": "1320", "name": "first"}))
-            cs1 = pc1.start_clients(1)
-            v1 = pc1.start_vantrell()
-            pc1.wait_kinds(v1, {KIND_WINDOW: 1})
-            pc2.install(sounds=False)
-            pc2.write_settings(settings(general={"port": "1420", "name": "second"}))
-            cs2 = pc2.start_clients(1)
-            v2 = pc2.start_vantrell()
-            pc2.wait_kinds(v2, {KIND_WINDOW: 1})
+            cs1, v1 = start_pc(pc1, 1, port="1320", name="first")
+            cs2, v2 = start_pc(pc2, 1, port="1420", name="second")
             shown = pc2.inspect()
             pc2.click_control(shown, COMMAND_LINE)
             time.sleep(0.3)

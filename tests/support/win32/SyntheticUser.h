@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/win32/WindowTestKit.h"
+
 class SyntheticUser {
  public:
   // Runs script on the user's thread and this thread's messages meanwhile (through
@@ -36,7 +38,7 @@ class SyntheticUser {
     });
     const DWORD start = GetTickCount();
     while (!done_) {
-      pump();
+      window_test::pumpMessages(dialog_);
       // Past its time the script's later steps do nothing, so it ends soon.
       if (GetTickCount() - start > patienceMs) abandon_ = true;
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
@@ -44,7 +46,7 @@ class SyntheticUser {
     user.join();
     if (abandon_ && failure_.empty()) failure_ = "the script did not finish in time";
     abandon_ = false;
-    pump();
+    window_test::pumpMessages(dialog_);
     return failure_.empty();
   }
   const std::string& what() const { return failure_; }
@@ -126,15 +128,6 @@ class SyntheticUser {
   static POINT middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
  private:
-  void pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (dialog_ && IsDialogMessageA(dialog_, &msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
-
   // An absolute move lands on pixel (dx * width) >> 16: the smallest dx that gives x.
   void moveExactly(POINT p) {
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
@@ -177,12 +170,7 @@ class SyntheticUser {
 
   void keyEvent(WORD vk, DWORD flags) {
     if (failed()) return;
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-    in.ki.dwFlags = flags;
-    SendInput(1, &in, sizeof in);
+    window_test::sendKey(vk, flags);
     Sleep(20);
   }
 

@@ -13,10 +13,13 @@
 #include "foundation/KaNumeric.h"
 #include "foundation/KaString.h"
 #include "tests/support/win32/SyntheticUser.h"
+#include "tests/support/win32/WindowTestKit.h"
 #include "tests/win/widgets/KaDialogPanelTest.h"
 #include "widgets/win32/KaDialogPanel.h"
 
 namespace {
+
+using window_test::pumpUntil;
 
 class TestPanel : public KaDialogPanel {
  public:
@@ -67,18 +70,6 @@ class KaDialogPanelTest : public ::testing::Test {
     RECT r;
     GetWindowRect(GetDlgItem(window, id), &r);
     return SyntheticUser::middle(r);
-  }
-  // Runs this thread's messages until pred holds (ten seconds at most).
-  template <typename P>
-  bool pumpUntil(P pred) {
-    const DWORD start = GetTickCount();
-    while (!pred()) {
-      if (GetTickCount() - start > 10000) return false;
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
   }
   // Clicks into the control, selects its text, types over it and leaves it with Tab.
   bool typeInto(int id, const std::string& typed) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/win32/SyntheticUser.h"
+#include "tests/support/win32/WindowTestKit.h"
 #include "widgets/GridRows.h"
 #include "widgets/KaGridStatic.h"
 #include "widgets/KaHeaderObj.h"
@@ -21,17 +22,9 @@
 
 namespace {
 
+using window_test::listItemText;
+using window_test::pumpUntil;
 using Edit = std::tuple<uint32_t, int, std::string>;
-
-std::string itemText(HWND list, int item, int column) {
-  char text[256] = {};
-  LVITEMA lv = {};
-  lv.iSubItem = column;
-  lv.pszText = text;
-  lv.cchTextMax = sizeof text;
-  SendMessageA(list, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&lv));
-  return text;
-}
 
 // The visible popup menu whose menu is menu (null: any), or null.
 HWND shownMenu(HMENU menu = nullptr) {
@@ -121,18 +114,6 @@ class KaGridMouseTest : public ::testing::Test {
     }
     return out;
   }
-  // Runs this thread's messages until pred holds (ten seconds at most).
-  template <typename P>
-  bool pumpUntil(P pred) {
-    const DWORD start = GetTickCount();
-    while (!pred()) {
-      if (GetTickCount() - start > 10000) return false;
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-  }
   // Opens the header's menu over the header item at index and clicks the item at
   // position of the menu (through the submenu at position sub when sub >= 0).
   void headerMenuChoice(SyntheticUser& u, int index, int position, int sub = -1) {
@@ -172,7 +153,7 @@ TEST_F(KaGridMouseTest, ANameIsEditedInPlace) {
     u.key(VK_RETURN);
     u.waitFor([&] { return !editorOpen(); }, "the editor to close on Enter");
   })) << user.what();
-  ASSERT_TRUE(pumpUntil([&] { return itemText(list, 1, 0) == "Renamed 2"; })) << itemText(list, 1, 0);
+  ASSERT_TRUE(pumpUntil([&] { return listItemText(list, 1, 0) == "Renamed 2"; })) << listItemText(list, 1, 0);
   EXPECT_EQ(edits, (std::vector<Edit>{{2u, 0, "Renamed 2"}}));
   EXPECT_EQ(rows.rowOf(2)->cellText(0), "Renamed 2");
 
@@ -197,7 +178,7 @@ TEST_F(KaGridMouseTest, ANameIsEditedInPlace) {
   })) << user.what();
   ASSERT_TRUE(pumpUntil([&] { return edits.size() == 2; }));
   EXPECT_EQ(edits.back(), (Edit{1u, 0, "first"}));
-  EXPECT_EQ(itemText(list, 0, 0), "first");
+  EXPECT_EQ(listItemText(list, 0, 0), "first");
   // A cell that is not editable opened nothing.
   EXPECT_FALSE(editorOpen());
 }
@@ -212,8 +193,8 @@ TEST_F(KaGridMouseTest, AColumnIsReorderedByDraggingItsHeader) {
       << testing::PrintToString(headerTitles());
   EXPECT_EQ(titles(), (std::vector<std::string>{"status", "name", "fixed"}));
   // The cells moved with their column.
-  EXPECT_EQ(itemText(list, 0, 0), "idle");
-  EXPECT_EQ(itemText(list, 0, 1), "one");
+  EXPECT_EQ(listItemText(list, 0, 0), "idle");
+  EXPECT_EQ(listItemText(list, 0, 1), "one");
   EXPECT_EQ(rows.rowOf(1)->cellText(1), "one");
 }
 
@@ -256,7 +237,7 @@ TEST_F(KaGridMouseTest, AColumnIsRemovedAndShownAgainFromTheHeadersMenu) {
   ASSERT_EQ(columns.hidden().size(), 1u);
   EXPECT_EQ(columns.hidden()[0].title, "status");
   EXPECT_EQ(rows.rowOf(1)->cellCount(), 2);
-  EXPECT_EQ(itemText(list, 0, 1), "x");
+  EXPECT_EQ(listItemText(list, 0, 1), "x");
 
   // "Show" > "status" over "fixed": it comes back in front of the column clicked.
   ASSERT_TRUE(user.act([&](SyntheticUser& u) { headerMenuChoice(u, 1, 1, 0); })) << user.what();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/KaMap.h"
+#include "tests/support/win32/WindowTestKit.h"
 #include "widgets/GridRows.h"
 #include "widgets/KaGridStatic.h"
 #include "widgets/KaHeaderObj.h"
@@ -17,23 +18,8 @@
 
 namespace {
 
-void pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
-std::string itemText(HWND list, int item, int column) {
-  char text[256] = {};
-  LVITEMA lv = {};
-  lv.iSubItem = column;
-  lv.pszText = text;
-  lv.cchTextMax = sizeof text;
-  SendMessageA(list, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&lv));
-  return text;
-}
+using window_test::listItemText;
+using window_test::pumpMessages;
 
 class KaGridWinTest : public ::testing::Test {
  protected:
@@ -74,22 +60,22 @@ TEST_F(KaGridWinTest, ShowsTheMapsRowsAndFollowsIt) {
   map.insert(2, "two");
   map.insert(1, "one");
   adaptor.sync();
-  pump();
+  pumpMessages();
   HWND list = grid.list();
   ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 2);
-  EXPECT_EQ(itemText(list, 0, 0), "one");
-  EXPECT_EQ(itemText(list, 1, 0), "two");
-  EXPECT_EQ(itemText(list, 1, 1), "second");
+  EXPECT_EQ(listItemText(list, 0, 0), "one");
+  EXPECT_EQ(listItemText(list, 1, 0), "two");
+  EXPECT_EQ(listItemText(list, 1, 1), "second");
 
   map.with([](auto& items) { items[2] = "deux"; });
   adaptor.sync();
   grid.flushRepaints();
-  EXPECT_EQ(itemText(list, 1, 0), "deux");
+  EXPECT_EQ(listItemText(list, 1, 0), "deux");
 
   map.erase(1);
   adaptor.sync();
   ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 1);
-  EXPECT_EQ(itemText(list, 0, 0), "deux");
+  EXPECT_EQ(listItemText(list, 0, 0), "deux");
 }
 
 TEST_F(KaGridWinTest, ColumnsFollowTheModel) {
@@ -98,14 +84,14 @@ TEST_F(KaGridWinTest, ColumnsFollowTheModel) {
   adaptor.sync();
   columns.setWidth(0, 90);
   columns.move(1, 0);
-  pump();
+  pumpMessages();
   HWND list = grid.list();
   EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), 200);
   EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0), 90);
-  EXPECT_EQ(itemText(list, 0, 0), "second");  // the row moved its cells with the column
+  EXPECT_EQ(listItemText(list, 0, 0), "second");  // the row moved its cells with the column
   EXPECT_EQ(rows.at(0)->cell(1)->width(), 90);
   columns.remove(0, true);
-  pump();
+  pumpMessages();
   HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
   EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 1);
   EXPECT_EQ(rows.at(0)->cellCount(), 1);
