@@ -323,6 +323,10 @@ void KaGrid::beginEdit(KaGridRow& row, KaGridRow*, int cellIndex, int left, int 
   if (!editor_ || cellIndex < 0 || index < 0 || !itemRect(index, r)) return;
   editKey_ = row.key();
   editColumn_ = cellIndex;
+  editOrdinal_ = 0;
+  for (int i = 0; i <= cellIndex; ++i) {
+    if (const KaGridCell* c = row.cell(i); c && c->isEditable()) ++editOrdinal_;
+  }
   editStart_ = row.cellText(cellIndex);
   SetWindowTextA(editor_, editStart_.c_str());
   MoveWindow(editor_, r.left + left, r.top, right - left + 1, r.bottom - r.top, TRUE);
@@ -339,11 +343,36 @@ void KaGrid::commitEdit() {
   GetWindowTextA(editor_, text, sizeof text);
   const uint32_t key = editKey_;
   const int column = editColumn_;
+  const bool changed = editStart_ != text;
   hideEditor();
-  if (KaGridRow* row = rows_->rowOf(key); row && row->setCellText(column, text) == 0 && onEdited) {
+  // Passing through a cell without changing it is no edit.
+  if (KaGridRow* row = rows_->rowOf(key); changed && row && row->setCellText(column, text) == 0 && onEdited) {
     onEdited(key, column, text);
   }
   committing_ = false;
+}
+
+void KaGrid::editNeighbourRow(int step) {
+  const int index = rows_ ? rows_->indexOf(editKey_) : -1;
+  if (index < 0 || !rows_->at(index + step)) return;  // nothing above the first row or below the last
+  const int ordinal = editOrdinal_;
+  commitEdit();
+  select(index + step);
+  // The same editable cell of the next row, or that row's last editable one.
+  int wanted = ordinal;
+  if (KaGridRow* next = rows_->at(index + step)) next->selectEditable(wanted);
+}
+
+void KaGrid::editNeighbourCell(int step) {
+  if (step < 0 && editOrdinal_ < 2) {
+    MessageBeep(MB_ICONWARNING);  // Shift+Tab on the first editable cell
+    return;
+  }
+  const uint32_t key = editKey_;
+  int wanted = editOrdinal_ + step;
+  commitEdit();
+  // Tab on the last editable cell opens it again: the editor stays where it is.
+  if (KaGridRow* row = rows_->rowOf(key)) row->selectEditable(wanted);
 }
 
 void KaGrid::hideEditor() {
@@ -365,6 +394,14 @@ LRESULT CALLBACK KaGrid::editProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         SetFocus(grid->list_);
         return 0;
       }
+      if (wparam == VK_TAB) {
+        grid->editNeighbourCell(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+        return 0;
+      }
+      if (wparam == VK_UP || wparam == VK_DOWN) {
+        grid->editNeighbourRow(wparam == VK_UP ? -1 : 1);
+        return 0;
+      }
       if (wparam == VK_ESCAPE) {
         SetWindowTextA(hwnd, grid->editStart_.c_str());
         grid->hideEditor();
@@ -373,7 +410,7 @@ LRESULT CALLBACK KaGrid::editProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM
       }
       break;
     case WM_CHAR:
-      if (wparam == '\r' || wparam == 27) return 0;  // no beep for the keys handled above
+      if (wparam == '\r' || wparam == '\t' || wparam == 27) return 0;  // no beep for the keys handled above
       break;
     case WM_KILLFOCUS:
       if (IsWindowVisible(hwnd)) grid->commitEdit();

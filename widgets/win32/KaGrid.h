@@ -4,7 +4,9 @@
 // model. The user reorders columns by dragging their headers, resizes them within
 // their limits, and removes and shows them again from the header's context menu.
 // A click on an editable cell opens one edit box over it; Enter (or leaving it)
-// commits the text to the cell and tells onEdited, Escape takes it back.
+// commits the text to the cell and tells onEdited, Escape takes it back. Tab and
+// Shift+Tab commit and move the box to the row's next or previous editable cell,
+// Up and Down to the same editable cell of the row above or below.
 //
 // Rows may change on any thread: each change posts message 1357 with the row's key
 // to the grid, whose 50 ms flush then repaints every changed row once. The list
@@ -77,6 +79,8 @@ class KaGrid {
   void leftDown(POINT point);
   void beginEdit(KaGridRow& row, KaGridRow* target, int cellIndex, int left, int right);
   void commitEdit();
+  void editNeighbourRow(int step);
+  void editNeighbourCell(int step);
   void hideEditor();
   bool itemRect(int index, RECT& rect) const;
 
@@ -92,6 +96,7 @@ class KaGrid {
   RepaintQueue repaints_;
   uint32_t editKey_ = 0;
   int editColumn_ = -1;
+  int editOrdinal_ = 0;  // the edited cell's number among its row's editable cells (from 1)
   std::string editStart_;
   bool committing_ = false;
 };

@@ -1,5 +1,6 @@
 // The grid driven by the mouse and keyboard as a user drives it: a name edited in
-// place (Enter commits, Escape takes it back, leaving the box commits), columns
+// place (Enter commits, Escape takes it back, leaving the box commits), the
+// editor moved with Tab, Shift+Tab, Up and Down, columns
 // reordered by dragging their headers, resized by dragging their edges within
 // their limits, removed from the header's menu and shown again from it.
 
@@ -65,7 +66,9 @@ class KaGridMouseTest : public ::testing::Test {
       name->makeEditable();
       row->attachCell(std::move(name));
       row->attachCell(std::make_unique<KaGridStatic>(key == 1 ? "idle" : "busy"));
-      row->attachCell(std::make_unique<KaGridStatic>("x"));
+      auto fixed = std::make_unique<KaGridStatic>("x");
+      fixed->makeEditable();
+      row->attachCell(std::move(fixed));
       row->setKey(key);
       rows.add(std::move(row));
     }
@@ -94,6 +97,19 @@ class KaGridMouseTest : public ::testing::Test {
   bool editorOpen() const {
     HWND editor = FindWindowExA(list, nullptr, "Edit", nullptr);
     return editor && IsWindowVisible(editor);
+  }
+  // The editor is open over row index's cell of column.
+  bool editorOver(int index, int column) const {
+    HWND editor = FindWindowExA(list, nullptr, "Edit", nullptr);
+    if (!editor || !IsWindowVisible(editor)) return false;
+    RECT box, cell{};
+    GetWindowRect(editor, &box);
+    cell.top = column;
+    cell.left = LVIR_BOUNDS;
+    SendMessageA(list, LVM_GETSUBITEMRECT, index, reinterpret_cast<LPARAM>(&cell));
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&cell), 2);
+    const POINT inside{box.left + 4, (box.top + box.bottom) / 2};
+    return PtInRect(&cell, inside) != FALSE;
   }
   std::vector<std::string> titles() const {
     std::vector<std::string> out;
@@ -181,6 +197,40 @@ TEST_F(KaGridMouseTest, ANameIsEditedInPlace) {
   EXPECT_EQ(listItemText(list, 0, 0), "first");
   // A cell that is not editable opened nothing.
   EXPECT_FALSE(editorOpen());
+}
+
+TEST_F(KaGridMouseTest, TheEditorsKeysMoveItBetweenCellsAndRows) {
+  ASSERT_TRUE(created);
+  ASSERT_TRUE(user.act([&](SyntheticUser& u) {
+    const auto expect = [&](int index, int column, const char* what) {
+      return u.waitFor([&] { return editorOver(index, column); }, what);
+    };
+    u.click(cellPoint(0, 0));
+    if (!expect(0, 0, "the editor over the first name")) return;
+    u.type("abc");
+    u.key(VK_TAB);  // commits, and on to the row's next editable cell
+    if (!expect(0, 2, "Tab to the second editable cell")) return;
+    u.key(VK_TAB);  // the last editable cell: it stays
+    u.chord(VK_SHIFT, VK_TAB);
+    if (!expect(0, 0, "Shift+Tab back to the first")) return;
+    u.chord(VK_SHIFT, VK_TAB);  // the first editable cell: a beep, it stays
+    u.key(VK_DOWN);
+    if (!expect(1, 0, "Down to the name of the next row")) return;
+    u.key(VK_DOWN);  // the last row: it stays
+    u.key(VK_UP);
+    if (!expect(0, 0, "Up to the name of the first row")) return;
+    u.key(VK_UP);  // the first row: it stays
+    u.key(VK_TAB);
+    if (!expect(0, 2, "Tab once more")) return;
+    u.key(VK_DOWN);
+    if (!expect(1, 2, "Down keeps the editable cell")) return;
+    u.key(VK_ESCAPE);
+    u.waitFor([&] { return !editorOpen(); }, "the editor to close");
+  })) << user.what();
+  // Only the cell whose text changed was edited.
+  EXPECT_EQ(edits, (std::vector<Edit>{{1u, 0, "abc"}}));
+  EXPECT_EQ(listItemText(list, 0, 0), "abc");
+  EXPECT_EQ(grid.selectedKey(), 2u);
 }
 
 TEST_F(KaGridMouseTest, AColumnIsReorderedByDraggingItsHeader) {
