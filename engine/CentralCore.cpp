@@ -232,6 +232,14 @@ void CentralCore::removeClone(uint32_t id) { registry_->removeCloneById(id, true
 
 int CentralCore::cloneCommand(uint32_t id, CloneCommand command) { return registry_->cloneCommand(id, command); }
 
+int CentralCore::renameClone(uint32_t id, const std::string& name) { return registry_->renameClone(id, name); }
+
+int CentralCore::setCloneKeymap(uint32_t id, const std::string& path) {
+  return registry_->setCloneKeymap(id, path);
+}
+
+void CentralCore::setModeQuietly(int mode, bool on) { switches_->setQuietly(mode, on); }
+
 void CentralCore::queueCommand(const Command& command) { commandLoop_->queue(command); }
 
 bool CentralCore::applySettings() {

@@ -141,6 +141,9 @@ class CentralCore : public IEngineControl {
                      bool lockInFg, bool receiveOnly, bool updateExisting, const Key& bringToTop) override;
   void removeClone(uint32_t id) override;
   int cloneCommand(uint32_t id, CloneCommand command) override;
+  int renameClone(uint32_t id, const std::string& name) override;
+  int setCloneKeymap(uint32_t id, const std::string& path) override;
+  void setModeQuietly(int mode, bool on) override;
   void queueCommand(const Command& command) override;
   int connectPeer(const std::string& text) override;
   int setPort(int32_t port) override;

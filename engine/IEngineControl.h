@@ -35,6 +35,10 @@ class IEngineControl {
   virtual void setKeymapsSuspended(bool on, bool notifyPeers) = 0;
   virtual void setRrSuspended(bool on, bool notifyPeers) = 0;
   virtual void setClickPassing(bool on, bool notifyPeers) = 0;
+  // Stores one mode flag (EngineModes::Mode) and brings the overlay in line, with no
+  // sound and no word to the peers: the main dialog's do-not-pass and round-robin
+  // switches and the tray's override.
+  virtual void setModeQuietly(int mode, bool on) = 0;
   // A settings dialog or the wizard opened or closed (keys are captured meanwhile).
   virtual void setSetupOpen(bool open) = 0;
 
@@ -47,6 +51,13 @@ class IEngineControl {
   virtual void removeClone(uint32_t id) = 0;
   // 0, or -1 when no clone has that identifier.
   virtual int cloneCommand(uint32_t id, CloneCommand command) = 0;
+  // The user named a window of this PC in the clone list; the peers hear of it.
+  // 0, or -1 when there is no such window clone.
+  virtual int renameClone(uint32_t id, const std::string& name) = 0;
+  // Gives a window clone a keymap file in place of its own; an empty path takes
+  // its keymap away. 0, -1 when there is no such window clone, -2 for a file that
+  // cannot be read.
+  virtual int setCloneKeymap(uint32_t id, const std::string& path) = 0;
 
   // ---- commands and peers
   virtual void queueCommand(const Command& command) = 0;

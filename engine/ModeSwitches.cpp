@@ -1,5 +1,7 @@
 #include "engine/ModeSwitches.h"
 
+#include <iterator>
+
 #include "engine/keyboard/RoundRobin.h"
 #include "engine/settings/SoundEventTable.h"
 #include "engine/settings/SoundIds.h"
@@ -39,4 +41,12 @@ void ModeSwitches::setRrSuspended(bool on, bool notifyPeers) {
 void ModeSwitches::setClickPassing(bool on, bool notifyPeers) {
   set(modes_.clickPassing, on, EngineModes::kClickPassing, notifyPeers, sound_id::kClickPassingOn,
       sound_id::kClickPassingOff);
+}
+
+void ModeSwitches::setQuietly(int mode, bool on) {
+  std::atomic<bool>* flags[] = {&modes_.overrideOn, &modes_.dnpSuspended, &modes_.rrSuspended,
+                                &modes_.keymapsSuspended, &modes_.clickPassing};
+  if (mode < 0 || mode >= static_cast<int>(std::size(flags))) return;
+  *flags[mode] = on;
+  overlay_->update();
 }

@@ -25,6 +25,8 @@ class ModeSwitches {
   // Round robin back on: every rotation starts again at the smallest identifier.
   void setRrSuspended(bool on, bool notifyPeers);
   void setClickPassing(bool on, bool notifyPeers);
+  // The flag of an EngineModes::Mode and the overlay, without sound or peers.
+  void setQuietly(int mode, bool on);
 
  private:
   void set(std::atomic<bool>& flag, bool on, EngineModes::Mode mode, bool notifyPeers, int32_t soundOn,

@@ -2,11 +2,15 @@
 // An observable number: set tells the change list [new value, old value, pointer to
 // the numeric] after every real change, so counters and rates shown in a grid
 // follow their values. Whole numbers travel as int elements, rates as float
-// elements (an argument list has no double kind). parse and render give the number as text in the format of
-// the Fmt parameter.
+// elements (an argument list has no double kind). render gives the number as
+// text in the format of the Fmt parameter; parse reads what that format writes.
 
+#include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <type_traits>
 
 #include "foundation/KaObject.h"
@@ -15,14 +19,12 @@
 // "%ld" for whole numbers.
 struct FmtLong {
   static constexpr const char* print = "%ld";
-  static constexpr const char* scan = "%ld";
   using Wide = long;
 };
 
-// "%6.2lf" for rates; scanf takes no precision, so it reads with "%lf".
+// "%6.2lf" for rates.
 struct FmtDouble {
   static constexpr const char* print = "%6.2lf";
-  static constexpr const char* scan = "%lf";
   using Wide = double;
 };
 
@@ -44,11 +46,12 @@ class KaNumeric : public KaObject {
     return *this;
   }
 
-  // True for any text; the value changes only when the text starts with a number.
+  // True for any text; the value changes only when the text starts with a number
+  // that the value can hold (typed text out of range never wraps into another number).
   bool parse(const char* text) override {
     if (!text) return false;
-    typename Fmt::Wide read{};
-    if (std::sscanf(text, Fmt::scan, &read) == 1) set(static_cast<T>(read));
+    T read{};
+    if (read_number(text, read)) set(read);
     return true;
   }
 
@@ -87,6 +90,23 @@ class KaNumeric : public KaObject {
   }
 
  private:
+  // Leading white space, a sign and digits, as scanf reads them, with the range checked.
+  static bool read_number(const char* text, T& out) {
+    char* end = nullptr;
+    errno = 0;
+    if constexpr (std::is_integral_v<T>) {
+      const long long v = std::strtoll(text, &end, 10);
+      if (end == text || errno == ERANGE) return false;
+      if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return false;
+      out = static_cast<T>(v);
+    } else {
+      const double v = std::strtod(text, &end);
+      if (end == text || !std::isfinite(v)) return false;
+      out = static_cast<T>(v);
+    }
+    return true;
+  }
+
   static void add_value(MsgArgs& args, int v) { args.add_int(v); }
   static void add_value(MsgArgs& args, double v) { args.add_float(static_cast<float>(v)); }
 

@@ -20,4 +20,5 @@ struct KaRect {
 
   // Whether the point lies inside (right and bottom edges excluded, as the system counts).
   bool contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
+  bool operator==(const KaRect& other) const = default;
 };

@@ -51,6 +51,8 @@ class CloneList {
   std::vector<uint32_t> ids();
 
   MutexGate& gate() { return map_.gate(); }
+  // The guarded map itself, for views that follow it (the main dialog's grid).
+  KaMap<uint32_t, Clone*>& map() { return map_; }
   MsgCB& added() { return map_.added(); }
   MsgCB& removing() { return map_.removing(); }
   // The entry being added or removed, inside an added/removing notification.

@@ -161,3 +161,21 @@ int CloneRegistry::cloneCommand(uint32_t id, IEngineControl::CloneCommand comman
 void CloneRegistry::closeAllApplications() {
   clones_.forEach([](Clone& clone) { clone.closeApplication(); });
 }
+
+int CloneRegistry::renameClone(uint32_t id, const std::string& name) {
+  return withClone(id, [&](Clone& clone) {
+    auto* window = dynamic_cast<WinClone*>(&clone);
+    if (!window || !clone.localWindowClone()) return -1;
+    window->displayName = name.c_str();
+    return 0;
+  });
+}
+
+int CloneRegistry::setCloneKeymap(uint32_t id, const std::string& path) {
+  return withClone(id, [&](Clone& clone) {
+    auto* window = dynamic_cast<WinClone*>(&clone);
+    if (!window || !clone.localWindowClone()) return -1;
+    // An empty path is how the keymaps say "none".
+    return window->giveKeymap(path.c_str()) == -2 ? -2 : 0;
+  });
+}

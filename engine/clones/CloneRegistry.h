@@ -7,6 +7,7 @@
 // Lock order: the peers' lock before the clone list's gate.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/IEngineControl.h"
@@ -46,6 +47,10 @@ class CloneRegistry {
   int applyCloneUpdate(uint32_t id, int32_t code, int32_t a, int32_t b, const char* text);
   // What the clone list's menu does to one clone: 0, or -1 when there is none with that id.
   int cloneCommand(uint32_t id, IEngineControl::CloneCommand command);
+  // A window clone's display name, as the user typed it: 0, or -1 without such a clone.
+  int renameClone(uint32_t id, const std::string& name);
+  // A window clone's keymap file (empty: none): 0, -1 without such a clone, -2 unreadable.
+  int setCloneKeymap(uint32_t id, const std::string& path);
   void closeAllApplications();
 
  private:

@@ -38,3 +38,5 @@ void PeerClone::release() {
 void PeerClone::applyUpdate(int32_t code, int32_t, int32_t, const char* text) {
   if (code == static_cast<int32_t>(clone_cmd::kName)) displayName = text ? text : "";
 }
+
+uint32_t PeerClone::rowColour() const { return linkUp() ? handler_->colour().colorref() : WinClone::rowColour(); }

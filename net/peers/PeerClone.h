@@ -25,6 +25,7 @@ class PeerClone : public WinClone {
   void closeApplication() override {}
   void restore() override {}
   void applyUpdate(int32_t code, int32_t a, int32_t b, const char* text) override;
+  uint32_t rowColour() const override;
 
   Vantrell_Handler* handler() const { return handler_; }
   // The handler is gone: the clone keeps its name and status.

@@ -372,6 +372,52 @@ class Desktop(contextlib.AbstractContextManager):
 
         self.wait(have, timeout, f"the clones {counts} (kind: number) in {self.name}'s vantrell")
 
+    # ---- what the main dialog shows
+
+    def inspect(self, title_prefix="vantrell v1.9x"):
+        """What the window whose title starts with title_prefix shows, read by
+        inspect.exe in the same Wine session: {"window": {...}, "controls": {id: {...}},
+        "columns": [...], "rows": [[cell, ...], ...], "items": {combo id: [text, ...]}};
+        None when there is no such window."""
+        exe = os.path.join(self.build, "tests", "e2e", "inspect.exe")
+        r = subprocess.run(["wine", exe, title_prefix], env=self.env, capture_output=True, text=True, timeout=60,
+                           stdin=subprocess.DEVNULL, cwd=self.work)
+        if r.returncode != 0:
+            return None
+        out = {"window": None, "controls": {}, "columns": [], "rows": [], "items": {}}
+        for line in r.stdout.splitlines():
+            kind, _, rest = line.partition(" ")
+            if kind == "window":
+                m = re.match(r"(\S+) visible=(\d) rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+) title=(.*)$", rest)
+                out["window"] = {"visible": m.group(2) == "1", "rect": tuple(int(m.group(i)) for i in range(3, 7)),
+                                 "title": m.group(7)}
+            elif kind == "control":
+                m = re.match(r"(-?\d+) (\S+) visible=(\d) checked=(\d) rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+) text=(.*)$",
+                             rest)
+                out["controls"][int(m.group(1))] = {
+                    "class": m.group(2), "visible": m.group(3) == "1", "checked": m.group(4) == "1",
+                    "rect": tuple(int(m.group(i)) for i in range(5, 9)), "text": m.group(9)}
+            elif kind == "column":
+                out["columns"].append(rest.partition(" ")[2])
+            elif kind == "row":
+                out["rows"].append(rest.partition(" ")[2].split("|"))
+            elif kind == "item":
+                control, _, rest = rest.partition(" ")
+                out["items"].setdefault(int(control), []).append(rest.partition(" ")[2])
+        return out
+
+    def click_control(self, shown, control_id, button=1):
+        """Clicks the middle of a control of the main dialog, as a user does."""
+        l, t, r, b = shown["controls"][control_id]["rect"]
+        self.xdotool("mousemove", (l + r) // 2, (t + b) // 2, "click", button)
+
+    def screenshot(self, name):
+        """The whole virtual screen as work/<name>.png, kept as a test artefact."""
+        path = os.path.join(self.work, name + ".png")
+        subprocess.run(["import", "-window", "root", path], env=self.env, timeout=60, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
     def interrupt(self, p):
         """Ctrl+C, as a console user would stop the program."""
         os.kill(p.pid, signal.SIGINT)

@@ -394,7 +394,7 @@ def missing_files():
 
 
 def clean_exit():
-    """Ctrl+C and the host window's Close button end the program cleanly: the
+    """Ctrl+C and closing the main dialog (Alt+F4) end the program cleanly: the
     system's foreground lock time-out, set to 0 while it runs, is restored, and the
     windows no longer receive copies."""
     desktop_key, value = "HKCU\\Control Panel\\Desktop", "ForegroundLockTimeout"
@@ -410,10 +410,9 @@ def clean_exit():
 
             v = d.start_vantrell("vantrell-2")
             d.wait_clones(v, 3)
-            host = d.find_window(r"^vantrell v1\.9x ")
-            d.xdotool("mousemove", "--window", host, 40, 76, "click", "1")  # its Close button
-            d.wait(lambda: v.proc.poll() is not None, 30, "vantrell.exe to end on its Close button")
-            check("ended" in v.lines(), "no clean end after Close: " + repr(v.lines()[-5:]))
+            close_dialog(d)
+            d.wait(lambda: v.proc.poll() is not None, 30, "vantrell.exe to end when its dialog closes")
+            check("ended" in v.lines(), "no clean end after closing the dialog: " + repr(v.lines()[-5:]))
             d.click(cs[0])
             since = now_us()
             d.tap("t")
@@ -424,13 +423,15 @@ def clean_exit():
             raise
 
 
-def start_pc(d, general, clients=2):
-    """One PC: vantrell.exe with these general settings and `clients` demo windows."""
+def start_pc(d, clients, **general):
+    """One PC of several: its demo windows and its vantrell.exe with these general
+    settings, running and listing its windows."""
     d.install(sounds=False)
     d.write_settings(settings(general=general))
     cs = d.start_clients(clients)
     v = d.start_vantrell()
     check(v.running(), f"{d.name}'s vantrell.exe ended at start")
+    d.wait_kinds(v, {KIND_WINDOW: clients})
     return cs, v
 
 
@@ -448,12 +449,11 @@ def two_pcs(group_keys=(None, None)):
     with Desktop("two_pcs_1") as pc1, Desktop("two_pcs_2", prefix=os.environ["VANTRELL_PEER_PREFIX"]) as pc2:
         cs1, cs2, v1, v2 = [], [], None, None
         try:
-            cs1, v1 = start_pc(pc1, {"port": "1320", "name": "first", **group_key_setting(group_keys[0])})
-            pc1.wait_kinds(v1, {KIND_WINDOW: 2})
+            cs1, v1 = start_pc(pc1, 2, port="1320", name="first", **group_key_setting(group_keys[0]))
             # The port it really bound: the search counts up from 1320 when that one is taken.
             port1 = v1.port()
-            cs2, v2 = start_pc(pc2, {"port": "1420", "name": "second", "auto_connect": f"1,'127.0.0.1:{port1}'",
-                                     **group_key_setting(group_keys[1])})
+            cs2, v2 = start_pc(pc2, 2, port="1420", name="second", auto_connect=f"1,'127.0.0.1:{port1}'",
+                               **group_key_setting(group_keys[1]))
             say(f"first PC on port {port1}, second on port {v2.port()}")
 
             everything = {KIND_WINDOW: 2, KIND_PEER: 1, KIND_PEER_WINDOW: 2}
@@ -519,12 +519,10 @@ def two_pcs_other_keys():
     with Desktop("two_pcs_1") as pc1, Desktop("two_pcs_2", prefix=os.environ["VANTRELL_PEER_PREFIX"]) as pc2:
         cs1, cs2, v1, v2 = [], [], None, None
         try:
-            cs1, v1 = start_pc(pc1, {"port": "1320", "name": "first", "group_key": "our raid group"})
-            pc1.wait_kinds(v1, {KIND_WINDOW: 2})
+            cs1, v1 = start_pc(pc1, 2, port="1320", name="first", group_key="our raid group")
             port1 = v1.port()
-            cs2, v2 = start_pc(pc2, {"port": "1420", "name": "second", "auto_connect": f"1,'127.0.0.1:{port1}'",
-                                     "group_key": "another group"})
-            pc2.wait_kinds(v2, {KIND_WINDOW: 2})
+            cs2, v2 = start_pc(pc2, 2, port="1420", name="second", auto_connect=f"1,'127.0.0.1:{port1}'",
+                               group_key="another group")
             refused = "refused: it has another group key"
             pc1.wait(lambda: any(l.startswith("status: ") and refused in l for l in v1.lines()), 60,
                      "the first PC's status line to say the second has another key")
@@ -551,6 +549,151 @@ def two_pcs_other_keys():
             raise
 
 
+OVERRIDE_BUTTON, COMMAND_LINE, STATUS_LINE = 1031, 1008, 1005
+OVERLAY_TITLE = "^vantrell overlay$"
+
+
+def close_dialog(d):
+    """Closes the main dialog as a user does: click into it, Alt+F4."""
+    shown = d.inspect()
+    check(shown is not None, "no main dialog")
+    d.click_control(shown, STATUS_LINE)
+    time.sleep(0.3)
+    d.xdotool("key", "alt+F4")
+
+
+def dialog_rows(d):
+    shown = d.inspect()
+    return shown["rows"] if shown else None
+
+
+def dialog_visible(d):
+    shown = d.inspect()
+    return bool(shown and shown["window"]["visible"])
+
+
+def overlay_visible(d):
+    return bool(d.xdotool("search", "--onlyvisible", "--name", OVERLAY_TITLE, check_rc=False).strip())
+
+
+def main_dialog():
+    """The main dialog as a user meets it: it lists the three windows live (a closed
+    window leaves the list); its override switch mutes broadcasting and shows the
+    overlay, and switches both off again; the override hotkey shows the overlay while
+    the game has the focus, and the game keeps it; minimised, the dialog comes back
+    from the tray's popup; closing it ends the program cleanly."""
+    extra = {"override": {"enable_overlays": "1", "message": "MUTE"}}
+    with Desktop("main_dialog") as d:
+        cs, v = broadcast_setup(d, extra)
+        try:
+            d.wait(lambda: len(dialog_rows(d) or []) == 3, 30, "three rows in the main dialog")
+            shown = d.inspect()
+            check(shown["columns"] == ["title", "status"], f"columns: {shown['columns']}")
+            check(all(r[0] == GAME_TITLE for r in shown["rows"]), f"rows: {shown['rows']}")
+            d.screenshot("dialog")
+
+            # The override switch: nothing passes, the typed window still gets its keys.
+            d.click_control(shown, OVERRIDE_BUTTON)
+            d.wait(lambda: overlay_visible(d), 20, "the overlay to appear")
+            check(d.inspect()["controls"][OVERRIDE_BUTTON]["checked"], "override not shown as on")
+            d.click(cs[0])
+            since = now_us()
+            d.tap("k")
+            d.settle()
+            check([m.wparam for m in cs[0].keys(since)] == [ord("K")] * 2, "the typed window missed its key")
+            for other in cs[1:]:
+                check(not other.keys(since), f"client {other.index} got keys while muted: {other.keys(since)}")
+            d.screenshot("overlay")
+            d.click_control(d.inspect(), OVERRIDE_BUTTON)
+            d.wait(lambda: not overlay_visible(d), 20, "the overlay to go")
+            d.click(cs[0])
+            since = now_us()
+            d.tap("j")
+            d.settle()
+            for other in cs[1:]:
+                check([m.wparam for m in other.keys(since)] == [ord("J")] * 2, f"client {other.index} after unmuting")
+
+            # The hotkey while the game has the focus: the overlay comes, the game keeps the keyboard.
+            since = now_us()
+            d.tap("Pause")
+            d.wait(lambda: overlay_visible(d), 20, "the overlay to appear on the hotkey")
+            time.sleep(0.6)  # a few of the overlay's repaints
+            d.tap("m")
+            d.settle()
+            check(ord("M") in [m.wparam for m in cs[0].keys(since)], "the game lost the keyboard to the overlay")
+            check(d.inspect()["controls"][OVERRIDE_BUTTON]["checked"], "the switch does not follow the hotkey")
+            d.tap("Pause")
+            d.wait(lambda: not overlay_visible(d), 20, "the overlay to go on the hotkey")
+
+            # A closed window leaves the list.
+            d.close_window(cs[2])
+            d.wait(lambda: len(dialog_rows(d) or []) == 2, 20, "the closed window's row to go")
+
+            # Minimised into the tray, back through the tray's popup.
+            # Without a window manager there is no title bar: the system menu's Minimize.
+            d.click_control(d.inspect(), STATUS_LINE)
+            time.sleep(0.3)
+            d.xdotool("key", "alt+space")
+            time.sleep(0.5)
+            d.xdotool("key", "n")
+            d.wait(lambda: not dialog_visible(d), 20, "the dialog to hide")
+            check(v.running(), "vantrell.exe ended on minimising")
+            tray = d.find_window("^Wine System Tray$")
+            d.xdotool("mousemove", "--window", tray, 10, 10, "click", "3")
+            popup = d.find_window("^Vantrell$")
+            geometry = d.xdotool("getwindowgeometry", popup)
+            height = int(re.search(r"Geometry: \d+x(\d+)", geometry).group(1))
+            row = (height - 48) // 6 + 8
+            d.xdotool("mousemove", "--window", popup, 20, row * 2 + row // 2, "click", "1")  # "Bring to front"
+            d.wait(lambda: dialog_visible(d), 20, "the dialog to come back from the tray")
+            d.screenshot("dialog-back")
+
+            close_dialog(d)
+            d.wait(lambda: v.proc.poll() is not None, 30, "vantrell.exe to end when its dialog closes")
+            check("ended" in v.lines() and v.proc.returncode == 0, "no clean end: " + repr(v.lines()[-5:]))
+        except Failure:
+            d.screenshot("failure")
+            d.dump(cs, v)
+            raise
+
+
+def typed_connect():
+    """A peer address typed into the command line of the second PC connects it to the
+    first: each then lists the other PC and its window, the address is kept in the
+    command line's history, and keys typed on the second PC reach the first."""
+    with Desktop("typed_1") as pc1, Desktop("typed_2", prefix=os.environ["VANTRELL_PEER_PREFIX"]) as pc2:
+        cs1, cs2, v1, v2 = [], [], None, None
+        try:
+            cs1, v1 = start_pc(pc1, 1, port="1320", name="first")
+            cs2, v2 = start_pc(pc2, 1, port="1420", name="second")
+            shown = pc2.inspect()
+            pc2.click_control(shown, COMMAND_LINE)
+            time.sleep(0.3)
+            address = f"127.0.0.1:{v1.port()}"
+            pc2.xdotool("type", "--delay", "60", address)
+            pc2.xdotool("key", "Return")
+            everything = {KIND_WINDOW: 1, KIND_PEER: 1, KIND_PEER_WINDOW: 1}
+            pc2.wait_kinds(v2, everything)
+            pc1.wait_kinds(v1, everything)
+            pc2.wait(lambda: len(dialog_rows(pc2) or []) == 3, 20, "the peer and its window in the second dialog")
+            pc1.wait(lambda: len(dialog_rows(pc1) or []) == 3, 20, "the peer and its window in the first dialog")
+            pc2.screenshot("connected")
+            # The command line keeps what was typed in its history.
+            shown = pc2.inspect()
+            check(address in shown["items"].get(COMMAND_LINE, []),
+                  f"the address is not in the command line's history: {shown['items']}")
+            # And the link carries keys: typed into the second PC's window, they reach the first's.
+            pc2.click(cs2[0])
+            since = now_us()
+            pc2.tap("q")
+            pc1.wait(lambda: [m.wparam for m in cs1[0].keys(since)] == [ord("Q")] * 2, 20,
+                     "the key typed on the second PC in the first PC's window")
+        except Failure:
+            pc1.dump(cs1, v1)
+            pc2.dump(cs2, v2)
+            raise
+
+
 def stop(d, v):
     """Ctrl+C; the program must end by itself, cleanly and with exit code 0."""
     d.interrupt(v.proc)
@@ -561,7 +704,8 @@ def stop(d, v):
 
 TESTS = {f.__name__: f for f in (broadcast, held_key, override_hotkey, do_not_pass, keymap, round_robin,
                                  single_instance, clone_removed, window_vanishes, bad_settings, missing_files,
-                                 clean_exit, two_pcs, two_pcs_keyed, two_pcs_other_keys)}
+                                 clean_exit, main_dialog, two_pcs, two_pcs_keyed, two_pcs_other_keys,
+                                 typed_connect)}
 
 if __name__ == "__main__":
     raise SystemExit(run(TESTS))

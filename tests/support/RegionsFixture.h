@@ -82,9 +82,6 @@ class RegionsFixture : public EngineFixture {
   RecordingMouseComponent* mouse_ = nullptr;
 };
 
-inline bool operator==(const KaRect& a, const KaRect& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 inline std::ostream& operator<<(std::ostream& out, const KaRect& r) {
   return out << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
 }

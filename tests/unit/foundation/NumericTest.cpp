@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ TEST(KaNumeric, ParseTable) {
     int value;
   } cases[] = {
       {"42", true, 42}, {"  -17xyz", true, -17}, {"abc", true, 7}, {"", true, 7}, {nullptr, false, 7},
+      {"+8", true, 8}, {"2147483647", true, 2147483647}, {"-2147483648", true, INT32_MIN},
+      // Out of range: the value stays instead of wrapping into another number.
+      {"2147483648", true, 7}, {"4294968616", true, 7}, {"-99999999999999999999999", true, 7},
   };
   for (const auto& c : cases) {
     IntNum n(7);
@@ -78,6 +82,8 @@ TEST(KaNumeric, ParseTable) {
   }
   RateNum rate(0.0);
   EXPECT_TRUE(rate.parse("3.75 per second"));
+  EXPECT_DOUBLE_EQ(rate.value(), 3.75);
+  EXPECT_TRUE(rate.parse("1e999"));
   EXPECT_DOUBLE_EQ(rate.value(), 3.75);
 }
 

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/win32/WindowTestKit.h"
+
 
 namespace {
 
@@ -29,16 +31,7 @@ TEST(Win32Input, ScanCodesOfAUsKeyboard) {
   EXPECT_EQ(input.map_virtual_key(0, MAPVK_VK_TO_VSC), 0u);
 }
 
-// Runs the calling thread's messages until pred holds; gives up after about ten seconds.
-template <typename P>
-bool pump_until(P pred) {
-  for (int i = 0; i < 1000 && !pred(); ++i) {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    if (!pred()) Sleep(10);
-  }
-  return pred();
-}
+using window_test::pumpUntil;
 
 struct SeenKeys {
   struct Event {
@@ -53,14 +46,7 @@ void record_key(void* context, int code, uint32_t message, const KeyHookRecord& 
   static_cast<SeenKeys*>(context)->events.push_back({code, message, record});
 }
 
-void press(WORD vk, DWORD flags) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = flags;
-  SendInput(1, &in, sizeof in);
-}
+void press(WORD vk, DWORD flags) { window_test::sendKey(vk, flags); }
 
 // The hook procedure sees keys typed anywhere, with the record's fields and its own
 // context, while this thread runs its messages; once removed it sees nothing.
@@ -73,7 +59,7 @@ TEST(Win32Input, KeyboardHookHandsEveryKeyToTheProcedure) {
 
   press(VK_F13, 0);
   press(VK_F13, KEYEVENTF_KEYUP);
-  ASSERT_TRUE(pump_until([&] { return seen.events.size() >= 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return seen.events.size() >= 2; }));
   ASSERT_EQ(seen.events.size(), 2u);
   EXPECT_EQ(seen.events[0].code, 0);
   EXPECT_EQ(seen.events[0].message, static_cast<uint32_t>(WM_KEYDOWN));
@@ -123,11 +109,11 @@ TEST(Win32Input, AttachedThreadSeesTheKeyboardStateWrittenHere) {
       Sleep(1);
     }
   });
-  ASSERT_TRUE(pump_until([&] { return other_id.load() != 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return other_id.load() != 0; }));
   auto read_other = [&] {
     const int before = answers.load();
     ask = 1;
-    EXPECT_TRUE(pump_until([&] { return answers.load() > before; }));
+    EXPECT_TRUE(pumpUntil([&] { return answers.load() > before; }));
     return shift_seen.load();
   };
 

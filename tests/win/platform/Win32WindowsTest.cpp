@@ -11,6 +11,7 @@
 #include <atomic>
 
 #include "platform/win32/Win32Input.h"
+#include "tests/support/win32/WindowTestKit.h"
 
 namespace {
 
@@ -43,19 +44,7 @@ const char* test_class() {
 
 WindowHandle h(HWND w) { return reinterpret_cast<WindowHandle>(w); }
 
-// Runs the calling thread's messages until pred holds; gives up after about ten seconds.
-template <typename P>
-bool pump_until(P pred) {
-  for (int i = 0; i < 1000 && !pred(); ++i) {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    if (!pred()) Sleep(10);
-  }
-  return pred();
-}
+using window_test::pumpUntil;
 
 class Win32WindowsTest : public ::testing::Test {
  protected:
@@ -154,7 +143,7 @@ TEST_F(Win32WindowsTest, PostedAndSentMessagesReachTheWindowProcedure) {
   Win32Input input;
   g_pings = 0;
   ASSERT_TRUE(input.post_message(h(child_), kPing, 0x41, 0x1E0001));
-  ASSERT_TRUE(pump_until([] { return g_pings.load() == 1; }));
+  ASSERT_TRUE(pumpUntil([] { return g_pings.load() == 1; }));
   EXPECT_EQ(g_ping_wparam.load(), 0x41u);
   EXPECT_EQ(g_ping_lparam.load(), 0x1E0001);
   EXPECT_EQ(input.send_message(h(top_), kPing, 2, -1), 0x5A);

@@ -1,0 +1,64 @@
+#pragma once
+// The engine control for the user interface's models: writes down every call as a
+// text line and answers what the test sets.
+
+#include <string>
+
+#include "engine/IEngineControl.h"
+#include "engine/settings/Command.h"
+#include "tests/support/CallLog.h"
+
+class RecordingEngineControl : public IEngineControl, public CallLog {
+ public:
+  void setOverride(bool on, bool peers) override { note(flag("override", on, peers)); }
+  void setDnpSuspended(bool on, bool peers) override { note(flag("dnp", on, peers)); }
+  void setKeymapsSuspended(bool on, bool peers) override { note(flag("keymaps", on, peers)); }
+  void setRrSuspended(bool on, bool peers) override { note(flag("rr", on, peers)); }
+  void setClickPassing(bool on, bool peers) override { note(flag("clickpassing", on, peers)); }
+  void setModeQuietly(int mode, bool on) override {
+    note("quietly " + std::to_string(mode) + (on ? " on" : " off"));
+  }
+  void setSetupOpen(bool open) override { note(open ? "setup open" : "setup closed"); }
+  int addWindowClone(WindowHandle window, bool, const char* name, bool, bool, bool, bool, const Key&) override {
+    note("add " + std::to_string(window) + " '" + (name ? name : "") + "'");
+    return window ? 0 : -1;
+  }
+  void removeClone(uint32_t id) override { note("remove " + std::to_string(id)); }
+  int cloneCommand(uint32_t id, CloneCommand command) override {
+    note("clone " + std::to_string(id) + " command " + std::to_string(static_cast<int>(command)));
+    return 0;
+  }
+  int renameClone(uint32_t id, const std::string& name) override {
+    note("rename " + std::to_string(id) + " '" + name + "'");
+    return 0;
+  }
+  int setCloneKeymap(uint32_t id, const std::string& path) override {
+    note("keymap " + std::to_string(id) + " '" + path + "'");
+    return 0;
+  }
+  void queueCommand(const Command& command) override { note(std::string("queue '") + command.name.c_str() + "'"); }
+  int connectPeer(const std::string& text) override {
+    note("connect '" + text + "'");
+    return connectResult;
+  }
+  int setPort(int32_t port) override {
+    note("port " + std::to_string(port));
+    return 0;
+  }
+  bool applySettings() override {
+    note("save");
+    return true;
+  }
+  void setPerformanceBoost(bool on) override { note(on ? "boost on" : "boost off"); }
+  void onWindowMoved(int32_t x, int32_t y, int32_t) override {
+    note("moved " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void setPlacementTracking(bool on) override { note(on ? "tracking on" : "tracking off"); }
+
+  int connectResult = -1;
+
+ private:
+  static std::string flag(const char* name, bool on, bool peers) {
+    return std::string(name) + (on ? " on" : " off") + (peers ? " peers" : "");
+  }
+};

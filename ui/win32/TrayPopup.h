@@ -1,0 +1,25 @@
+#pragma once
+// The tray icon's popup: six rows in the menu font near the icon, the row under the
+// pointer highlighted; a click or Enter chooses, Escape or a click elsewhere
+// dismisses. It runs its own message loop until it closes.
+
+#include <windows.h>
+
+class TrayPopup {
+ public:
+  static constexpr const char* kClassName = "VantrellTrayButtonMenuWnd";
+
+  // The chosen command, 0 for none. A popup already open is closed instead.
+  static int run(POINT at, HWND owner);
+
+ private:
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  void paint(HWND hwnd);
+  void hover(HWND hwnd, int row);
+
+  HFONT font_ = nullptr;
+  int rowHeight_ = 24;
+  int indent_ = 16;
+  int hovered_ = -1;
+  int chosen_ = 0;
+};
