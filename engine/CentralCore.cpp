@@ -231,6 +231,12 @@ void CentralCore::removeClone(uint32_t id) { registry_->removeCloneById(id, true
 
 int CentralCore::cloneCommand(uint32_t id, CloneCommand command) { return registry_->cloneCommand(id, command); }
 
+void CentralCore::reloadAllKeymaps() { registry_->reloadAllKeymaps(); }
+
+int CentralCore::giveKeymapToWindow(WindowHandle window, const char* path) {
+  return registry_->giveKeymapToWindow(window, path);
+}
+
 void CentralCore::queueCommand(const Command& command) { commandQueue_.push_back(command); }
 
 bool CentralCore::applySettings() {

@@ -141,6 +141,8 @@ class CentralCore : public IEngineControl {
                      bool lockInFg, bool receiveOnly, bool updateExisting, const Key& bringToTop) override;
   void removeClone(uint32_t id) override;
   int cloneCommand(uint32_t id, CloneCommand command) override;
+  void reloadAllKeymaps() override;
+  int giveKeymapToWindow(WindowHandle window, const char* path) override;
   void queueCommand(const Command& command) override;
   int connectPeer(const std::string& text) override;
   int setPort(int32_t port) override;

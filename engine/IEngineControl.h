@@ -47,6 +47,11 @@ class IEngineControl {
   virtual void removeClone(uint32_t id) = 0;
   // 0, or -1 when no clone has that identifier.
   virtual int cloneCommand(uint32_t id, CloneCommand command) = 0;
+  // Every clone reads its keymap files again (the keymap editor saved one).
+  virtual void reloadAllKeymaps() = 0;
+  // The clone of that window gets the keymap file as its base keymap ("Load
+  // keymap..."); an empty path does nothing. 0, -1 no such clone, -2 unreadable file.
+  virtual int giveKeymapToWindow(WindowHandle window, const char* path) = 0;
 
   // ---- commands and peers
   virtual void queueCommand(const Command& command) = 0;

@@ -1,6 +1,7 @@
 #include "engine/keyboard/KeyPipeline.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/EngineModes.h"
 #include "engine/EngineTexts.h"
@@ -132,19 +133,34 @@ void KeyPipeline::toggles(const Key& key, uint32_t time) {
 }
 
 void KeyPipeline::frontKeys(uint32_t message, const Key& key, uint32_t time) {
-  if (debounced(time) && matches(key, p_.settings.hotkeyBringToFront)) {
-    p_.modes.toggleDebounceUntil = time + kFrontKeyRest;
-    if (!p_.modes.setupOpen && p_.mainWindow.installed()) p_.registry.bringToFront(p_.mainWindow->handle());
-  }
+  bringToFrontHotkey(message, key, time);
   if (p_.modes.overrideOn || p_.modes.setupOpen || message != winval::WM_KEYUP) return;
   if (key.unset() || key.hotstring()) return;
   bringClonesToTop(key);
 }
 
+// A window is not brought forward while a key is held, and the hotkey's own press
+// is one: the hotkey acts when it is let go (a tap brings the main window to the
+// front), and its rest starts then.
+void KeyPipeline::bringToFrontHotkey(uint32_t message, const Key& key, uint32_t time) {
+  if (keyDown(message)) {
+    if (debounced(time) && matches(key, p_.settings.hotkeyBringToFront)) frontKeyPressed_ = key.code();
+    return;
+  }
+  if (!keyUp(message) || frontKeyPressed_ == 0 || key.code() != frontKeyPressed_) return;
+  frontKeyPressed_ = 0;
+  p_.modes.toggleDebounceUntil = time + kFrontKeyRest;
+  if (!p_.modes.setupOpen && p_.mainWindow.installed()) p_.registry.bringToFront(p_.mainWindow->handle());
+}
+
+// The windows are brought forward after the clone list is let go: a game that does
+// not answer must not hold up every other walk of the list.
 void KeyPipeline::bringClonesToTop(const Key& key) {
+  std::vector<WindowHandle> windows;
   p_.clones.forEach([&](Clone& clone) {
-    if (matches(key, clone.bringToTopKey())) clone.bringToFront();
+    if (clone.localWindowClone() && matches(key, clone.bringToTopKey())) windows.push_back(clone.window());
   });
+  for (WindowHandle w : windows) p_.registry.bringToFront(w);
 }
 
 bool KeyPipeline::makeCurrent(Clone* owner) {

@@ -70,6 +70,7 @@ class KeyPipeline {
   bool debounced(uint32_t time) const;
   void toggles(const Key& key, uint32_t time);
   void frontKeys(uint32_t message, const Key& key, uint32_t time);
+  void bringToFrontHotkey(uint32_t message, const Key& key, uint32_t time);
   void bringClonesToTop(const Key& key);
   // Steps from the owner search to the broadcast; false when the event stops
   // without the raw notification.
@@ -82,4 +83,5 @@ class KeyPipeline {
 
   Parts p_;
   MsgCB rawKeys_{this};
+  uint32_t frontKeyPressed_ = 0;  // the bring-to-front hotkey's code while it is down
 };

@@ -116,9 +116,15 @@ int Vantrell_Handler::send_clone_removed(uint32_t id, uint32_t origin) {
   return send_rr_add_body(clone_msg::kCloneRemoved, id, origin);
 }
 
+// A hotstring goes with its label: the PC that owns the window types it.
 int Vantrell_Handler::send_rr_key(uint32_t message, const Key& key, uint32_t clone_id, uint32_t origin) {
-  return send_body(clone_msg::kRrKey, CLONE_RoundRobin_Key::make(message, key.code(), key.second(),
-                                                                 key.modifiers(), clone_id, origin_or_new(origin)));
+  const char* label = key.hotstring() ? key.text().c_str() : nullptr;
+  std::vector<uint8_t> bytes = CLONE_RoundRobin_Key::build(message, key.code(), key.second(), key.modifiers(),
+                                                           clone_id, label, origin_or_new(origin));
+  CLONE_RoundRobin_Key* body = CLONE_RoundRobin_Key::in(bytes);
+  const size_t size = body->size();
+  body_to_network(*body);
+  return send(clone_msg::kRrKey, static_cast<int>(size), bytes.data());
 }
 
 int Vantrell_Handler::send_mouse(uint32_t message, uint32_t value, uint32_t point, uint16_t first,
@@ -361,18 +367,16 @@ void Vantrell_Handler::on_rr_reset(CLONE_RoundRobin_Add* b) {
   on_announcement(b, clone_msg::kRrReset, [this](uint32_t) { core().roundRobin().reset(); });
 }
 
+// The PC that owns the window types the key; every other PC passes it on unchanged.
 void Vantrell_Handler::on_rr_key(CLONE_RoundRobin_Key* b) {
   if (!fresh(b, true)) return;
   const uint32_t id = b->clone_id, message = b->message;
   const uint32_t origin = origin_or_new(b->origin);
-  const Key key = Key(b->code, b->second, b->modifiers);
-  if (!send_only()) {
-    if (core().roundRobin().typeRoundRobinKey(id, message, key) == 0) return;
-  } else {
-    CloneList& clones = core().clones();
-    GateLock lock(clones.gate());
-    if (clones.findById(id)) return;
-  }
+  const std::string label(b->label_view());
+  const bool hotstring = (b->second & Key::kHotstringBit) != 0 && !label.empty();
+  const Key key = hotstring ? Key(label.c_str()) : Key(b->code, b->second, b->modifiers);
+  RoundRobin& rr = core().roundRobin();
+  if (send_only() ? rr.ownsWindow(id) : rr.typeRoundRobinKey(id, message, key) == 0) return;
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_key(message, key, id, origin); });
 }
 
