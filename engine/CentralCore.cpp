@@ -44,8 +44,8 @@ CentralCore::CentralCore(Platform& platform)
       broadcast_(std::make_unique<KeyBroadcast>(modes_, settings_, *platform.system, *clones_, *roundRobin_,
                                                 peers_)),
       pipeline_(std::make_unique<KeyPipeline>(KeyPipeline::Parts{
-          modes_, settings_, *platform.system, texts_, *clones_, *registry_, *switches_, *broadcast_,
-          commandQueue_, mainWindow_, regions_, mouse_})),
+          modes_, settings_, *platform.system, *platform.windows, texts_, *clones_, *registry_, *switches_,
+          *broadcast_, commandQueue_, mainWindow_, regions_, mouse_})),
       inputThread_(std::make_unique<InputThread>(modes_, *capture_, *pipeline_, mouse_)),
       commandLoop_(std::make_unique<CommandLoop>(CommandLoop::Parts{
           modes_, settings_, texts_, commandQueue_, peers_, mouse_, regions_, launcher_})),

@@ -90,6 +90,12 @@ bool KeyPipeline::debounced(uint32_t time) const {
 
 void KeyPipeline::processKeyEvent(const KeyRingEntry& entry) {
   if (entry.code != 0) return;
+  // The window the system gives the key to may not be the foreground the hook saw:
+  // the foreground can change after the hook read it (a click into another window
+  // taken a moment later, a busy system) and before the key is queued to a window.
+  // Read once more here, before this key's own actions move it: a key must never
+  // come back into the window it was typed in, so neither window gets a copy.
+  const WindowHandle foregroundNow = p_.windows.foreground_window();
   p_.modes.lastForeground = entry.foreground;
   const uint32_t l = messageParam(entry.record);
   trackModifiers(entry.message, entry.record.vk);
@@ -98,7 +104,7 @@ void KeyPipeline::processKeyEvent(const KeyRingEntry& entry) {
   toggles(key, time);
   if (p_.modes.mouseButtonState == 0) frontKeys(entry.message, key, time);
   const bool broadcastable = entry.foreground != 0 && p_.modes.active && !p_.modes.setupOpen;
-  if (broadcastable && !clonePath(entry, key)) return;
+  if (broadcastable && !clonePath(entry, key, foregroundNow)) return;
   notify(entry, l);
 }
 
@@ -179,7 +185,7 @@ bool KeyPipeline::suspendHotkey(const Key& key, uint32_t time) {
   return !p_.modes.setupOpen;
 }
 
-bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key) {
+bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key, WindowHandle foregroundNow) {
   const uint32_t time = entry.record.time;
   bool heldBack = false;
   {
@@ -201,7 +207,7 @@ bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key) {
   if (heldBack) return false;
   if (p_.modes.overrideOn) return true;
   p_.texts.tickHeartbeat();
-  return p_.broadcast.broadcastKey(entry.foreground, entry.message, key) != 1;
+  return p_.broadcast.broadcastKey(entry.foreground, entry.message, key, foregroundNow) != 1;
 }
 
 bool KeyPipeline::engineHotkeys(const Key& key, uint32_t time) {

@@ -38,6 +38,7 @@ class KeyPipeline {
     EngineModes& modes;
     Settings& settings;
     ISystem& system;
+    IWindows& windows;
     EngineTexts& texts;
     CloneList& clones;
     CloneRegistry& registry;
@@ -74,7 +75,7 @@ class KeyPipeline {
   void bringClonesToTop(const Key& key);
   // Steps from the owner search to the broadcast; false when the event stops
   // without the raw notification.
-  bool clonePath(const KeyRingEntry& entry, const Key& key);
+  bool clonePath(const KeyRingEntry& entry, const Key& key, WindowHandle foregroundNow);
   bool makeCurrent(Clone* owner);
   bool suspendHotkey(const Key& key, uint32_t time);
   bool engineHotkeys(const Key& key, uint32_t time);
