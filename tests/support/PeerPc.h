@@ -60,10 +60,8 @@ class RecordingMouse : public IMouse {
 class Pc : SimMachine {
  public:
   explicit Pc(int games) {
-    // Clone identifiers come from the clock: PCs whose clocks agree to the
-    // millisecond would name their windows alike.
-    static uint32_t serial = 0;
-    system_.now = 1000000 + 100 * (++serial % 9);
+    // Every PC's clock shows the same millisecond: identifiers must still differ.
+    system_.now = 1000000;
     system_.add_monitor(0, 0, 1920, 1080);
     system_.metrics[winval::SM_CXSCREEN] = 1920;
     system_.metrics[winval::SM_CYSCREEN] = 1080;
@@ -97,7 +95,7 @@ class Pc : SimMachine {
 
   // Message ids are built from the clock's millisecond and a counter that wraps at
   // 100: a clock that never moves would soon build ids its peers have seen.
-  void advanceClock() { system_.now += 1; }
+  void advanceClock(uint32_t ms = 1) { system_.now += ms; }
 
   int connect(Pc& other) { return peers_->connectPeer("127.0.0.1:" + std::to_string(other.port())); }
 

@@ -33,6 +33,18 @@ TEST_F(PeerTest, LinkedPcsListEachOthersWindowsAndAPeerClone) {
   EXPECT_EQ(b.clonesOfKind(PeerWinClone::kKind).size(), 2u);
 }
 
+TEST_F(PeerTest, PcsAddingWindowsInTheSameMillisecondNameThemDifferently) {
+  Pc a(3), b(3);  // both clocks at the same millisecond and second
+  for (uint32_t id : a.localIds()) {
+    for (uint32_t other : b.localIds()) EXPECT_NE(id, other);
+  }
+  ASSERT_EQ(0, a.connect(b));
+  EXPECT_TRUE(knows(b, a));
+  EXPECT_TRUE(knows(a, b));
+  EXPECT_EQ(a.clonesOfKind(PeerWinClone::kKind).size(), 3u);
+  EXPECT_EQ(b.clonesOfKind(PeerWinClone::kKind).size(), 3u);
+}
+
 TEST_F(PeerTest, KeyTypedOnOnePcReachesEveryWindowOfTheOtherOnceWithItsParameter) {
   Pc a(2), b(2);
   ASSERT_EQ(0, a.connect(b));
