@@ -171,6 +171,9 @@ struct CLONE_Command {
 // A clone joining or leaving (211, 212, 219) or a rotation reset (214).
 struct CLONE_RoundRobin_Add {
   static constexpr size_t kFixedSize = 12;
+  // In a 212, flags: the sender lost its way to the window, which may still be there
+  // (earlier versions send 0 and read every 212 as "gone").
+  static constexpr uint16_t kRouteLost = 1;
   uint16_t marker;
   uint16_t reserved;
   uint32_t origin;

@@ -149,6 +149,15 @@ class Pc : SimMachine {
     write_bytes(path, "map\n" + lines);
     dynamic_cast<WinClone*>(core_->cloneRegistry().findClone(windows_.at(i)))->giveKeymap(path.c_str());
   }
+  // Closes this PC's link to other, as the user removing that peer does; false when none.
+  bool closeLinkTo(Pc& other) {
+    Vantrell_Handler* link = nullptr;
+    withLinkTo(other, [&](Vantrell_Handler& h) { link = &h; });
+    if (!link) return false;
+    GateLock lock(peers_->router().dispatch()->peer_lock());
+    link->close();
+    return true;
+  }
   // Runs f on this PC's link to other (false when there is none), under the peer lock.
   bool withLinkTo(Pc& other, const std::function<void(Vantrell_Handler&)>& f) {
     bool found = false;
