@@ -52,6 +52,11 @@ TEST_F(KeyBroadcastTest, DoNotPassListKeepsKeysInTheirWindow) {
       {"whitelist: right Alt", {}, false, true, false, key(VK_RMENU), true},
       {"whitelist: Alt", {}, false, true, false, key(VK_MENU), true},
       {"whitelist: Caps Lock", {}, false, true, false, key(VK_CAPITAL), false},
+      // The ends of the modifier codes, 16 to 18 and 160 to 165.
+      {"whitelist: 15, below Shift", {}, false, true, false, key(15), false},
+      {"whitelist: left Shift, the first of the sided codes", {}, false, true, false, key(VK_LSHIFT), true},
+      {"whitelist: 159, below left Shift", {}, false, true, false, key(159), false},
+      {"whitelist: 166, above right Alt", {}, false, true, false, key(166), false},
       {"whitelist suspended", {}, false, true, true, key('A'), true},
   };
   const WindowHandle a = game("a"), b = game("b");

@@ -281,10 +281,12 @@ TEST(PeerConnectTest, HostMustBeADottedAddressOtherThanThisPc) {
   Pc a(0);
   const std::string self = "127.0.0.1:" + std::to_string(a.port());
   for (const std::string& text : {std::string("0.0.0.0:47999"), std::string("no.such.host:47999"),
-                                  std::string("nonsense"), self}) {
+                                  std::string("nonsense"), self, std::string("127.0.0.1:65536"),
+                                  std::string("127.0.0.1:0")}) {
     EXPECT_EQ(-1, a.peers().connectPeer(text)) << text;
   }
   EXPECT_FALSE(a.peers().hasPeers());
+  EXPECT_EQ(0, a.peers().connectPeer("127.0.0.1:65535")) << "the last port is a port";
 }
 
 TEST_F(PeerTest, PcJoiningLaterLearnsTheWindowsOfTheWholeGroup) {
