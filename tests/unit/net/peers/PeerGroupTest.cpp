@@ -109,7 +109,17 @@ TEST_F(PeerTest, ClosingOneLinkOfATriangleKeepsTheWindowsReachableThroughTheOthe
   Pc a(2), b(1), c(1);
   ASSERT_TRUE(linkChain(a, b, c));
   ASSERT_EQ(0, a.connect(c));
-  ASSERT_TRUE(knows(a, c) && knows(c, a) && knows(a, b) && knows(b, c));
+  // The new link has announced the windows it leads to.
+  auto leadsTo = [](Pc& on, Pc& via, Pc& owner) {
+    return eventually([&] {
+      bool all = true;
+      on.withLinkTo(via, [&](Vantrell_Handler& h) {
+        for (uint32_t id : owner.localIds()) all = all && h.knows_remote(id);
+      });
+      return all;
+    });
+  };
+  ASSERT_TRUE(leadsTo(a, c, b) && leadsTo(a, c, c) && leadsTo(c, a, a) && leadsTo(b, c, a));
   for (Pc* pc : {&a, &b, &c}) pc->advanceClock();
   ASSERT_TRUE(a.closeLinkTo(b));
   EXPECT_TRUE(eventually([&] { return b.clonesOfKind(PeerClone::kKind).size() == 1; })) << "B saw the link go";
