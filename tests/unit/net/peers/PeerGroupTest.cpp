@@ -377,6 +377,27 @@ TEST_F(PeerTest, RoundRobinKeyForAWindowOfTheThirdPcReachesOnlyThatWindow) {
   EXPECT_TRUE(a.downs(a.windows().front(), 'R').empty());
 }
 
+// A round-robin hotstring whose turn falls to a window two PCs away crosses the PC
+// between unchanged, with its label, and the PC that owns the window types it as
+// that window's own key.
+TEST_F(PeerTest, RoundRobinHotstringForAWindowTwoPcsAwayIsTypedThereAsItsOwnKey) {
+  Pc a(1), b(1), c(1);
+  b.giveKeymap(0, "k(51.0.0):hs(heal)\n");
+  c.giveKeymap(0, "k(52.0.0):hs(heal)\n");
+  ASSERT_TRUE(linkChain(a, b, c));
+  const uint32_t target = c.localIds().front();
+  const Key heal("heal");
+  a.core().settings().roundRobinKeys.insert(heal, target - 1);  // C's window has the next turn
+  a.advanceClock();
+  EXPECT_EQ(0, a.core().roundRobin().roundRobin(WM_KEYUP, heal, 0));
+  const WindowHandle onC = c.windows().front();
+  EXPECT_TRUE(eventually([&] { return c.downs(onC, '4').size() == 1; }));
+  settle();
+  EXPECT_EQ(c.downs(onC, '4').size(), 1u);
+  EXPECT_TRUE(b.downs(b.windows().front(), '3').empty()) << "not B's turn";
+  for (const SimMessage& m : c.desktop().log(onC)) EXPECT_NE(m.wparam, 0u) << "no key code 0";
+}
+
 // Pointer moves from a peer are passed on at most once per 100 ms tick, the last one
 // winning; a click is passed on at once; every message is played here as it comes.
 TEST_F(PeerTest, BurstOfPointerMovesIsPassedOnAsTheLastOne) {
