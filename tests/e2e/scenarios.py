@@ -289,10 +289,16 @@ def single_instance():
             d.wait(lambda: "An instance of vantrell is already running." in d.text_of("second.err"), 10,
                    "the message box text")
             check(v.running(), "the first vantrell.exe ended")
+            # The box may come up under the demo window that has the focus: raised
+            # first, its click cannot land in that window instead; Return goes once
+            # that window is no longer active (the box is).
+            d.xdotool("windowraise", box)
             d.xdotool("mousemove", "--window", box, 10, 10, "click", "1")
-            time.sleep(0.3)
+            d.wait(lambda: not cs[0].has_focus(), 60, "the message box to become active",
+                   seen=lambda: "; ".join(c.describe() for c in cs))
             d.xdotool("key", "Return")
-            d.wait(lambda: second.proc.poll() is not None, 30, "the second vantrell.exe to end")
+            d.wait(lambda: second.proc.poll() is not None, 60, "the second vantrell.exe to end",
+                   seen=lambda: f"its output: {second.lines()[-5:]}")
             say("second instance:", second.lines())
             check(v.running(), "the first vantrell.exe ended too")
             d.click(cs[0])
