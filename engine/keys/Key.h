@@ -41,7 +41,7 @@ class Key {
   // Same code and modifiers, or else the same (non-empty) text ignoring case.
   bool operator==(const Key& other) const;
   bool operator!=(const Key& other) const { return !(*this == other); }
-  // By code, then second number, then text (byte-wise, empty first).
+  // By code, then second number, then modifier bits, then text (byte-wise, empty first).
   bool operator<(const Key& other) const;
 
   // The display name ("LCTRL+F1", "<NULL>", a hotstring's label, ...).
