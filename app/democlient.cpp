@@ -15,6 +15,10 @@
 // change (the window's place and style as GetWindowRect and its styles give them,
 // the process's CPU affinity mask looked at ten times a second), so a test can see
 // what a program that arranges windows and pins processes did to this one.
+//
+// The window becoming active or inactive and gaining or losing the keyboard focus
+// are logged the same way (WM_ACTIVATE with w the activation state, WM_SETFOCUS,
+// WM_KILLFOCUS): keys typed now go to the active window's focus.
 // The shift/ctrl/alt states are GetKeyState as this window's thread sees them when
 // the message is taken from the queue, which is what a game would read.
 
@@ -98,13 +102,11 @@ void write_line(const std::string& line) {
   show_line(line);
 }
 
-void log_input(const MSG& msg) {
-  const char* name = message_name(msg.message);
-  if (!name) return;
+void log_message(const char* name, UINT message, WPARAM wparam, LPARAM lparam) {
   char line[256];
   std::snprintf(line, sizeof line, "%llu %s msg=%04x w=%08llx l=%08llx shift=%d ctrl=%d alt=%d", now_us(), name,
-                msg.message, static_cast<unsigned long long>(msg.wParam),
-                static_cast<unsigned long long>(static_cast<unsigned long>(msg.lParam)), key_down(VK_SHIFT),
+                message, static_cast<unsigned long long>(wparam),
+                static_cast<unsigned long long>(static_cast<unsigned long>(lparam)), key_down(VK_SHIFT),
                 key_down(VK_CONTROL), key_down(VK_MENU));
   write_line(line);
 }
@@ -127,6 +129,10 @@ void report_state() {
   if (line != g_last_affinity) write_line(g_last_affinity = line);
 }
 
+void log_input(const MSG& msg) {
+  if (const char* name = message_name(msg.message)) log_message(name, msg.message, msg.wParam, msg.lParam);
+}
+
 void paint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -147,6 +153,14 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_PAINT:
       paint(hwnd);
       return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      // The main window's own focus (the Close button's goes to the button's procedure).
+      log_message(message == WM_SETFOCUS ? "WM_SETFOCUS" : "WM_KILLFOCUS", message, 0, 0);
+      break;
+    case WM_ACTIVATE:
+      log_message("WM_ACTIVATE", message, LOWORD(wparam), 0);
+      break;
     case WM_COMMAND:
       if (LOWORD(wparam) == kCloseButtonId) PostMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;

@@ -44,8 +44,8 @@ CentralCore::CentralCore(Platform& platform)
       broadcast_(std::make_unique<KeyBroadcast>(modes_, settings_, *platform.system, *clones_, *roundRobin_,
                                                 peers_)),
       pipeline_(std::make_unique<KeyPipeline>(KeyPipeline::Parts{
-          modes_, settings_, *platform.system, texts_, *clones_, *registry_, *switches_, *broadcast_,
-          commandQueue_, mainWindow_, regions_, mouse_})),
+          modes_, settings_, *platform.system, *platform.windows, texts_, *clones_, *registry_, *switches_,
+          *broadcast_, commandQueue_, mainWindow_, regions_, mouse_})),
       inputThread_(std::make_unique<InputThread>(modes_, *capture_, *pipeline_, mouse_)),
       commandLoop_(std::make_unique<CommandLoop>(CommandLoop::Parts{
           modes_, settings_, texts_, commandQueue_, peers_, mouse_, regions_, launcher_})),
@@ -239,6 +239,12 @@ int CentralCore::setCloneKeymap(uint32_t id, const std::string& path) {
 }
 
 void CentralCore::setModeQuietly(int mode, bool on) { switches_->setQuietly(mode, on); }
+
+void CentralCore::reloadAllKeymaps() { registry_->reloadAllKeymaps(); }
+
+int CentralCore::giveKeymapToWindow(WindowHandle window, const char* path) {
+  return registry_->giveKeymapToWindow(window, path);
+}
 
 void CentralCore::queueCommand(const Command& command) { commandLoop_->queue(command); }
 

@@ -144,6 +144,8 @@ class CentralCore : public IEngineControl {
   int renameClone(uint32_t id, const std::string& name) override;
   int setCloneKeymap(uint32_t id, const std::string& path) override;
   void setModeQuietly(int mode, bool on) override;
+  void reloadAllKeymaps() override;
+  int giveKeymapToWindow(WindowHandle window, const char* path) override;
   void queueCommand(const Command& command) override;
   int connectPeer(const std::string& text) override;
   int setPort(int32_t port) override;

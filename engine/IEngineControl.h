@@ -58,6 +58,11 @@ class IEngineControl {
   // its keymap away. 0, -1 when there is no such window clone, -2 for a file that
   // cannot be read.
   virtual int setCloneKeymap(uint32_t id, const std::string& path) = 0;
+  // Every clone reads its keymap files again (the keymap editor saved one).
+  virtual void reloadAllKeymaps() = 0;
+  // The clone of that window gets the keymap file as its base keymap ("Load
+  // keymap..."); an empty path does nothing. 0, -1 no such clone, -2 unreadable file.
+  virtual int giveKeymapToWindow(WindowHandle window, const char* path) = 0;
 
   // ---- commands and peers
   virtual void queueCommand(const Command& command) = 0;

@@ -4,13 +4,17 @@
 
 #include "platform/ISystem.h"
 
+uint32_t MessageStamp::compose(uint32_t now, int64_t seconds, uint32_t n) {
+  return ((now % 1000) << 7) | (static_cast<uint32_t>(seconds) << 17) | (n % 100);
+}
+
 uint32_t MessageStamp::next(ISystem& system) {
-  static std::atomic<bool> seeded{false};
-  static std::atomic<uint32_t> counter{0};
-  const uint32_t now = system.time_ms();
-  bool expected = false;
-  if (seeded.compare_exchange_strong(expected, true)) counter = now % 1000;
-  const uint32_t n = counter.fetch_add(1) + 1;
-  const uint32_t seconds = static_cast<uint32_t>(system.calendar_seconds());
-  return ((now % 1000) << 7) | (seconds << 17) | (n % 100);
+  // Chosen once per process, by its first caller.
+  static const uint32_t salt = system.random32();
+  static std::atomic<uint32_t> counter{system.time_ms() % 1000};
+  for (;;) {
+    const uint32_t n = counter.fetch_add(1) + 1;
+    const uint32_t stamp = compose(system.time_ms(), system.calendar_seconds(), n) ^ salt;
+    if (stamp != 0) return stamp;  // 0 means "no id" to every receiver
+  }
 }

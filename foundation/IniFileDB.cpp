@@ -80,7 +80,10 @@ bool IniFileDB::load(const char* path) {
   clear();
   path_ = path ? file.c_str() : nullptr;
   DAR in;
-  if (!in.open(file.c_str(), "r")) return false;
+  // Bytes, not text: on Windows a text-mode read ends at a Ctrl+Z byte, and the
+  // sections after it would be lost for good with the next save. CR LF and LF both
+  // end a line.
+  if (!in.open(file.c_str(), "rb")) return false;
   for (;;) {
     auto s = std::make_unique<IniSection>();
     if (!s->load(in)) break;  // only the end of the file stops a section from reading

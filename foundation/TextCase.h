@@ -13,13 +13,18 @@ inline std::string lower_text(const char* text) {
   return out;
 }
 
-// <0, 0 or >0 as stricmp; null orders before any text, two nulls are equal.
-inline int ka_stricmp(const char* a, const char* b) {
+// <0, 0 or >0 as strnicmp over at most n characters; null orders before any text,
+// two nulls are equal.
+inline int ka_strnicmp(const char* a, const char* b, size_t n) {
   if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);
   const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
   const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
-  for (;; ++p, ++q) {
+  for (size_t i = 0; i < n; ++i, ++p, ++q) {
     const int d = ka_tolower(*p) - ka_tolower(*q);
     if (d != 0 || *p == 0) return d;
   }
+  return 0;
 }
+
+// <0, 0 or >0 as stricmp; null orders before any text, two nulls are equal.
+inline int ka_stricmp(const char* a, const char* b) { return ka_strnicmp(a, b, static_cast<size_t>(-1)); }

@@ -32,6 +32,11 @@ class IInput {
 
   virtual bool post_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;
   virtual intptr_t send_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;
+  // SendMessageTimeoutA with SMTO_ABORTIFHUNG: false when the window's thread did not
+  // answer within timeout_ms (or is known to be hung), so a game that stopped taking
+  // its messages never holds up the caller for longer. result gets the answer.
+  virtual bool send_message_timeout(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam,
+                                    uint32_t timeout_ms, intptr_t* result = nullptr) = 0;
   // GetKeyboardState / SetKeyboardState of the calling thread (with its attached input).
   virtual bool get_keyboard_state(uint8_t state[256]) = 0;
   virtual bool set_keyboard_state(const uint8_t state[256]) = 0;

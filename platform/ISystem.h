@@ -29,6 +29,9 @@ class ISystem {
   virtual uint32_t time_ms() = 0;
   // time(): calendar seconds.
   virtual int64_t calendar_seconds() = 0;
+  // A random number from the system's generator: what makes this PC's identifiers
+  // differ from those its peers make in the same millisecond.
+  virtual uint32_t random32() = 0;
   // Sleep(ms) of the calling thread.
   virtual void sleep_ms(uint32_t ms) = 0;
   // SystemParametersInfoA for a 32-bit value (winval::SPI_*): get reads it; set writes

@@ -3,10 +3,11 @@
 #include "engine/clones/CloneList.h"
 #include "platform/ISystem.h"
 
-CloneIds::CloneIds(ISystem& system, CloneList& clones) : system_(system), clones_(clones) {}
+CloneIds::CloneIds(ISystem& system, CloneList& clones)
+    : system_(system), clones_(clones), salt_(system.random32()) {}
 
 uint32_t CloneIds::next() {
-  uint32_t id = system_.time_ms() % 1000 + 1000u * static_cast<uint32_t>(system_.calendar_seconds());
+  uint32_t id = (system_.time_ms() % 1000 + 1000u * static_cast<uint32_t>(system_.calendar_seconds())) ^ salt_;
   GateLock listLock(clones_.gate());
   while (id == 0 || taken(id)) ++id;
   recent_[recentNext_] = id;

@@ -1,7 +1,9 @@
 #pragma once
-// Fresh clone identifiers: the clock's millisecond and calendar second, moved on
-// past any identifier in the list or handed out lately, so that two clones made in
-// one millisecond still differ.
+// Fresh clone identifiers: the clock's millisecond and calendar second mixed with a
+// random number this PC chose at start (so that PCs adding windows in the same
+// millisecond name them differently across the group), moved on past any
+// identifier in the list or handed out lately, so that two clones made in one
+// millisecond still differ. Still 32 bits, as the peers carry them.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,7 @@ class CloneIds {
 
   ISystem& system_;
   CloneList& clones_;
+  const uint32_t salt_;
   // Kept under the clone list's gate.
   uint32_t recent_[64] = {};
   size_t recentNext_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/clones/CloneList.h"
 #include "engine/clones/RoundRobinMembers.h"
 #include "engine/clones/WinClone.h"
+#include "engine/keys/KeymapCache.h"
 #include "platform/IInput.h"
 #include "platform/Platform.h"
 #include "platform/WinValues.h"
@@ -95,8 +96,11 @@ bool CloneRegistry::bringToFront(WindowHandle window) {
       modes_.mouseButtonState != 0) {
     return false;
   }
-  platform_.input->send_message(window, winval::WM_ACTIVATEAPP, 1, 0);
-  platform_.input->send_message(window, winval::WM_ACTIVATE, 1, 0);
+  // A game that does not take its messages (loading, not responding) costs at most
+  // the time-out: the caller may hold the clone list or the peers' lock.
+  IInput& input = *platform_.input;
+  input.send_message_timeout(window, winval::WM_ACTIVATEAPP, 1, 0, kActivateTimeoutMs);
+  input.send_message_timeout(window, winval::WM_ACTIVATE, 1, 0, kActivateTimeoutMs);
   if (!windows.set_foreground_window(window)) return false;
   GateLock lock(clones_.gate());
   if (Clone* old = clones_.current()) old->setCurrent(false);
@@ -178,4 +182,21 @@ int CloneRegistry::setCloneKeymap(uint32_t id, const std::string& path) {
     // An empty path is how the keymaps say "none".
     return window->giveKeymap(path.c_str()) == -2 ? -2 : 0;
   });
+}
+
+void CloneRegistry::reloadAllKeymaps() {
+  context_.keymaps.reloadAll();
+  clones_.forEach([](Clone& clone) { clone.reloadKeymaps(); });
+}
+
+int CloneRegistry::giveKeymapToWindow(WindowHandle window, const char* path) {
+  if (!path || !*path || window == 0) return 0;
+  GateLock lock(clones_.gate());
+  WinClone* owner = nullptr;
+  clones_.forEach([&](Clone& clone) {
+    if (owner || !clone.localWindowClone()) return;
+    if (clone.window() == window || clone.topWindow() == window) owner = dynamic_cast<WinClone*>(&clone);
+  });
+  if (!owner) return -1;
+  return owner->giveKeymap(path);
 }

@@ -23,6 +23,9 @@ struct EngineModes;
 
 class CloneRegistry {
  public:
+  // How long bringing a window forward waits for the window to take each activation.
+  static constexpr uint32_t kActivateTimeoutMs = 200;
+
   CloneRegistry(Platform& platform, Settings& settings, KeymapCache& keymaps, EngineModes& modes,
                 CloneList& clones, RoundRobinMembers& roundRobin, Component<IPeers>& peers);
   CloneRegistry(const CloneRegistry&) = delete;
@@ -52,6 +55,15 @@ class CloneRegistry {
   // A window clone's keymap file (empty: none): 0, -1 without such a clone, -2 unreadable.
   int setCloneKeymap(uint32_t id, const std::string& path);
   void closeAllApplications();
+
+  // ---- keymaps
+  // Empties the keymap cache and has every clone read its keymap files again (the
+  // keymap editor saved a file).
+  void reloadAllKeymaps();
+  // The window clone whose window or top-level window is window gets the file as its
+  // base keymap: 0, -1 when no clone has that window, -2 when the file cannot be
+  // read. Nothing happens for an empty path.
+  int giveKeymapToWindow(WindowHandle window, const char* path);
 
  private:
   void updateExistingClone(Clone& clone, bool excludeRoundRobin, const char* name, bool alwaysOnTop,

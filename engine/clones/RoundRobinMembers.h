@@ -21,6 +21,10 @@ class RoundRobinMembers {
   // Forgets the identifier without telling anyone (its clone has gone).
   void erase(uint32_t id) { set_.erase(id); }
   size_t size() { return set_.size(); }
+  bool contains(uint32_t id) {
+    uint8_t unused = 0;
+    return set_.get(id, unused);
+  }
   // The identifiers in order.
   std::vector<uint32_t> ids();
   // The next identifier after last, wrapping to the smallest; 0 when there is none.

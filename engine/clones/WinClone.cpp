@@ -113,7 +113,7 @@ void WinClone::applyTitle() {
   if (topExists()) windows_.set_window_text(top_, title);
 }
 
-void WinClone::announceName() { context_.peers->announceName(id_, displayName.c_str()); }
+void WinClone::announceName() { context_.peers->announceName(id(), displayName.c_str()); }
 
 std::string WinClone::getStatus() { return status.c_str(); }
 

@@ -1,6 +1,7 @@
 #include "engine/keyboard/KeyPipeline.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/EngineModes.h"
 #include "engine/EngineTexts.h"
@@ -89,6 +90,12 @@ bool KeyPipeline::debounced(uint32_t time) const {
 
 void KeyPipeline::processKeyEvent(const KeyRingEntry& entry) {
   if (entry.code != 0) return;
+  // The window the system gives the key to may not be the foreground the hook saw:
+  // the foreground can change after the hook read it (a click into another window
+  // taken a moment later, a busy system) and before the key is queued to a window.
+  // Read once more here, before this key's own actions move it: a key must never
+  // come back into the window it was typed in, so neither window gets a copy.
+  const WindowHandle foregroundNow = p_.windows.foreground_window();
   p_.modes.lastForeground = entry.foreground;
   const uint32_t l = messageParam(entry.record);
   trackModifiers(entry.message, entry.record.vk);
@@ -97,7 +104,7 @@ void KeyPipeline::processKeyEvent(const KeyRingEntry& entry) {
   toggles(key, time);
   if (p_.modes.mouseButtonState == 0) frontKeys(entry.message, key, time);
   const bool broadcastable = entry.foreground != 0 && p_.modes.active && !p_.modes.setupOpen;
-  if (broadcastable && !clonePath(entry, key)) return;
+  if (broadcastable && !clonePath(entry, key, foregroundNow)) return;
   notify(entry, l);
 }
 
@@ -132,19 +139,34 @@ void KeyPipeline::toggles(const Key& key, uint32_t time) {
 }
 
 void KeyPipeline::frontKeys(uint32_t message, const Key& key, uint32_t time) {
-  if (debounced(time) && matches(key, p_.settings.hotkeyBringToFront)) {
-    p_.modes.toggleDebounceUntil = time + kFrontKeyRest;
-    if (!p_.modes.setupOpen && p_.mainWindow.installed()) p_.registry.bringToFront(p_.mainWindow->handle());
-  }
+  bringToFrontHotkey(message, key, time);
   if (p_.modes.overrideOn || p_.modes.setupOpen || message != winval::WM_KEYUP) return;
   if (key.unset() || key.hotstring()) return;
   bringClonesToTop(key);
 }
 
+// A window is not brought forward while a key is held, and the hotkey's own press
+// is one: the hotkey acts when it is let go (a tap brings the main window to the
+// front), and its rest starts then.
+void KeyPipeline::bringToFrontHotkey(uint32_t message, const Key& key, uint32_t time) {
+  if (keyDown(message)) {
+    if (debounced(time) && matches(key, p_.settings.hotkeyBringToFront)) frontKeyPressed_ = key.code();
+    return;
+  }
+  if (!keyUp(message) || frontKeyPressed_ == 0 || key.code() != frontKeyPressed_) return;
+  frontKeyPressed_ = 0;
+  p_.modes.toggleDebounceUntil = time + kFrontKeyRest;
+  if (!p_.modes.setupOpen && p_.mainWindow.installed()) p_.registry.bringToFront(p_.mainWindow->handle());
+}
+
+// The windows are brought forward after the clone list is let go: a game that does
+// not answer must not hold up every other walk of the list.
 void KeyPipeline::bringClonesToTop(const Key& key) {
+  std::vector<WindowHandle> windows;
   p_.clones.forEach([&](Clone& clone) {
-    if (matches(key, clone.bringToTopKey())) clone.bringToFront();
+    if (clone.localWindowClone() && matches(key, clone.bringToTopKey())) windows.push_back(clone.window());
   });
+  for (WindowHandle w : windows) p_.registry.bringToFront(w);
 }
 
 bool KeyPipeline::makeCurrent(Clone* owner) {
@@ -163,7 +185,7 @@ bool KeyPipeline::suspendHotkey(const Key& key, uint32_t time) {
   return !p_.modes.setupOpen;
 }
 
-bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key) {
+bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key, WindowHandle foregroundNow) {
   const uint32_t time = entry.record.time;
   bool heldBack = false;
   {
@@ -185,7 +207,7 @@ bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key) {
   if (heldBack) return false;
   if (p_.modes.overrideOn) return true;
   p_.texts.tickHeartbeat();
-  return p_.broadcast.broadcastKey(entry.foreground, entry.message, key) != 1;
+  return p_.broadcast.broadcastKey(entry.foreground, entry.message, key, foregroundNow) != 1;
 }
 
 bool KeyPipeline::engineHotkeys(const Key& key, uint32_t time) {

@@ -38,6 +38,7 @@ class KeyPipeline {
     EngineModes& modes;
     Settings& settings;
     ISystem& system;
+    IWindows& windows;
     EngineTexts& texts;
     CloneList& clones;
     CloneRegistry& registry;
@@ -70,10 +71,11 @@ class KeyPipeline {
   bool debounced(uint32_t time) const;
   void toggles(const Key& key, uint32_t time);
   void frontKeys(uint32_t message, const Key& key, uint32_t time);
+  void bringToFrontHotkey(uint32_t message, const Key& key, uint32_t time);
   void bringClonesToTop(const Key& key);
   // Steps from the owner search to the broadcast; false when the event stops
   // without the raw notification.
-  bool clonePath(const KeyRingEntry& entry, const Key& key);
+  bool clonePath(const KeyRingEntry& entry, const Key& key, WindowHandle foregroundNow);
   bool makeCurrent(Clone* owner);
   bool suspendHotkey(const Key& key, uint32_t time);
   bool engineHotkeys(const Key& key, uint32_t time);
@@ -82,4 +84,5 @@ class KeyPipeline {
 
   Parts p_;
   MsgCB rawKeys_{this};
+  uint32_t frontKeyPressed_ = 0;  // the bring-to-front hotkey's code while it is down
 };

@@ -54,25 +54,23 @@ int RoundRobin::roundRobin(uint32_t message, const Key& key, uint32_t time) {
   {
     GateLock lock(clones_.gate());
     Clone* clone = clones_.findById(id);
-    if (clone && typeInto(*clone, message, key)) return 0;
+    if (clone && clone->localWindowClone()) {
+      typeInto(*clone, key);
+      return 0;
+    }
   }
+  // A window of another PC: the key goes as it is (a hotstring with its label), and
+  // the PC that owns the window types it as that window's own key.
   peers_->sendRoundRobinKey(message, key, id, time);
   return 0;
 }
 
-bool RoundRobin::typeInto(Clone& clone, uint32_t message, const Key& key) {
+// A hotstring becomes the window's own key for it; any other key is typed as it is
+// (the target's keymap turns keys into actions on the sending side only). A window
+// with no key for a hotstring gets nothing, and no sound plays.
+bool RoundRobin::typeInto(Clone& clone, const Key& key) {
   Key own = key;
-  // A hotstring becomes this window's own key for it; without one, the window is
-  // not typed into and the peers hear of the key instead.
-  if (key.hotstring()) {
-    if (!clone.translateInward(key, own)) return false;
-  } else if (!modes_.keymapsSuspended) {
-    own = clone.translateOutward(key);
-  }
-  if (!clone.localWindowClone()) {
-    clone.deliverRoundRobinKey(message, own);
-    return true;
-  }
+  if (key.hotstring() && !clone.translateInward(key, own)) return false;
   Key down = own;
   down.set_second(own.second() & ~kTransitionBit);
   clone.deliverRoundRobinKey(winval::WM_KEYDOWN, down);
@@ -81,12 +79,18 @@ bool RoundRobin::typeInto(Clone& clone, uint32_t message, const Key& key) {
   return true;
 }
 
-int RoundRobin::typeRoundRobinKey(uint32_t id, uint32_t message, const Key& key) {
+int RoundRobin::typeRoundRobinKey(uint32_t id, uint32_t, const Key& key) {
   GateLock lock(clones_.gate());
   Clone* clone = clones_.findById(id);
-  if (!clone) return -1;
-  typeInto(*clone, message, key);
+  if (!clone || !clone->localWindowClone()) return -1;
+  typeInto(*clone, key);
   return 0;
+}
+
+bool RoundRobin::ownsWindow(uint32_t id) {
+  GateLock lock(clones_.gate());
+  Clone* clone = clones_.findById(id);
+  return clone && clone->localWindowClone();
 }
 
 void RoundRobin::reset() {

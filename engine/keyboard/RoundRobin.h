@@ -22,8 +22,11 @@ class RoundRobin {
   // 0 when consumed; -1 unset key, -2 no members, -3 not a round-robin key, -4 suspended.
   int roundRobin(uint32_t message, const Key& key, uint32_t time);
   // A peer asks this PC to type a round-robin key into the clone with that id: 0
-  // when the clone exists.
+  // when that clone is a game window of this PC (typed into when it has a key for
+  // it); -1 otherwise, and the peer passes the key on unchanged.
   int typeRoundRobinKey(uint32_t id, uint32_t message, const Key& key);
+  // Whether the clone with that id is a game window of this PC.
+  bool ownsWindow(uint32_t id);
   // Every rotation starts again at the smallest identifier.
   void reset();
 
@@ -31,8 +34,9 @@ class RoundRobin {
   bool isRoundRobinKey(const Key& key);
   // Picks the next member for a round-robin key; false when key is not one.
   bool rotate(const Key& key, uint32_t& id);
-  // Types a round-robin key into one clone; false when the clone has no key for it.
-  bool typeInto(Clone& clone, uint32_t message, const Key& key);
+  // Types a round-robin key into a game window of this PC; false when the window
+  // has no key for it.
+  bool typeInto(Clone& clone, const Key& key);
 
   EngineModes& modes_;
   Settings& settings_;

@@ -126,6 +126,9 @@ bool Key::operator==(const Key& other) const {
 bool Key::operator<(const Key& other) const {
   if (code_ != other.code_) return code_ < other.code_;
   if (second_ != other.second_) return second_ < other.second_;
+  // A key from the hook carries its message parameter as the second number, which
+  // is the same with or without Shift: the modifiers keep F1 and Shift+F1 apart.
+  if (modifiers_ != other.modifiers_) return modifiers_ < other.modifiers_;
   return text_ < other.text_;
 }
 

@@ -3,6 +3,7 @@
 // settings, an entry of the key lists, a mouse button, or a hotstring (a named
 // action that stands in for a key and carries a text label instead).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,14 @@ class Key {
   static constexpr uint32_t kHotstringBit = 0x2000000;
   // Modifier bits.
   static constexpr int32_t kLShift = 1, kRShift = 2, kLCtrl = 4, kRCtrl = 8, kLAlt = 16, kRAlt = 32;
+
+  // Labels are told apart by their first kLabelChars characters: a peer receives
+  // no more of them (the hotstring message's 32-byte text), so a window matches a
+  // received label the same way as one typed on this PC.
+  static constexpr size_t kLabelChars = 31;
+
+  // Shift, Ctrl and Alt, generic (16 to 18) or left and right (160 to 165).
+  static bool modifierCode(uint32_t code) { return (code >= 16 && code <= 18) || (code >= 160 && code <= 165); }
 
   Key() = default;
   Key(uint32_t code, uint32_t second, int32_t modifiers, const char* text = nullptr);
@@ -32,7 +41,7 @@ class Key {
   // Same code and modifiers, or else the same (non-empty) text ignoring case.
   bool operator==(const Key& other) const;
   bool operator!=(const Key& other) const { return !(*this == other); }
-  // By code, then second number, then text (byte-wise, empty first).
+  // By code, then second number, then modifier bits, then text (byte-wise, empty first).
   bool operator<(const Key& other) const;
 
   // The display name ("LCTRL+F1", "<NULL>", a hotstring's label, ...).

@@ -1,5 +1,6 @@
 #include "engine/keys/Keymap.h"
 
+#include "foundation/TextCase.h"
 #include "platform/IInput.h"
 #include "platform/WinValues.h"
 
@@ -40,7 +41,7 @@ bool Keymap::translateInward(const Key& key, IInput* input, Key& out) const {
   GateLock lock(gate_);
   for (const auto& [from, to] : items_) {
     // An entry without a label would otherwise stand for every key.
-    if (to.text().empty() || !(to.text() == key.text())) continue;
+    if (to.text().empty() || ka_strnicmp(to.text().c_str(), key.text().c_str(), Key::kLabelChars) != 0) continue;
     const uint32_t scan = input ? input->map_virtual_key(from.code(), winval::MAPVK_VK_TO_VSC) : 0;
     out = from;
     out.set_second((scan << 16) + 1);

@@ -30,7 +30,7 @@ class Keymap {
   Key translateOutward(const Key& key) const;
 
   // Receiving side: the from key of the first entry whose label equals the key's
-  // text (ignoring case), with a fresh message parameter made from its scan code.
+  // text (ignoring case, and only in its first Key::kLabelChars characters), with a fresh message parameter made from its scan code.
   // Returns false, with out = the key itself, when no entry matches: the caller
   // drops a hotstring that this window has no key for. A key without text never
   // matches, so ordinary keys come back unchanged.

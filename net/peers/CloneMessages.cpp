@@ -156,8 +156,38 @@ CLONE_RoundRobin_Key CLONE_RoundRobin_Key::make(uint32_t message, uint32_t code,
   return CLONE_RoundRobin_Key{wire::kHostMarker, 0, origin, message, code, second, modifiers, clone_id};
 }
 
+std::vector<uint8_t> CLONE_RoundRobin_Key::build(uint32_t message, uint32_t code, uint32_t second,
+                                                 int32_t modifiers, uint32_t clone_id, const char* label,
+                                                 uint32_t origin) {
+  const bool labelled = label && *label;
+  std::vector<uint8_t> bytes(kFixedSize + (labelled ? kLabelBytes : 0), 0);
+  CLONE_RoundRobin_Key fixed = make(message, code, second, modifiers, clone_id, origin);
+  if (labelled) {
+    copy_cut(reinterpret_cast<char*>(bytes.data()) + kFixedSize, label, kLabelBytes - 1);
+    fixed.label_length = kLabelBytes;
+  }
+  std::memcpy(bytes.data(), &fixed, sizeof fixed);
+  return bytes;
+}
+
+CLONE_RoundRobin_Key* CLONE_RoundRobin_Key::in(std::vector<uint8_t>& bytes) {
+  return bytes.size() < kFixedSize ? nullptr : reinterpret_cast<CLONE_RoundRobin_Key*>(bytes.data());
+}
+
+std::string_view CLONE_RoundRobin_Key::label_view() const {
+  if (label_length == 0) return {};
+  return bounded_text(reinterpret_cast<const char*>(this) + kFixedSize, label_length);
+}
+
+void CLONE_RoundRobin_Key::fit(size_t available) {
+  const size_t arrived = available > kFixedSize ? available - kFixedSize : 0;
+  label_length = static_cast<uint16_t>(std::min<size_t>({label_length, arrived, kLabelBytes}));
+  // A label that fills its bytes ends at the last one.
+  if (label_length > 0) reinterpret_cast<char*>(this)[kFixedSize + label_length - 1] = '\0';
+}
+
 void CLONE_RoundRobin_Key::swap_fields() {
-  reserved = flip16(reserved);
+  label_length = flip16(label_length);
   origin = flip32(origin);
   message = flip32(message);
   code = flip32(code);

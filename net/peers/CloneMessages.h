@@ -171,6 +171,9 @@ struct CLONE_Command {
 // A clone joining or leaving (211, 212, 219) or a rotation reset (214).
 struct CLONE_RoundRobin_Add {
   static constexpr size_t kFixedSize = 12;
+  // In a 212, flags: the sender lost its way to the window, which may still be there
+  // (earlier versions send 0 and read every 212 as "gone").
+  static constexpr uint16_t kRouteLost = 1;
   uint16_t marker;
   uint16_t reserved;
   uint32_t origin;
@@ -180,11 +183,15 @@ struct CLONE_RoundRobin_Add {
   void swap_fields();
 };
 
-// A round-robin key for one clone of another PC (213).
+// A round-robin key for one clone of another PC (213). A hotstring's label follows
+// the 28 fixed bytes: label_length bytes (kLabelBytes, NUL-padded), declared in the
+// field that earlier versions send as 0 and ignore. The PC that owns the window
+// types the label as that window's own key.
 struct CLONE_RoundRobin_Key {
   static constexpr size_t kFixedSize = 28;
+  static constexpr size_t kLabelBytes = 32;
   uint16_t marker;
-  uint16_t reserved;
+  uint16_t label_length;
   uint32_t origin;
   uint32_t message;
   uint32_t code;
@@ -194,7 +201,17 @@ struct CLONE_RoundRobin_Key {
 
   static CLONE_RoundRobin_Key make(uint32_t message, uint32_t code, uint32_t second,
                                    int32_t modifiers, uint32_t clone_id, uint32_t origin);
+  // The whole body in host order, ready for body_to_network(): the fixed part, and
+  // the label (cut to kLabelBytes - 1 characters) when it is not empty.
+  static std::vector<uint8_t> build(uint32_t message, uint32_t code, uint32_t second, int32_t modifiers,
+                                    uint32_t clone_id, const char* label, uint32_t origin);
+  static CLONE_RoundRobin_Key* in(std::vector<uint8_t>& bytes);
+  size_t size() const { return kFixedSize + label_length; }
+  // The label up to its NUL; empty when none came.
+  std::string_view label_view() const;
   void swap_fields();
+  // The declared label length is cut to what arrived and to kLabelBytes.
+  void fit(size_t available);
 };
 
 #pragma pack(pop)
@@ -220,6 +237,7 @@ static_assert(sizeof(CLONE_Command) == 24 && offsetof(CLONE_Command, text_length
 static_assert(sizeof(CLONE_RoundRobin_Add) == 12 && offsetof(CLONE_RoundRobin_Add, origin) == 4 &&
               offsetof(CLONE_RoundRobin_Add, clone_id) == 8);
 static_assert(sizeof(CLONE_RoundRobin_Key) == 28 && offsetof(CLONE_RoundRobin_Key, origin) == 4 &&
+              offsetof(CLONE_RoundRobin_Key, label_length) == 2 &&
               offsetof(CLONE_RoundRobin_Key, message) == 8 &&
               offsetof(CLONE_RoundRobin_Key, code) == 12 &&
               offsetof(CLONE_RoundRobin_Key, modifiers) == 20 &&

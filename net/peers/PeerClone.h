@@ -30,6 +30,10 @@ class PeerClone : public WinClone {
   Vantrell_Handler* handler() const { return handler_; }
   // The handler is gone: the clone keeps its name and status.
   void unbind() { handler_ = nullptr; }
+  // The window is reached through another link now (under the clone list's gate).
+  void rebind(Vantrell_Handler* handler) { handler_ = handler; }
+  // A peer's clone announces nothing: its name is its own PC's to announce.
+  void announceName() override {}
   void setPeerName(const std::string& name) { peerName_ = name; }
 
  protected:

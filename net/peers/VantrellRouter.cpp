@@ -6,6 +6,7 @@
 #include "engine/MessageStamp.h"
 #include "engine/clones/CloneRegistry.h"
 #include "engine/clones/CloneList.h"
+#include "foundation/MsClock.h"
 #include "foundation/Observers.h"
 #include "net/Ka_HandlerFactories.h"
 #include "net/Ka_MessageDispatch.h"
@@ -13,6 +14,7 @@
 #include "net/peers/CloneMessageTypes.h"
 #include "net/peers/PeerClone.h"
 #include "net/peers/Vantrell_Handler.h"
+#include "platform/ISystem.h"
 
 VantrellRouter::VantrellRouter(CentralCore& core, KaTimer* timer)
     : Ka_Router(timer), core_(core), timer_(timer) {
@@ -120,13 +122,15 @@ int16_t VantrellRouter::create_handler(void* result, void* address) {
 
 bool VantrellRouter::first_sight(uint32_t origin) {
   if (origin == 0) return true;
+  const uint32_t now = core_.platform().system->time_ms();
   std::lock_guard<std::mutex> lock(seen_gate_);
-  if (!seen_.insert(origin).second) return false;
-  seen_order_.push_back(origin);
-  if (seen_order_.size() > kSeenIds) {
-    seen_.erase(seen_order_.front());
+  while (!seen_order_.empty() &&
+         (seen_order_.size() >= kSeenIds || ms_after(now, seen_order_.front().second) >= int32_t{kSeenMs})) {
+    seen_.erase(seen_order_.front().first);
     seen_order_.pop_front();
   }
+  if (!seen_.insert(origin).second) return false;
+  seen_order_.emplace_back(origin, now);
   return true;
 }
 

@@ -16,7 +16,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <set>
+#include <unordered_set>
+#include <utility>
 #include <string>
 
 #include "net/Ka_Router.h"
@@ -29,7 +30,10 @@ class VantrellRouter : public Ka_Router {
  public:
   // The handler factory's name for the links this PC opens.
   static constexpr const char* kFactoryName = "C2S";
-  static constexpr size_t kSeenIds = 100;
+  // An origin is remembered this long, however many others come meanwhile (up to
+  // kSeenIds of them: past that the oldest are forgotten sooner).
+  static constexpr uint32_t kSeenMs = 30000;
+  static constexpr size_t kSeenIds = 65536;
   static constexpr int32_t kTickMs = 100;
   static constexpr uint32_t kStatusEvery = 5;  // ticks: the status lines every 500 ms
 
@@ -48,8 +52,8 @@ class VantrellRouter : public Ka_Router {
   // when it was free, else one of its own (several engines in one process).
   std::string factory_name();
 
-  // False for an origin handled before (the id is then dropped); 0 counts as new.
-  // A new id is remembered among the last kSeenIds.
+  // False for an origin handled within the last kSeenMs (the message is then
+  // dropped); 0 counts as new.
   bool first_sight(uint32_t origin);
   // A fresh message id, remembered at once so that it is dropped if it comes back.
   uint32_t new_origin();
@@ -75,8 +79,8 @@ class VantrellRouter : public Ka_Router {
   uint32_t ticks_ = 0;
   std::atomic<bool> attached_{true};
   std::mutex seen_gate_;
-  std::deque<uint32_t> seen_order_;
-  std::set<uint32_t> seen_;
+  std::deque<std::pair<uint32_t, uint32_t>> seen_order_;  // (origin, when), oldest first
+  std::unordered_set<uint32_t> seen_;
   std::mutex name_gate_;
   std::string name_;
   std::string own_name_;

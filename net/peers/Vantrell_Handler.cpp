@@ -15,9 +15,11 @@
 #include "foundation/TextCase.h"
 #include "net/CoreMessages.h"
 #include "net/KaLineStats.h"
+#include "net/Ka_MessageDispatch.h"
 #include "net/NetMsgObserver.h"
 #include "net/peers/CloneMessages.h"
 #include "net/peers/PeerWinClone.h"
+#include "net/peers/PeerWindowRoutes.h"
 #include "net/peers/VantrellRouter.h"
 #include "platform/IInput.h"
 #include "platform/ISystem.h"
@@ -112,13 +114,21 @@ int Vantrell_Handler::send_rr_added(uint32_t id, uint32_t origin) {
 int Vantrell_Handler::send_rr_removed(uint32_t id, uint32_t origin) {
   return send_rr_add_body(clone_msg::kRrRemoved, id, origin);
 }
-int Vantrell_Handler::send_clone_removed(uint32_t id, uint32_t origin) {
-  return send_rr_add_body(clone_msg::kCloneRemoved, id, origin);
+int Vantrell_Handler::send_clone_removed(uint32_t id, uint32_t origin, bool route_lost) {
+  CLONE_RoundRobin_Add body = CLONE_RoundRobin_Add::make(id, origin_or_new(origin));
+  if (route_lost) body.reserved = CLONE_RoundRobin_Add::kRouteLost;
+  return send_body(clone_msg::kCloneRemoved, body);
 }
 
+// A hotstring goes with its label: the PC that owns the window types it.
 int Vantrell_Handler::send_rr_key(uint32_t message, const Key& key, uint32_t clone_id, uint32_t origin) {
-  return send_body(clone_msg::kRrKey, CLONE_RoundRobin_Key::make(message, key.code(), key.second(),
-                                                                 key.modifiers(), clone_id, origin_or_new(origin)));
+  const char* label = key.hotstring() ? key.text().c_str() : nullptr;
+  std::vector<uint8_t> bytes = CLONE_RoundRobin_Key::build(message, key.code(), key.second(), key.modifiers(),
+                                                           clone_id, label, origin_or_new(origin));
+  CLONE_RoundRobin_Key* body = CLONE_RoundRobin_Key::in(bytes);
+  const size_t size = body->size();
+  body_to_network(*body);
+  return send(clone_msg::kRrKey, static_cast<int>(size), bytes.data());
 }
 
 int Vantrell_Handler::send_mouse(uint32_t message, uint32_t value, uint32_t point, uint16_t first,
@@ -203,7 +213,12 @@ void Vantrell_Handler::announce_clones() {
   });
   // Each announcement takes an id of its own: a run of consecutive ids would meet
   // the next ids this PC builds in the same millisecond, and peers would drop those.
-  for (uint32_t id : local) send_rr_added(id, 0);
+  // A window left out of round robin is listed, then left out there too.
+  RoundRobinMembers& members = core().roundRobinMembers();
+  for (uint32_t id : local) {
+    send_rr_added(id, 0);
+    if (!members.contains(id)) send_rr_removed(id, 0);
+  }
   send_clone_names();
 }
 
@@ -221,10 +236,15 @@ void Vantrell_Handler::on_req_update() {
   send_clone_names();
 }
 
-// The peer's window clones leave this PC's list, and the other peers are told.
+// The windows reached through this link move to another link that leads to them;
+// those it alone led to leave this PC's list, and the other peers are told.
 void Vantrell_Handler::close() {
   if (!closing_.exchange(true) && router_.engine_attached()) {
-    for (uint32_t id : remote_clone_ids()) core().cloneRegistry().removeCloneById(id, true);
+    Ka_MessageDispatch* d = router_.dispatch();
+    if (d) {
+      GateLock lock(d->peer_lock());
+      for (uint32_t id : remote_clone_ids()) peer_routes::lose(router_, *this, id);
+    }
   }
   Ka_MessageHandler::close();
 }
@@ -239,11 +259,14 @@ bool Vantrell_Handler::fresh(const M* body, bool heartbeat) {
 }
 
 void Vantrell_Handler::on_clone_ping(CLONE_Ping* body) {
-  if (!body) return;
+  if (!body || !router_.engine_attached()) return;
+  core().texts().tickHeartbeat();
   send_body(clone_msg::kPingAck, CLONE_Ping::make(0, body->time));
 }
 
-void Vantrell_Handler::on_clone_ping_ack(CLONE_Ping*) {}
+void Vantrell_Handler::on_clone_ping_ack(CLONE_Ping* body) {
+  if (body && router_.engine_attached()) core().texts().tickHeartbeat();
+}
 
 void Vantrell_Handler::on_key(CLONE_Key* b) {
   if (!fresh(b, true)) return;
@@ -302,42 +325,49 @@ void Vantrell_Handler::on_update(CLONE_Command* b) {
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_update(id, code, a, bb, text.c_str(), origin); });
 }
 
+// Every link that announces a window leads to it, also when the announcement came
+// through another link first (its origin was seen): that is how a window stays
+// listed when one of several links to it closes.
 void Vantrell_Handler::on_rr_added(CLONE_RoundRobin_Add* b) {
-  if (b && b->clone_id == 0) return;
-  if (!fresh(b, false)) return;
+  if (!b || b->clone_id == 0 || !router_.engine_attached()) return;
   const uint32_t id = b->clone_id;
+  const bool first = router_.first_sight(b->origin);
   const uint32_t origin = origin_or_new(b->origin);
-  // A window of this PC announced back to it stays ours: recorded as the peer's, it
-  // would leave the list when this link closes.
   CloneList& clones = core().clones();
   {
     GateLock lock(clones.gate());
     Clone* existing = clones.findById(id);
+    // A window of this PC announced back to it stays ours.
     if (existing && !dynamic_cast<PeerWinClone*>(existing)) return;
+    if (!remember_remote(id) || !first) return;
     if (!existing) {
       auto* clone = new PeerWinClone(core().cloneRegistry().context(), this, id);
       if (!clones.insert(clone)) delete clone;
     }
   }
-  {
-    GateLock lock(state_gate_);
-    bool known = false;
-    for (uint32_t r : remote_ids_) known = known || r == id;
-    if (!known) remote_ids_.push_back(id);
-  }
   core().roundRobinMembers().add(id, false);
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_added(id, origin); });
 }
 
+bool Vantrell_Handler::remember_remote(uint32_t id) {
+  GateLock lock(state_gate_);
+  if (remote_ids_.count(id)) return true;
+  if (remote_ids_.size() >= kMaxRemoteWindows) {
+    refused_windows_.fetch_add(1);
+    return false;
+  }
+  remote_ids_.insert(id);
+  return true;
+}
+
+bool Vantrell_Handler::knows_remote(uint32_t id) {
+  GateLock lock(state_gate_);
+  return remote_ids_.count(id) != 0;
+}
+
 bool Vantrell_Handler::forget_remote(uint32_t id) {
   GateLock lock(state_gate_);
-  for (auto it = remote_ids_.begin(); it != remote_ids_.end(); ++it) {
-    if (*it == id) {
-      remote_ids_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  return remote_ids_.erase(id) != 0;
 }
 
 // 212, 214 and 219 share their steps: drop what was seen, act here, pass on with
@@ -351,34 +381,37 @@ void Vantrell_Handler::on_announcement(CLONE_RoundRobin_Add* b, uint16_t type,
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_add_body(type, id, origin); });
 }
 
+// Left out of round robin: the window stays listed (and a later 212 still removes it).
 void Vantrell_Handler::on_rr_removed(CLONE_RoundRobin_Add* b) {
   on_announcement(b, clone_msg::kRrRemoved, [this](uint32_t id) {
-    if (forget_remote(id)) core().roundRobinMembers().remove(id, false);
+    if (knows_remote(id)) core().roundRobinMembers().remove(id, false);
   });
 }
 
+// Gone from the group: every PC takes it off its list. A PC that only lost its way
+// to the window says so to its neighbours alone, and it is not passed on.
 void Vantrell_Handler::on_clone_removed(CLONE_RoundRobin_Add* b) {
-  on_announcement(b, clone_msg::kCloneRemoved, [this](uint32_t id) {
-    if (forget_remote(id)) core().cloneRegistry().removeCloneById(id, false);
-  });
+  if (b && (b->reserved & CLONE_RoundRobin_Add::kRouteLost)) {
+    if (fresh(b, false)) peer_routes::lose(router_, *this, b->clone_id);
+    return;
+  }
+  on_announcement(b, clone_msg::kCloneRemoved, [this](uint32_t id) { peer_routes::forget(router_, id); });
 }
 
 void Vantrell_Handler::on_rr_reset(CLONE_RoundRobin_Add* b) {
   on_announcement(b, clone_msg::kRrReset, [this](uint32_t) { core().roundRobin().reset(); });
 }
 
+// The PC that owns the window types the key; every other PC passes it on unchanged.
 void Vantrell_Handler::on_rr_key(CLONE_RoundRobin_Key* b) {
   if (!fresh(b, true)) return;
   const uint32_t id = b->clone_id, message = b->message;
   const uint32_t origin = origin_or_new(b->origin);
-  const Key key = Key(b->code, b->second, b->modifiers);
-  if (!send_only()) {
-    if (core().roundRobin().typeRoundRobinKey(id, message, key) == 0) return;
-  } else {
-    CloneList& clones = core().clones();
-    GateLock lock(clones.gate());
-    if (clones.findById(id)) return;
-  }
+  const std::string label(b->label_view());
+  const bool hotstring = (b->second & Key::kHotstringBit) != 0 && !label.empty();
+  const Key key = hotstring ? Key(label.c_str()) : Key(b->code, b->second, b->modifiers);
+  RoundRobin& rr = core().roundRobin();
+  if (send_only() ? rr.ownsWindow(id) : rr.typeRoundRobinKey(id, message, key) == 0) return;
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_key(message, key, id, origin); });
 }
 
@@ -448,5 +481,5 @@ std::string Vantrell_Handler::peer_name() {
 
 std::vector<uint32_t> Vantrell_Handler::remote_clone_ids() {
   GateLock lock(state_gate_);
-  return remote_ids_;
+  return std::vector<uint32_t>(remote_ids_.begin(), remote_ids_.end());
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/keys/Key.h"
@@ -34,6 +35,8 @@ struct CLONE_ShortPair;
 class Vantrell_Handler : public Ka_MessageHandler {
  public:
   static constexpr uint32_t kNameInterval = 2000;
+  // Game windows one link may announce; the rest are refused (and counted).
+  static constexpr size_t kMaxRemoteWindows = 256;
 
   Vantrell_Handler(VantrellRouter& router, const PeerAddress& peer, KaTimer* timer);
   ~Vantrell_Handler() override;
@@ -54,7 +57,9 @@ class Vantrell_Handler : public Ka_MessageHandler {
                   uint32_t origin);
   int send_rr_added(uint32_t clone_id, uint32_t origin);
   int send_rr_removed(uint32_t clone_id, uint32_t origin);
-  int send_clone_removed(uint32_t clone_id, uint32_t origin);
+  // route_lost: not "the window is gone" but "this PC no longer reaches it except,
+  // perhaps, through you" (earlier versions read it as gone).
+  int send_clone_removed(uint32_t clone_id, uint32_t origin, bool route_lost = false);
   int send_rr_key(uint32_t message, const Key& key, uint32_t clone_id, uint32_t origin);
   // 216; a pointer move is not sent but kept (replacing an older one) until the
   // next flush_mouse.
@@ -95,6 +100,11 @@ class Vantrell_Handler : public Ka_MessageHandler {
   bool closing() const { return closing_.load(); }
   std::string peer_name();
   std::vector<uint32_t> remote_clone_ids();
+  // Whether this link announced the window; forgetting says whether it had.
+  bool knows_remote(uint32_t id);
+  bool forget_remote(uint32_t id);
+  // Windows refused because this link had announced kMaxRemoteWindows already.
+  uint64_t refused_windows() const { return refused_windows_.load(); }
   const LinkColour& colour() const { return colour_; }
   KaString status_line;
 
@@ -111,14 +121,16 @@ class Vantrell_Handler : public Ka_MessageHandler {
   template <typename M>
   bool fresh(const M* body, bool heartbeat);
   void pass_on_mouse(const CLONE_Mouse& m);
-  bool forget_remote(uint32_t id);
+  // Records a window announced through this link; false when the link is full.
+  bool remember_remote(uint32_t id);
   void announce_clones();
   void send_clone_names();
   void rename_peer_clone(const std::string& name);
 
   VantrellRouter& router_;
   MutexGate state_gate_;  // remote ids, peer name
-  std::vector<uint32_t> remote_ids_;
+  std::unordered_set<uint32_t> remote_ids_;
+  std::atomic<uint64_t> refused_windows_{0};
   KaString peer_name_;
   uint32_t next_name_at_ = 0;
   bool name_sent_ = false;

@@ -1,6 +1,7 @@
 #include "platform/sim/SimDesktop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/WinValues.h"
@@ -173,6 +174,15 @@ void SimDesktop::vanish_after(WindowHandle w, int n) {
 void SimDesktop::fail_attaches(int n) {
   std::lock_guard<std::mutex> lock(mu_);
   failing_attaches_ = n;
+}
+
+void SimDesktop::hang(WindowHandle w, bool on) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (on) hung_.insert(w);
+    else hung_.erase(w);
+  }
+  answered_.notify_all();
 }
 
 void SimDesktop::refuse_foreground(bool on) {
@@ -391,8 +401,24 @@ bool SimDesktop::post_message(WindowHandle w, uint32_t message, uintptr_t wparam
 }
 
 intptr_t SimDesktop::send_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  {
+    std::unique_lock<std::mutex> lock(mu_);
+    answered_.wait(lock, [&] { return hung_.count(w) == 0; });
+  }
   deliver(w, message, wparam, lparam, true);
   return 0;
+}
+
+bool SimDesktop::send_message_timeout(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam,
+                                      uint32_t timeout_ms, intptr_t* result) {
+  if (result) *result = 0;
+  {
+    std::unique_lock<std::mutex> lock(mu_);
+    if (!answered_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return hung_.count(w) == 0; })) {
+      return false;
+    }
+  }
+  return deliver(w, message, wparam, lparam, true);
 }
 
 bool SimDesktop::get_keyboard_state(uint8_t state[256]) {

@@ -10,6 +10,7 @@
 // they may call back into it.
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -112,6 +113,10 @@ class SimDesktop : public IWindows, public IInput {
   void vanish_after(WindowHandle w, int n);
   // The next n attach_thread_input calls fail.
   void fail_attaches(int n);
+  // w stops answering sent messages while on, as a game that no longer takes its
+  // messages: send_message waits until it answers again, send_message_timeout gives
+  // up after its time-out (real time) and the message is not logged.
+  void hang(WindowHandle w, bool on);
   // set_foreground_window refuses (returns false, foreground unchanged) while on.
   void refuse_foreground(bool on);
   void set_cursor(int32_t x, int32_t y);
@@ -155,6 +160,8 @@ class SimDesktop : public IWindows, public IInput {
   bool post_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
   // Logs the message and returns 0 (no window procedure runs).
   intptr_t send_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
+  bool send_message_timeout(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam, uint32_t timeout_ms,
+                            intptr_t* result) override;
   bool get_keyboard_state(uint8_t state[256]) override;
   bool set_keyboard_state(const uint8_t state[256]) override;
   // Fails for a thread with itself or thread 0, and for a detach that was never
@@ -212,6 +219,8 @@ class SimDesktop : public IWindows, public IInput {
   std::map<WindowHandle, int> vanishing_;
   int failing_attaches_ = 0;
   bool refuse_foreground_ = false;
+  std::set<WindowHandle> hung_;
+  std::condition_variable answered_;  // a hung window answers again
   int32_t cursor_x_ = 0;
   int32_t cursor_y_ = 0;
   static constexpr int32_t kScreenWidth = 1920;

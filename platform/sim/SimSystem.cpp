@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <random>
 #include <thread>
 
 #include "foundation/TextCase.h"
@@ -182,4 +184,13 @@ std::vector<SimSystem::MessageBox> SimSystem::message_boxes() const {
 std::vector<int> SimSystem::quit_codes() const {
   std::lock_guard<std::mutex> lock(mu_);
   return quits_;
+}
+
+uint32_t SimSystem::random32() {
+  const int64_t fixed = random.load();
+  if (fixed >= 0) return static_cast<uint32_t>(fixed);
+  static std::random_device device;
+  static std::mutex gate;
+  std::lock_guard<std::mutex> lock(gate);
+  return device();
 }

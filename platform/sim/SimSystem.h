@@ -38,6 +38,8 @@ class SimSystem : public ISystem {
   void set_timer_resolution(bool fine) override { timer_calls.push_back(fine); }
   uint32_t time_ms() override { return now.load(); }
   int64_t calendar_seconds() override { return calendar.load(); }
+  // The value of `random` when a test has set one (0 or more), else a real random number.
+  uint32_t random32() override;
   // Records the pause; really waits at most max_real_sleep_ms, so that a thread
   // that backs off in a loop does not spin a processor, yet no test waits long.
   void sleep_ms(uint32_t ms) override;
@@ -78,6 +80,7 @@ class SimSystem : public ISystem {
   std::vector<bool> timer_calls;  // every set_timer_resolution, in order
   std::atomic<uint32_t> now{0};
   std::atomic<int64_t> calendar{1700000000};
+  std::atomic<int64_t> random{-1};
   std::atomic<uint32_t> max_real_sleep_ms{1};
   std::atomic<bool> refuse_parameters{false};
   std::atomic<int> message_box_answer{1};  // IDOK

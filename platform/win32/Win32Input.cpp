@@ -66,6 +66,14 @@ intptr_t Win32Input::send_message(WindowHandle w, uint32_t message, uintptr_t wp
   return SendMessageA(hwnd(w), message, wparam, lparam);
 }
 
+bool Win32Input::send_message_timeout(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam,
+                                      uint32_t timeout_ms, intptr_t* result) {
+  DWORD_PTR answer = 0;
+  const LRESULT ok = SendMessageTimeoutA(hwnd(w), message, wparam, lparam, SMTO_ABORTIFHUNG, timeout_ms, &answer);
+  if (result) *result = static_cast<intptr_t>(answer);
+  return ok != 0;
+}
+
 bool Win32Input::get_keyboard_state(uint8_t state[256]) { return GetKeyboardState(state) != FALSE; }
 
 bool Win32Input::set_keyboard_state(const uint8_t state[256]) {

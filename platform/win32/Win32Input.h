@@ -14,6 +14,8 @@ class Win32Input : public IInput {
   bool remove_hook(uintptr_t hook) override;
   bool post_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
   intptr_t send_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
+  bool send_message_timeout(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam, uint32_t timeout_ms,
+                            intptr_t* result) override;
   bool get_keyboard_state(uint8_t state[256]) override;
   bool set_keyboard_state(const uint8_t state[256]) override;
   bool attach_thread_input(uint32_t attach, uint32_t to, bool on) override;

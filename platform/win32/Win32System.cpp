@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <random>
 #include <cstring>
 #include <vector>
 
@@ -106,6 +107,13 @@ void Win32System::set_timer_resolution(bool fine) {
 uint32_t Win32System::time_ms() { return timeGetTime(); }
 
 int64_t Win32System::calendar_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// The run-time library's generator draws on the system's (RtlGenRandom); the clock
+// and the process id are mixed in as well.
+uint32_t Win32System::random32() {
+  std::random_device device;
+  return device() ^ timeGetTime() ^ (GetCurrentProcessId() * 2654435761u);
+}
 
 void Win32System::sleep_ms(uint32_t ms) { Sleep(ms); }
 

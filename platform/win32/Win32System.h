@@ -21,6 +21,7 @@ class Win32System : public ISystem {
   void set_timer_resolution(bool fine) override;
   uint32_t time_ms() override;
   int64_t calendar_seconds() override;
+  uint32_t random32() override;
   void sleep_ms(uint32_t ms) override;
   // For the parameters whose value travels in the pointer argument (the foreground
   // lock time-out and flash count): get reads into it, set passes the value in it.

@@ -8,6 +8,12 @@ starts. Leaving the `with` block always ends them all, and the Wine server of th
 prefix (the end-to-end prefixes belong to these tests, which run one at a time).
 Several Desktops at once, each on a Wine prefix of its own, are several PCs.
 Every wait has a deadline; nothing waits for ever.
+
+The machines are small and often busy (a game at full load is the normal case):
+every step waits for its condition rather than for a fixed time, with bounds far
+above what an idle machine needs, and a wait that runs out says what it saw. A
+click waits until the window took it and holds the keyboard focus (as its own log
+says); each typed key waits until the window typed into got it from the system.
 """
 import contextlib
 import ctypes
@@ -21,11 +27,16 @@ import sys
 import time
 
 GAME_TITLE = "World of Warcraft"
+# Bounds of the waits: generous, since a loaded machine may be many times slower.
+START_WAIT_S = 180   # a Wine process to start, a window to be mapped, the engine to bind its port
+CLONES_WAIT_S = 120  # the engine to list the windows
+INPUT_WAIT_S = 60    # a click or a key to reach a window, the engine's copies to reach the others
 CLIENT_W, CLIENT_H = 400, 300
 CLIENT_Y = 40
 KEY_GAP_S = 0.12  # between key events: well above the engine's 40 ms key-down thinning
 
 WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP = 0x100, 0x101, 0x104, 0x105
+WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_LBUTTONUP = 0x006, 0x007, 0x008, 0x202
 KEY_MESSAGES = (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP)
 DOWN_MESSAGES = (WM_KEYDOWN, WM_SYSKEYDOWN)
 
@@ -38,7 +49,7 @@ LOG_LINE = re.compile(
     r"^(\d+) (\w+) msg=([0-9a-f]+) w=([0-9a-f]+) l=([0-9a-f]+) shift=(\d) ctrl=(\d) alt=(\d)$")
 
 
-TEST_LIMIT_S = 200  # below CTest's limit, so that a stuck test still cleans up after itself
+TEST_LIMIT_S = 540  # below CTest's limit, so that a stuck test still cleans up after itself
 
 
 class Failure(Exception):
@@ -119,6 +130,28 @@ class Client:
     def ended(self):
         return "end" in self.lines()
 
+    def running(self):
+        return self.proc.poll() is None and not self.ended()
+
+    def has_focus(self):
+        """Whether the window is the active window and holds the keyboard focus, by the
+        last activation and focus lines of its log."""
+        active = focus = False
+        for m in self.messages():
+            if m.message == WM_ACTIVATE:
+                active = m.wparam != 0
+            elif m.message in (WM_SETFOCUS, WM_KILLFOCUS):
+                focus = m.message == WM_SETFOCUS
+        return active and focus
+
+    def took_click(self, since_us):
+        return any(m.message == WM_LBUTTONUP for m in self.messages(since_us))
+
+    def describe(self, since_us=0):
+        state = "running" if self.running() else f"ended (exit code {self.proc.poll()})"
+        return (f"client {self.index}: {state}, focus={'yes' if self.has_focus() else 'no'}, "
+                f"{len(self.keys(since_us))} key messages since, last lines {self.lines()[-4:]}")
+
 
 class Vantrell:
     """One vantrell.exe with its standard output kept in a file."""
@@ -174,6 +207,8 @@ class Desktop(contextlib.AbstractContextManager):
         self.work = os.path.join(self.build, "tests", "e2e", "work", name)
         self.bin = os.path.join(self.work, "bin")
         self.procs = []
+        self.clients = []
+        self.typed = None  # the demo window keys go to: the one clicked last
         self.xvfb = None
         self.display = None
         self.lock = None
@@ -306,9 +341,12 @@ class Desktop(contextlib.AbstractContextManager):
                             str(CLIENT_H)], stdout=subprocess.DEVNULL)
             clients.append(Client(self, i, title, log, x, p))
         for c in clients:
-            self.wait(lambda c=c: any(l.startswith("start ") for l in c.lines()), 60, f"client {c.index} to start")
-            c.hwnd = int(re.search(r"hwnd=([0-9a-f]+)", c.lines()[0]).group(1), 16)
+            self.wait(lambda c=c: any(l.startswith("start ") for l in c.lines()), START_WAIT_S,
+                      f"client {c.index} to start", seen=lambda c=c: c.describe())
+            start = next(l for l in c.lines() if l.startswith("start "))
+            c.hwnd = int(re.search(r"hwnd=([0-9a-f]+)", start).group(1), 16)
         self._find_client_windows(clients)
+        self.clients.extend(clients)
         return clients
 
     def _find_client_windows(self, clients):
@@ -324,7 +362,8 @@ class Desktop(contextlib.AbstractContextManager):
                         c.xid = xid
             return all(c.xid for c in clients)
 
-        self.wait(found, 30, "the demo windows to be mapped")
+        self.wait(found, START_WAIT_S, "the demo windows to be mapped",
+                  seen=lambda: "; ".join(f"client {c.index}: X window {c.xid}" for c in clients))
 
     def start_vantrell(self, name="vantrell", wait=True, args=(), trace=None):
         """Starts vantrell.exe from this run's folder; with wait, until its title shows
@@ -336,15 +375,15 @@ class Desktop(contextlib.AbstractContextManager):
             p = self._wine([os.path.join(self.bin, "vantrell.exe")] + list(args), stdout=out, stderr=err, env=env)
         v = Vantrell(p, out_path)
         if wait:
-            self.wait(lambda: any(TITLE_LINE.match(l) for l in v.lines()) or not v.running(), 60,
-                      "vantrell.exe to start")
+            self.wait(lambda: any(TITLE_LINE.match(l) for l in v.lines()) or not v.running(), START_WAIT_S,
+                      "vantrell.exe to start", seen=lambda: f"its output: {v.lines()[-5:]}")
         return v
 
     def text_of(self, name):
         with open(os.path.join(self.work, name), "r", errors="replace") as f:
             return f.read()
 
-    def find_window(self, pattern, timeout=30):
+    def find_window(self, pattern, timeout=START_WAIT_S):
         """The first X window whose title matches the (extended) regular expression."""
         self.wait(lambda: self.xdotool("search", "--name", pattern, check_rc=False).strip(), timeout,
                   f"a window titled {pattern!r}")
@@ -360,17 +399,18 @@ class Desktop(contextlib.AbstractContextManager):
                 return parts[-1] if len(parts) >= 3 else ""
         return None
 
-    def wait_clones(self, v, count, timeout=20):
+    def wait_clones(self, v, count, timeout=CLONES_WAIT_S):
         self.wait(lambda: len(v.clone_lines("added")) - len(v.clone_lines("removed")) >= count, timeout,
-                  f"{count} clones in vantrell")
+                  f"{count} clones in vantrell", seen=lambda: f"vantrell's clone lines: {v.clone_lines('')}")
 
-    def wait_kinds(self, v, counts, timeout=60):
+    def wait_kinds(self, v, counts, timeout=START_WAIT_S):
         """Waits until the engine's list holds exactly counts = {kind: number} clones of those kinds."""
         def have():
             kinds = list(v.clones().values())
             return all(kinds.count(kind) == n for kind, n in counts.items())
 
-        self.wait(have, timeout, f"the clones {counts} (kind: number) in {self.name}'s vantrell")
+        self.wait(have, timeout, f"the clones {counts} (kind: number) in {self.name}'s vantrell",
+                  seen=lambda: f"its clones: {v.clones()}")
 
     # ---- what the main dialog shows
 
@@ -432,21 +472,41 @@ class Desktop(contextlib.AbstractContextManager):
         return r.stdout
 
     def click(self, client, x=200, y=150):
-        """Gives the window the focus the way a user does without a window manager."""
+        """Gives the window the focus the way a user does without a window manager,
+        and waits until it has it: the window's thread took the click (the system
+        activates a window while handing it the click) and the window is active and
+        holds the focus. Keys typed before that may go to the window that had the
+        focus, or be seen by the engine as typed there."""
+        since = now_us()
         self.xdotool("mousemove", "--window", client.xid, x, y, "click", "1")
-        time.sleep(0.5)
+        self.wait(lambda: client.took_click(since) and client.has_focus(), INPUT_WAIT_S,
+                  f"client {client.index} to take the click and the focus",
+                  seen=lambda: "; ".join(c.describe(since) for c in self.clients))
+        self.typed = client
 
     def close_window(self, client):
         """Clicks the demo window's own Close button."""
         self.xdotool("mousemove", "--window", client.xid, 40, 16, "click", "1")
 
-    def key_down(self, key):
-        self.xdotool("keydown", key)
+    def _key(self, action, key):
+        """One key event; then waits until the window clicked last got it from the
+        system (keys are never swallowed), so that the next event reaches the
+        engine's hook no sooner than KEY_GAP_S after this one however busy the
+        machine is, and the engine never thins it as a fast repeat."""
+        typed = self.typed if self.typed is not None and self.typed.running() else None
+        since = now_us()
+        self.xdotool(action, key)
+        if typed is not None:
+            self.wait(lambda: typed.keys(since), INPUT_WAIT_S,
+                      f"client {typed.index} to get the {action} of {key} from the system",
+                      seen=lambda: "; ".join(c.describe(since) for c in self.clients))
         time.sleep(KEY_GAP_S)
 
+    def key_down(self, key):
+        self._key("keydown", key)
+
     def key_up(self, key):
-        self.xdotool("keyup", key)
-        time.sleep(KEY_GAP_S)
+        self._key("keyup", key)
 
     def tap(self, *keys):
         for k in keys:
@@ -456,17 +516,38 @@ class Desktop(contextlib.AbstractContextManager):
     # ---- waiting
 
     @staticmethod
-    def wait(predicate, timeout, what):
+    def wait(predicate, timeout, what, seen=None):
+        """Waits until predicate holds; after timeout s fails, saying what seen() reports."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if predicate():
                 return
             time.sleep(0.05)
-        raise Failure(f"timed out after {timeout} s waiting for {what}")
+        detail = f"; seen: {seen()}" if seen else ""
+        raise Failure(f"timed out after {timeout} s waiting for {what}{detail}")
 
-    @staticmethod
-    def settle(seconds=1.0):
-        time.sleep(seconds)
+    def wait_keys(self, client, since, count, timeout=INPUT_WAIT_S):
+        """Waits until the window got at least count key messages since then (the
+        engine's copies trail the typed window's own keys on a busy machine)."""
+        self.wait(lambda: len(client.keys(since)) >= count, timeout,
+                  f"{count} key messages in {client.desktop.name}'s client {client.index}",
+                  seen=lambda: f"{client.keys(since)}; " + "; ".join(c.describe(since) for c in self.clients))
+
+    def settle(self, quiet_s=0.6, timeout=INPUT_WAIT_S):
+        """Waits until no demo window's log has changed for quiet_s: what was still on
+        its way has arrived, and anything more that comes would be a fault."""
+        def sizes():
+            return [len(c.lines()) for c in self.clients]
+        last, since = sizes(), time.monotonic()
+        deadline = since + timeout
+        while time.monotonic() < deadline:
+            time.sleep(0.05)
+            now = sizes()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet_s:
+                return
+        raise Failure(f"the demo windows never went quiet within {timeout} s")
 
     def dump(self, clients, v=None):
         for c in clients:

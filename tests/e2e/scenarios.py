@@ -107,6 +107,8 @@ def broadcast():
         d.key_down("Alt_L")
         d.tap("x")
         d.key_up("Alt_L")
+        for other in cs[1:]:
+            d.wait_keys(other, since, 18)
         d.settle()
         try:
             for other in cs[1:]:
@@ -137,6 +139,9 @@ def held_key():
         d.xdotool("keydown", "x")
         time.sleep(1.6)
         d.xdotool("keyup", "x")
+        for c in cs:
+            d.wait(lambda c=c: any(m.message == WM_KEYUP for m in c.keys(since)), 60,
+                   f"the key-up in client {c.index}", seen=lambda c=c: c.describe(since))
         d.settle()
         try:
             typed = cs[0].keys(since)
@@ -172,6 +177,8 @@ def override_hotkey():
         try:
             since = now_us()
             d.tap("a", "Pause", "b", "Pause", "c")
+            for other in cs[1:]:
+                d.wait_keys(other, since, 5)
             d.settle()
             typed = [(m.message, m.wparam) for m in cs[0].keys(since)]
             check(typed.count((WM_KEYDOWN, ord("B"))) == 1, f"the typed window did not get b while muted: {typed}")
@@ -193,6 +200,8 @@ def do_not_pass():
         try:
             since = now_us()
             d.tap("d", "e")
+            for other in cs[1:]:
+                d.wait_keys(other, since, 2)
             d.settle()
             typed = [m.wparam for m in cs[0].keys(since)]
             check(typed.count(ord("D")) == 2, f"the typed window did not get d: {typed}")
@@ -215,6 +224,8 @@ def keymap():
         try:
             since = now_us()
             d.tap("F1", "z")
+            for other in cs[1:]:
+                d.wait_keys(other, since, 4)
             d.settle()
             typed = [m.wparam for m in cs[0].keys(since) if m.message == WM_KEYDOWN]
             check(typed == [VK_F1, ord("Z")], f"the typed window: {typed}")
@@ -237,10 +248,14 @@ def round_robin():
         cs, v = broadcast_setup(d, extra)
         try:
             presses = []
-            for _ in range(6):
+            for i in range(6):
                 presses.append(now_us())
                 d.tap("2")
-                time.sleep(0.3)
+                # The turn of this press was typed somewhere (the typed window's own
+                # turn comes on top of its own press) before the next press starts.
+                d.wait(lambda: sum(1 for c in cs for m in c.keys(presses[-1])
+                                   if m.wparam == ord("2") and m.message == WM_KEYDOWN) >= 2, 60,
+                       f"the turn of press {i + 1}", seen=lambda: "; ".join(c.describe(presses[-1]) for c in cs))
             d.settle()
             ends = presses[1:] + [now_us()]
             receivers = []
@@ -275,15 +290,23 @@ def single_instance():
             d.wait(lambda: "An instance of vantrell is already running." in d.text_of("second.err"), 10,
                    "the message box text")
             check(v.running(), "the first vantrell.exe ended")
+            # The box may come up under the demo window that has the focus: raised
+            # first, its click cannot land in that window instead; Return goes once
+            # that window is no longer active (the box is).
+            d.xdotool("windowraise", box)
             d.xdotool("mousemove", "--window", box, 10, 10, "click", "1")
-            time.sleep(0.3)
+            d.wait(lambda: not cs[0].has_focus(), 60, "the message box to become active",
+                   seen=lambda: "; ".join(c.describe() for c in cs))
             d.xdotool("key", "Return")
-            d.wait(lambda: second.proc.poll() is not None, 30, "the second vantrell.exe to end")
+            d.wait(lambda: second.proc.poll() is not None, 60, "the second vantrell.exe to end",
+                   seen=lambda: f"its output: {second.lines()[-5:]}")
             say("second instance:", second.lines())
             check(v.running(), "the first vantrell.exe ended too")
             d.click(cs[0])
             since = now_us()
             d.tap("q")
+            for other in cs[1:]:
+                d.wait_keys(other, since, 2)
             d.settle()
             for other in cs[1:]:
                 codes = [m.wparam for m in other.keys(since)]
@@ -308,6 +331,7 @@ def clone_removed():
             d.click(cs[0])
             since = now_us()
             d.tap("w")
+            d.wait_keys(cs[1], since, 2)
             d.settle()
             codes = [m.wparam for m in cs[1].keys(since)]
             check(codes == [ord("W"), ord("W")], f"client 1 after the removal: {codes}")
@@ -328,6 +352,7 @@ def window_vanishes():
                 if i == 3:
                     cs[2].proc.kill()
                 d.tap(k)
+            d.wait_keys(cs[1], since, 2 * len(keys))
             d.settle()
             d.wait(lambda: any(f"hwnd={cs[2].hwnd:x}" in l for l in v.clone_lines("removed")), 10,
                    "the vanished window's clone to be removed")
@@ -354,10 +379,12 @@ def bad_settings():
         try:
             check(v.running(), "vantrell.exe ended on a file of random bytes")
             stop(d, v)
-            # The file is read in text mode, where Ctrl+Z ends it on Windows, and a
-            # section name runs to the next "]", even across lines: the garbage
-            # around the readable part leaves those three bytes out.
-            noisy = bytes(b for b in garbage if b not in b"\x1a[]")
+            # A section name runs to the next "]", even across lines: the garbage
+            # around the readable part leaves those two bytes out. It keeps its
+            # Ctrl+Z bytes, which end a file read as text on Windows: the settings
+            # file is read as bytes, so the section after them still counts.
+            noisy = bytes(b for b in garbage if b not in b"[]")
+            check(b"\x1a" in noisy, "the noise has a Ctrl+Z byte before the real section")
             readable = f"\r\n[general]\r\nauto_add=1,1,'{GAME_TITLE}'\r\n".encode()
             with open(d.settings_path, "wb") as f:
                 f.write(noisy + readable + noisy[:999])
@@ -366,6 +393,8 @@ def bad_settings():
             d.click(cs[0])
             since = now_us()
             d.tap("r")
+            for other in cs[1:]:
+                d.wait_keys(other, since, 2)
             d.settle()
             for other in cs[1:]:
                 codes = [m.wparam for m in other.keys(since)]
@@ -383,6 +412,9 @@ def missing_files():
         try:
             since = now_us()
             d.tap("Pause", "Pause", "m")  # sounds that cannot be found are played on the way
+            for other in cs[1:]:
+                d.wait(lambda other=other: sum(1 for m in other.keys(since) if m.wparam == ord("M")) >= 2, 60,
+                       f"m in client {other.index}", seen=lambda other=other: other.describe(since))
             d.settle()
             for other in cs[1:]:
                 codes = [m.wparam for m in other.keys(since) if m.wparam == ord("M")]

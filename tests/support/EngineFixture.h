@@ -33,6 +33,7 @@ class EngineFixture : public ::testing::Test, protected SimMachine {
 
   EngineFixture() {
     system_.now = 1000000;
+    system_.random = 0;  // clone identifiers follow the clock alone
     system_.add_monitor(0, 0, 1920, 1080);
     core_ = std::make_unique<CentralCore>(platform_);
     core_->modes().active = true;

@@ -69,10 +69,8 @@ inline std::string testGroupKey() {
 class Pc : SimMachine {
  public:
   explicit Pc(int games, const std::string& groupKey = testGroupKey()) {
-    // Clone identifiers come from the clock: PCs whose clocks agree to the
-    // millisecond would name their windows alike.
-    static uint32_t serial = 0;
-    system_.now = 1000000 + 100 * (++serial % 9);
+    // Every PC's clock shows the same millisecond: identifiers must still differ.
+    system_.now = 1000000;
     system_.add_monitor(0, 0, 1920, 1080);
     system_.metrics[winval::SM_CXSCREEN] = 1920;
     system_.metrics[winval::SM_CYSCREEN] = 1080;
@@ -107,7 +105,7 @@ class Pc : SimMachine {
 
   // Message ids are built from the clock's millisecond and a counter that wraps at
   // 100: a clock that never moves would soon build ids its peers have seen.
-  void advanceClock() { system_.now += 1; }
+  void advanceClock(uint32_t ms = 1) { system_.now += ms; }
 
   int connect(Pc& other) { return peers_->connectPeer("127.0.0.1:" + std::to_string(other.port())); }
 
@@ -160,6 +158,15 @@ class Pc : SimMachine {
     const std::string path = dir_.file("map" + std::to_string(i) + ".kcl");
     write_bytes(path, "map\n" + lines);
     dynamic_cast<WinClone*>(core_->cloneRegistry().findClone(windows_.at(i)))->giveKeymap(path.c_str());
+  }
+  // Closes this PC's link to other, as the user removing that peer does; false when none.
+  bool closeLinkTo(Pc& other) {
+    Vantrell_Handler* link = nullptr;
+    withLinkTo(other, [&](Vantrell_Handler& h) { link = &h; });
+    if (!link) return false;
+    GateLock lock(peers_->router().dispatch()->peer_lock());
+    link->close();
+    return true;
   }
   // Runs f on this PC's link to other (false when there is none), under the peer lock.
   bool withLinkTo(Pc& other, const std::function<void(Vantrell_Handler&)>& f) {

@@ -7,6 +7,7 @@
 
 #include "engine/ICursors.h"
 #include "engine/ILauncher.h"
+#include "engine/IMainWindow.h"
 #include "engine/IMouse.h"
 #include "engine/IOverlay.h"
 #include "engine/IRegions.h"
@@ -87,4 +88,14 @@ class RecordingCursors : public ICursors, public CallLog {
  public:
   void startMessageThread() override { note("start"); }
   void stopMessageThread() override { note("stop"); }
+};
+
+class RecordingMainWindow : public IMainWindow, public CallLog {
+ public:
+  explicit RecordingMainWindow(WindowHandle window) : window_(window) {}
+  WindowHandle handle() const override { return window_; }
+  void runCommandLine(const char* text) override { note(std::string("run ") + (text ? text : "")); }
+
+ private:
+  WindowHandle window_;
 };

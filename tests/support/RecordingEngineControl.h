@@ -36,6 +36,11 @@ class RecordingEngineControl : public IEngineControl, public CallLog {
     note("keymap " + std::to_string(id) + " '" + path + "'");
     return 0;
   }
+  void reloadAllKeymaps() override { note("reload keymaps"); }
+  int giveKeymapToWindow(WindowHandle window, const char* path) override {
+    note("window keymap " + std::to_string(window) + " '" + (path ? path : "") + "'");
+    return 0;
+  }
   void queueCommand(const Command& command) override { note(std::string("queue '") + command.name.c_str() + "'"); }
   int connectPeer(const std::string& text) override {
     note("connect '" + text + "'");

@@ -194,14 +194,19 @@ TEST_F(CentralCoreTest, SoundsPlayFromTheProgramsSoundsFolderEvenWhenTheFilesAre
 }
 
 TEST_F(CentralCoreTest, MessageStampPacksTimeSecondsAndACounter) {
-  system_.now = 123456;
-  system_.calendar = 3;
-  const uint32_t first = MessageStamp::next(system_);
-  const uint32_t second = MessageStamp::next(system_);
+  const uint32_t first = MessageStamp::compose(123456, 3, 141);
   EXPECT_EQ(first >> 17, 3u);
   EXPECT_EQ((first >> 7) & 0x3FF, 456u);
-  EXPECT_LT(first & 0x7F, 100u);
-  EXPECT_EQ((second & 0x7F), ((first & 0x7F) + 1) % 100);
+  EXPECT_EQ(first & 0x7F, 41u);
+  EXPECT_EQ(MessageStamp::compose(123456, 3, 199) & 0x7F, 99u);
+  EXPECT_EQ(MessageStamp::compose(123456, 3, 200) & 0x7F, 0u);
+  // The process's random part is the same in every stamp: two stamps of one
+  // millisecond differ in their counters alone.
+  system_.now = 123456;
+  system_.calendar = 3;
+  const uint32_t a = MessageStamp::next(system_), b = MessageStamp::next(system_);
+  EXPECT_NE(a, b);
+  EXPECT_EQ((a ^ b) & ~0x7Fu, 0u);
 }
 
 class ProcessEngineTest : public CentralCoreTest {

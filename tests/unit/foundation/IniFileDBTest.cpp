@@ -57,6 +57,7 @@ TEST_F(IniFileDBTest, SyntaxTable) {
       {"name taken as it is", "[ a=b ]\nk=v\n", "[ a=b ]k=v"},
       {"NUL cuts a value", "[a]\nk=v\0w\nm=n\n"s, "[a]k=v|m=n"},
       {"NUL cuts a key", "[a]\nk\0x=v\n"s, "[a]k=v"},
+      {"Ctrl+Z is a byte like any other", "x\x1a\r\n[a]\nk=v\x1aw\r\n[b]\nm=n\n", "[a]k=v\x1aw[b]m=n"},
       {"empty file", "", ""},
       {"only noise", "no sections here\n=\n", ""},
   };

@@ -356,6 +356,19 @@ TEST_F(TimerTest, DueTimesAcrossTheClocksWrapKeepTheirOrder) {
   EXPECT_EQ(journal.names(), (std::vector<std::string>{"early", "late"}));
 }
 
+// A due time of 0 means "inactive": an event that falls due exactly when the clock
+// wraps is due one millisecond later instead, and still fires.
+TEST_F(TimerTest, EventDueExactlyAtClockZeroIsKeptAndFiresAtTheWrap) {
+  fake_now = 0xFFFFFFF0u;
+  const int32_t zero = add("zero", 16, true);
+  ASSERT_NE(find(zero), nullptr);
+  EXPECT_EQ(find(zero)->due, 1u);
+  EXPECT_EQ(serve_at(0xFFFFFFFEu), 3);
+  EXPECT_TRUE(journal.names().empty());
+  serve_at(0u);  // one millisecond early: served
+  EXPECT_EQ(journal.names(), (std::vector<std::string>{"zero"}));
+}
+
 // ---- report ----
 
 TEST_F(TimerTest, ReportPrintsTheStateAndOneLinePerEvent) {

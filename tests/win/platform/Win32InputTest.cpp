@@ -140,6 +140,48 @@ TEST(Win32Input, AttachedThreadSeesTheKeyboardStateWrittenHere) {
   other.join();
 }
 
+// A window whose thread stops taking its messages (a game on a loading screen): a
+// sent message with a time-out comes back unanswered while the thread still
+// sleeps, and the same call to a window that answers gets its answer.
+TEST(Win32Input, SendWithATimeOutComesBackFromAWindowThatStoppedAnswering) {
+  constexpr UINT kAsk = WM_APP + 7;
+  HANDLE resume = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<HWND> window{nullptr};
+  std::atomic<bool> sleeping{false};
+  std::thread game([&] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      return m == kAsk ? 0x77 : DefWindowProcA(h, m, w, l);
+    };
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "VantrellHungGame";
+    RegisterClassA(&wc);
+    HWND h = CreateWindowA("VantrellHungGame", "game", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+    window = h;
+    MSG m;
+    // Answers until told to stop, then sleeps without taking any message.
+    while (GetMessageA(&m, nullptr, 0, 0) > 0 && m.message != WM_USER) DispatchMessageA(&m);
+    sleeping = true;
+    WaitForSingleObject(resume, 60000);
+    DestroyWindow(h);
+  });
+  ASSERT_TRUE(pump_until([&] { return window.load() != nullptr; }));
+  Win32Input input;
+  const WindowHandle w = reinterpret_cast<WindowHandle>(window.load());
+  intptr_t answer = 0;
+  ASSERT_TRUE(input.send_message_timeout(w, kAsk, 0, 0, 5000, &answer));
+  EXPECT_EQ(answer, 0x77);
+
+  PostMessageA(window.load(), WM_USER, 0, 0);
+  ASSERT_TRUE(pump_until([&] { return sleeping.load(); }));
+  EXPECT_FALSE(input.send_message_timeout(w, kAsk, 0, 0, 200, &answer));
+  EXPECT_TRUE(sleeping.load()) << "it came back because the window's thread still did not answer";
+  SetEvent(resume);
+  game.join();
+  CloseHandle(resume);
+}
+
 TEST(Win32Input, CursorPosition) {
   Win32Input input;
   int32_t x = -1, y = -1;

@@ -4,9 +4,12 @@
 // thread's handling of queued texts.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/launch/CommandLoop.h"
@@ -172,6 +175,69 @@ TEST_F(CloneOpsTest, CloseAllApplicationsPostsQuitToEveryTopLevelWindow) {
     const auto log = desktop_.log(w);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].message, WM_QUIT);
+  }
+}
+
+// A game that stopped taking its messages (a loading screen, "not responding") is
+// still brought forward, and the keys after it still reach the other windows: the
+// input thread waits for it no longer than the activation's time-out.
+TEST_F(CloneOpsTest, HungGameDoesNotHoldUpTheKeysAfterItsBringToTopKey) {
+  const WindowHandle a = game("a"), hung = game("hung"), c = game("c");
+  cloneOf(hung)->setBringToTopKey(key(VK_F2));
+  desktop_.set_foreground(a);
+  desktop_.hang(hung, true);
+  std::atomic<bool> done{false};
+  std::thread input([&] {
+    while (!done) {
+      core().inputThread().drainKeyRing();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  auto feed = [&](uint32_t message, uint32_t vk) {
+    system_.now += kStep;
+    KeyHookRecord r;
+    r.vk = vk;
+    r.flags = message == WM_KEYUP ? LLKHF_UP : 0;
+    r.time = system_.now;
+    desktop_.feed_key(message, r);
+  };
+  feed(WM_KEYDOWN, VK_F2);
+  feed(WM_KEYUP, VK_F2);
+  EXPECT_TRUE(eventually([&] { return desktop_.foreground_window() == hung; }));
+  feed(WM_KEYDOWN, 'X');
+  const bool reached = eventually([&] {
+    for (const SimMessage& m : keys(c)) {
+      if (m.wparam == 'X') return true;
+    }
+    return false;
+  });
+  desktop_.hang(hung, false);  // lets a thread that waits for ever go before the test ends
+  done = true;
+  input.join();
+  EXPECT_TRUE(reached) << "the key after the bring-to-top key never reached the third window";
+}
+
+TEST_F(CloneOpsTest, KeymapGivenToAWindowAndReloadedForEveryClone) {
+  const WindowHandle a = game("a");
+  const WindowHandle child = desktop_.create_window("", "Render", a);
+  const std::string path = keymap("given", "k(112.0.0):hs(heal)\n");
+  EXPECT_EQ(core().giveKeymapToWindow(desktop_.create_window("other", "Edit"), path.c_str()), -1);
+  EXPECT_EQ(core().giveKeymapToWindow(a, ""), 0);
+  EXPECT_TRUE(cloneOf(a)->keymaps().keymap().empty());
+  ASSERT_EQ(core().giveKeymapToWindow(a, path.c_str()), 0);
+  EXPECT_EQ(cloneOf(a)->translateOutward(key(VK_F1)).text(), KaString("heal"));
+  EXPECT_NE(cloneOf(a)->getStatus().find("kmap(.given)"), std::string::npos);
+  (void)child;
+
+  // The file changes on disk: the cached copy holds until every keymap is reloaded.
+  write_bytes(path, "given\nk(113.0.0):hs(heal)\n");
+  const WindowHandle b = game("b");
+  ASSERT_EQ(core().giveKeymapToWindow(b, path.c_str()), 0);
+  EXPECT_TRUE(cloneOf(b)->translateOutward(key(VK_F1)).hotstring()) << "read from the cache";
+  core().reloadAllKeymaps();
+  for (WindowHandle w : {a, b}) {
+    EXPECT_FALSE(cloneOf(w)->translateOutward(key(VK_F1)).hotstring());
+    EXPECT_TRUE(cloneOf(w)->translateOutward(key(0x71)).hotstring());
   }
 }
 

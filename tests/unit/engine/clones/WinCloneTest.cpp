@@ -47,6 +47,13 @@ const Delivery kDeliveries[] = {
     {"numpad divide is extended", false, WM_KEYDOWN, VK_DIVIDE, 0, false, VK_DIVIDE, 0x01350001},
     {"numpad multiply is not", false, WM_KEYDOWN, VK_MULTIPLY, 0, false, VK_MULTIPLY, 0x00370001},
     {"F1 is not", false, WM_KEYDOWN, VK_F1, 0, false, VK_F1, 0x003B0001},
+    // The ends of the extended codes: 33 to 40, 45 and 46, and 165 the last of all.
+    {"Space, just before Page Up, is not", false, WM_KEYDOWN, 0x20, 0, false, 0x20, 0x00390001},
+    {"Down, the last arrow, is extended", false, WM_KEYDOWN, 0x28, 0, false, 0x28, 0x01500001},
+    {"Select, just after the arrows, is not", false, WM_KEYDOWN, 0x29, 0, false, 0x29, 0x00000001},
+    {"Insert is extended", false, WM_KEYDOWN, 0x2D, 0, false, 0x2D, 0x01520001},
+    {"left Alt apart, just before the last, is not", true, WM_KEYDOWN, VK_LMENU, 0, false, VK_LMENU, 0x00380001},
+    {"after the last extended code none is", true, WM_KEYDOWN, 0xA6, 0, false, 0xA6, 0x00000001},
 };
 
 TEST_F(WinCloneTest, DeliveredKeyCarriesTheCodeAndMessageParameterTheGameExpects) {
@@ -89,6 +96,12 @@ TEST_F(WinCloneTest, AnotherKeyOrMessageBetweenTwoKeyDownsIsNoRepeat) {
 TEST_F(WinCloneTest, GameThreadSeesTheKeysModifiersWhenEachMessageArrives) {
   const WindowHandle w = game("wow");
   WinClone* clone = cloneOf(w);
+  KeyboardState before{};
+  before[VK_CAPITAL] = 0x01;  // toggled
+  before[VK_NUMLOCK] = 0x01;
+  before[VK_LBUTTON] = 0x80;  // held
+  before['Q'] = 0x81;
+  desktop_.set_thread_keyboard_state(desktop_.window_thread(w), before);
   clone->deliverKey(WM_KEYDOWN, Key('A', 0, Key::kLShift | Key::kRCtrl));
   clone->deliverKey(WM_KEYDOWN, Key('B', 0, Key::kRAlt));
   clone->deliverKey(WM_KEYDOWN, Key('C', 0, 0));
@@ -110,6 +123,13 @@ TEST_F(WinCloneTest, GameThreadSeesTheKeysModifiersWhenEachMessageArrives) {
 
   for (uint32_t vk : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LSHIFT, VK_RMENU}) {
     EXPECT_FALSE(got[2].key_down(vk)) << vk;
+  }
+  // Every other key's state is the game's own: left as it was.
+  for (const SimMessage& m : got) {
+    EXPECT_EQ(m.keys[VK_CAPITAL], 0x01) << "Caps Lock stays toggled on";
+    EXPECT_EQ(m.keys[VK_LBUTTON], 0x80) << "the held mouse button stays down";
+    EXPECT_EQ(m.keys['Q'], 0x81) << "a held key stays down";
+    EXPECT_EQ(m.keys[VK_NUMLOCK], 0x01);
   }
   // The game's input is attached only for the post.
   EXPECT_FALSE(desktop_.input_shared(desktop_.window_thread(w), desktop_.current_thread_id()));

@@ -13,7 +13,7 @@ namespace {
 
 using namespace winval;
 
-constexpr uint32_t VK_F2 = 0x71;
+constexpr uint32_t VK_F2 = 0x71, VK_F3 = 0x72;
 
 using Strokes = std::vector<std::pair<bool, uint32_t>>;
 
@@ -52,6 +52,11 @@ TEST_F(KeyBroadcastTest, DoNotPassListKeepsKeysInTheirWindow) {
       {"whitelist: right Alt", {}, false, true, false, key(VK_RMENU), true},
       {"whitelist: Alt", {}, false, true, false, key(VK_MENU), true},
       {"whitelist: Caps Lock", {}, false, true, false, key(VK_CAPITAL), false},
+      // The ends of the modifier codes, 16 to 18 and 160 to 165.
+      {"whitelist: 15, below Shift", {}, false, true, false, key(15), false},
+      {"whitelist: left Shift, the first of the sided codes", {}, false, true, false, key(VK_LSHIFT), true},
+      {"whitelist: 159, below left Shift", {}, false, true, false, key(159), false},
+      {"whitelist: 166, above right Alt", {}, false, true, false, key(166), false},
       {"whitelist suspended", {}, false, true, true, key('A'), true},
   };
   const WindowHandle a = game("a"), b = game("b");
@@ -92,6 +97,7 @@ TEST_F(KeyBroadcastTest, RoundRobinGoesToTheNextMemberAndWrapsToTheSmallest) {
   down(VK_F2);
   EXPECT_TRUE(keys(w9).empty() && keys(w12).empty()) << "the key-down goes nowhere";
   up(VK_F2);
+  ASSERT_EQ(keys(w12).size(), 2u);
   EXPECT_EQ(strokes(w12), (Strokes{{true, VK_F2}, {false, VK_F2}}));
   EXPECT_TRUE(keys(w9).empty());
   // The key-down that round robin types carries no transition bit.
@@ -148,9 +154,118 @@ TEST_F(KeyBroadcastTest, HotstringIsTypedAsEachWindowsOwnKeyWithItsModifiersArou
                                  {false, VK_CONTROL},
                                  {false, VK_SHIFT}}));
   const auto got = keys(b);
-  EXPECT_TRUE(got[2].key_down(VK_LCONTROL) && got[2].key_down(VK_LSHIFT));
+  ASSERT_EQ(got.size(), 6u);
   EXPECT_EQ(static_cast<uint32_t>(got[3].lparam), 0xC0040001u);
   EXPECT_TRUE(keys(c).empty()) << "c has no key for the hotstring";
+  // The modifiers pile up as they are pressed, and each release is posted with its
+  // own modifier already up: afterwards the game's thread holds none of them.
+  struct Held {
+    bool ctrl, shift;
+  };
+  const Held held[] = {{true, false}, {true, true}, {true, true}, {true, true}, {false, true}, {false, false}};
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].key_down(VK_LCONTROL), held[i].ctrl);
+    EXPECT_EQ(got[i].key_down(VK_CONTROL), held[i].ctrl);
+    EXPECT_EQ(got[i].key_down(VK_LSHIFT), held[i].shift);
+    EXPECT_EQ(got[i].key_down(VK_SHIFT), held[i].shift);
+  }
+  SimWindow info;
+  ASSERT_TRUE(desktop_.window(b, info));
+  const KeyboardState after = desktop_.keyboard_state(info.thread);
+  for (uint32_t vk : {VK_SHIFT, VK_LSHIFT, VK_CONTROL, VK_LCONTROL}) EXPECT_EQ(after[vk] & 0x80, 0) << vk;
+}
+
+TEST_F(KeyBroadcastTest, HotstringReleaseLeavesTheModifiersTheUserHolds) {
+  const WindowHandle a = game("a"), b = game("b");
+  cloneOf(a)->giveKeymap(keymap("a", "k(112.1.1):hs(heal)\n").c_str());  // LShift+F1
+  cloneOf(b)->giveKeymap(keymap("b", "k(51.0.4):hs(heal)\n").c_str());   // LCtrl+3
+  desktop_.set_foreground(a);
+  down(VK_LSHIFT);
+  stroke(VK_F1);
+  const auto got = keys(b);
+  ASSERT_EQ(got.size(), 5u);  // Shift, then Ctrl down, 3 down, 3 up, Ctrl up
+  EXPECT_FALSE(got[2].key_down(VK_LSHIFT)) << "the window's own key for it is Ctrl+3 alone";
+  EXPECT_FALSE(got[4].key_down(VK_LCONTROL));
+  EXPECT_TRUE(got[4].key_down(VK_LSHIFT)) << "the user still holds Shift";
+}
+
+TEST_F(KeyBroadcastTest, RoundRobinKeyIsTypedAsTheTargetsOwnKey) {
+  struct Case {
+    const char* what;
+    const char* typedInMap;   // keymap of the window typed in
+    const char* targetMap;    // keymap of the window whose turn it is
+    Key rrKey;                // the round-robin key: 2, or the action 2 stands for
+    Strokes want;             // what the target receives
+    size_t sounds;
+  };
+  const Case cases[] = {
+      {"plain key, target maps it to an action", "", "k(50.0.0):hs(buff)\n", key('2'), {{true, '2'}, {false, '2'}}, 1},
+      {"hotstring, target has a key for it", "k(50.0.0):hs(buff)\n", "k(52.0.0):hs(buff)\n", Key("buff"),
+       {{true, '4'}, {false, '4'}}, 1},
+      {"hotstring, target has no key for it", "k(50.0.0):hs(buff)\n", "k(52.0.0):hs(heal)\n", Key("buff"), {}, 0},
+  };
+  uint32_t id = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WindowHandle typed = gameWithId(id += 10), target = gameWithId(id + 1);
+    system_.now = 1000000 + id;
+    if (*c.typedInMap) cloneOf(typed)->giveKeymap(keymap("t" + std::to_string(id), c.typedInMap).c_str());
+    cloneOf(target)->giveKeymap(keymap("r" + std::to_string(id), c.targetMap).c_str());
+    core().settings().roundRobinKeys.with([](auto& keys) { keys.clear(); });
+    core().settings().roundRobinKeys.insert(c.rrKey, id);  // the target's turn comes next
+    sound_.played.clear();
+    desktop_.set_foreground(typed);
+    stroke('2');
+    EXPECT_EQ(strokes(target), c.want);
+    for (const SimMessage& m : keys(target)) EXPECT_NE(m.wparam, 0u) << "no key code 0 is ever posted";
+    EXPECT_EQ(sound_.played.size(), c.sounds);
+    core().cloneRegistry().removeCloneById(id, false);
+    core().cloneRegistry().removeCloneById(id + 1, false);
+  }
+}
+
+TEST_F(KeyBroadcastTest, EachRoundRobinKeyKeepsItsOwnRotation) {
+  const WindowHandle w5 = gameWithId(5), w9 = gameWithId(9), w12 = gameWithId(12);
+  system_.now = 1000000;
+  // Two keys, and the first one again with Shift: three keys with a turn each.
+  core().settings().roundRobinKeys.insert(key(VK_F2), 0);
+  core().settings().roundRobinKeys.insert(key(VK_F3), 5);
+  core().settings().roundRobinKeys.insert(key(VK_F2, Key::kLShift), 9);
+  desktop_.set_foreground(w5);
+  stroke(VK_F2);  // F2: 5, its own window's turn
+  stroke(VK_F3);  // F3: after 5 comes 9
+  down(VK_LSHIFT);
+  stroke(VK_F2);  // Shift+F2: after 9 comes 12
+  up(VK_LSHIFT);
+  EXPECT_EQ(strokes(w5), (Strokes{{true, VK_F2}, {false, VK_F2}}));
+  ASSERT_EQ(keys(w9).size(), 4u);  // F3, then Shift's own press and release
+  EXPECT_EQ(keys(w9)[0].wparam, VK_F3);
+  const Strokes want12{{true, VK_SHIFT}, {true, VK_F2}, {false, VK_F2}, {false, VK_SHIFT}};
+  EXPECT_EQ(strokes(w12), want12);
+}
+
+TEST_F(KeyBroadcastTest, KeyNeverComesBackIntoTheWindowItWasTypedInWhenTheForegroundMovesLate) {
+  // The hook saw window a in front, but by the time the input thread takes the key
+  // up the user's click has brought b forward: the system may have given the key to
+  // either, so neither gets a copy from the engine; c still gets one.
+  const WindowHandle a = game("a"), b = game("b"), c = game("c");
+  desktop_.set_foreground(a);
+  for (uint32_t message : {WM_KEYDOWN, WM_KEYUP}) {
+    system_.now += kStep;
+    KeyHookRecord r;
+    r.vk = 'R';
+    r.scan = desktop_.map_virtual_key('R', MAPVK_VK_TO_VSC);
+    r.flags = message == WM_KEYUP ? LLKHF_UP : 0;
+    r.time = system_.now;
+    desktop_.set_foreground(a);
+    desktop_.feed_key(message, r);  // the hook reads a
+    desktop_.set_foreground(b);     // the click is taken before the decision
+    core().inputThread().drainKeyRing();
+  }
+  EXPECT_TRUE(keys(b).empty()) << "b may have got the key from the system";
+  EXPECT_TRUE(keys(a).empty()) << "a may have got the key from the system";
+  EXPECT_EQ(strokes(c), (Strokes{{true, 'R'}, {false, 'R'}}));
 }
 
 TEST_F(KeyBroadcastTest, PassOnlyHotstringsCloneReceivesHotstringsAlone) {

@@ -96,6 +96,7 @@ TEST_F(KeyCaptureTest, KeyDownsCloserThanTheThinningIntervalAreNotQueued) {
     uint32_t gap;
     bool setup;
     bool queued;
+    uint32_t vk = 'A';
   };
   const Case cases[] = {
       {"key-down 39 ms after", WM_KEYDOWN, 39, false, false},
@@ -105,12 +106,21 @@ TEST_F(KeyCaptureTest, KeyDownsCloserThanTheThinningIntervalAreNotQueued) {
       {"system key-up 1 ms after", WM_SYSKEYUP, 1, false, true},
       {"key-down 9 ms after, settings open", WM_KEYDOWN, 9, true, false},
       {"key-down 10 ms after, settings open", WM_KEYDOWN, 10, true, true},
+      // A modifier's press is never thinned: the engine would not know it is held.
+      {"Shift 30 ms after", WM_KEYDOWN, 30, false, true, VK_SHIFT},
+      {"Ctrl 1 ms after", WM_KEYDOWN, 1, false, true, VK_CONTROL},
+      {"Alt 1 ms after", WM_KEYDOWN, 1, false, true, VK_MENU},
+      {"left Shift 30 ms after", WM_KEYDOWN, 30, false, true, VK_LSHIFT},
+      {"right Alt 1 ms after", WM_KEYDOWN, 1, false, true, VK_RMENU},
+      {"left Ctrl 1 ms after, settings open", WM_KEYDOWN, 1, true, true, VK_LCONTROL},
+      {"Caps Lock 1 ms after", WM_KEYDOWN, 1, false, false, VK_CAPITAL},
+      {"left Windows key 1 ms after", WM_KEYDOWN, 1, false, false, VK_LWIN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     setupOpen_ = c.setup;
     ASSERT_TRUE(hook(WM_KEYUP, 'A', 1000));
-    EXPECT_EQ(hook(c.message, 'A', c.gap), c.queued);
+    EXPECT_EQ(hook(c.message, c.vk, c.gap), c.queued);
     drain();
   }
 }

@@ -12,6 +12,7 @@
 #include "foundation/MsgArgs.h"
 #include "foundation/Observers.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RecordingComponents.h"
 
 namespace {
 
@@ -345,6 +346,37 @@ TEST_F(KeyPipelineTest, BringToTopKeyBringsItsCloneForwardOnKeyUp) {
   EXPECT_TRUE(log[2].sent);
   EXPECT_EQ(log[2].message, WM_ACTIVATE);
   EXPECT_EQ(log[3].message, WM_KEYUP);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyPipelineTest, BringToFrontHotkeyTappedBringsTheMainWindowForward) {
+  const WindowHandle main = desktop_.create_window("vantrell", "#32770");
+  core().mainWindow().install(std::make_unique<RecordingMainWindow>(main));
+  core().settings().hotkeyBringToFront = key(VK_F11, Key::kLCtrl);
+  down(VK_LCONTROL);
+  down(VK_F11);
+  EXPECT_EQ(desktop_.foreground_window(), a_) << "not while the key is held";
+  up(VK_F11);
+  EXPECT_EQ(desktop_.foreground_window(), main);
+  up(VK_LCONTROL);
+  const auto log = desktop_.log(main);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].message, WM_ACTIVATEAPP);
+  EXPECT_EQ(log[1].message, WM_ACTIVATE);
+  // It rests for 400 ms once it acted: a second tap at once does nothing.
+  desktop_.set_foreground(a_);
+  down(VK_LCONTROL);
+  down(VK_F11);
+  up(VK_F11);
+  EXPECT_EQ(desktop_.foreground_window(), a_);
+  up(VK_LCONTROL);
+  type(WM_KEYDOWN, VK_LCONTROL, 0, 400);
+  down(VK_F11);
+  up(VK_F11);
+  EXPECT_EQ(desktop_.foreground_window(), main);
 }
 
 }  // namespace

@@ -139,7 +139,8 @@ TEST(Key, Order) {
   } cases[] = {
       {"code first", Key(1, 999, 0), Key(2, 0, 0), true, false},
       {"then second", Key(5, 1, 9), Key(5, 2, 0), true, false},
-      {"bits are not part of the order", Key(5, 1, 1), Key(5, 1, 2), false, false},
+      {"then modifier bits (F1 and Shift+F1 from the hook)", Key(5, 1, 1), Key(5, 1, 2), true, false},
+      {"bits before the text (two hotstrings)", Key(5, 1, 1, "z"), Key(5, 1, 2, "a"), true, false},
       {"text byte-wise, case-sensitive", Key("B"), Key("a"), true, false},
       {"same letters, other case", Key("heal"), Key("HEAL"), false, true},
       {"empty text first", Key(0, kHs, 0), Key("a"), true, false},

@@ -144,6 +144,15 @@ TEST(KeymapFile, FirstLineForAKeyWins) {
   const Loaded k = load_text("n\nk(112.3866625.0):hs(heal)\nk(112.3866625.0):hs(cast)\n");
   ASSERT_EQ(k.entries.size(), 1u);
   EXPECT_EQ(label(k.entries[0].to), "heal");
+  // Per key: the same key with Shift, and another key, keep entries of their own,
+  // each its first.
+  const Loaded two = load_text(
+      "n\nk(112.3866625.0):hs(heal)\nk(112.3866625.1):hs(shield)\nk(113.3932161.0):hs(buff)\n"
+      "k(112.3866625.1):hs(late)\nk(113.3932161.0):hs(later)\n");
+  ASSERT_EQ(two.entries.size(), 3u);
+  EXPECT_EQ(label(two.entries[0].to), "heal");
+  EXPECT_EQ(label(two.entries[1].to), "shield");
+  EXPECT_EQ(label(two.entries[2].to), "buff");
 }
 
 TEST(KeymapFile, LabelsLoseTrailingBlanksAndBlankLabelsAreSkipped) {

@@ -114,3 +114,35 @@ TEST(Keymap, AnEntryWithoutLabelCapturesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Keymap, InwardTakesTheFirstEntryOfALabelAndComparesItsFirst31Characters) {
+  SimDesktop input;
+  const std::string longLabel = "cast the long spell on the focus target";  // 39 characters
+  Keymap map;
+  map.insert(Key(50, 0, 0), Key("heal"));
+  map.insert(Key(49, 0, 0), Key("HEAL"));  // the same label again: the first in map order wins
+  map.insert(Key(52, 0, 0), Key(longLabel.c_str()));
+  map.insert(Key(53, 0, Key::kLShift), Key((longLabel.substr(0, 31) + " again").c_str()));
+  struct Case {
+    const char* what;
+    std::string label;
+    uint32_t want;
+  } cases[] = {
+      {"first of two entries", "heal", 49},
+      {"long label, as typed here", longLabel, 52},
+      {"long label, as a peer receives it", longLabel.substr(0, 31), 52},
+      {"another label alike in its first 31", longLabel.substr(0, 31) + " again", 52},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Key out;
+    ASSERT_TRUE(map.translateInward(Key(c.label.c_str()), &input, out));
+    EXPECT_EQ(out.code(), c.want);
+  }
+  Key out;
+  EXPECT_FALSE(map.translateInward(Key(longLabel.substr(0, 30).c_str()), &input, out)) << "30 are not enough";
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -15,11 +16,18 @@
 #include "net/peers/CloneMessages.h"
 #include "net/peers/LinkColour.h"
 #include "platform/WinValues.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/PeerPc.h"
+#include "tests/support/RecordingPeers.h"
 
 namespace {
 
 using namespace winval;
+
+std::vector<uint32_t> concat(std::vector<uint32_t> a, const std::vector<uint32_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 TEST_F(PeerTest, LinkedPcsListEachOthersWindowsAndAPeerClone) {
   Pc a(2), b(2);
@@ -31,6 +39,18 @@ TEST_F(PeerTest, LinkedPcsListEachOthersWindowsAndAPeerClone) {
   EXPECT_EQ(b.clonesOfKind(PeerClone::kKind).size(), 1u);
   EXPECT_EQ(a.clonesOfKind(PeerClone::kKind).size(), 1u);
   EXPECT_EQ(b.clonesOfKind(PeerWinClone::kKind).size(), 2u);
+}
+
+TEST_F(PeerTest, PcsAddingWindowsInTheSameMillisecondNameThemDifferently) {
+  Pc a(3), b(3);  // both clocks at the same millisecond and second
+  for (uint32_t id : a.localIds()) {
+    for (uint32_t other : b.localIds()) EXPECT_NE(id, other);
+  }
+  ASSERT_EQ(0, a.connect(b));
+  EXPECT_TRUE(knows(b, a));
+  EXPECT_TRUE(knows(a, b));
+  EXPECT_EQ(a.clonesOfKind(PeerWinClone::kKind).size(), 3u);
+  EXPECT_EQ(b.clonesOfKind(PeerWinClone::kKind).size(), 3u);
 }
 
 TEST_F(PeerTest, KeyTypedOnOnePcReachesEveryWindowOfTheOtherOnceWithItsParameter) {
@@ -68,6 +88,110 @@ TEST_F(PeerTest, KeyIsPassedAlongAChainAndNotBack) {
   // Nothing came back to A after its own fan-out.
   EXPECT_LE(afterLocal, typedOnA + 1);
   EXPECT_EQ(a.downs(a.windows().front(), 'Q').size(), afterLocal);
+}
+
+TEST_F(PeerTest, KeyTypedOnceInARingReachesEachWindowOnceAndNothingComesBack) {
+  Pc a(1), b(2), c(1);
+  ASSERT_TRUE(linkChain(a, b, c));
+  ASSERT_EQ(0, c.connect(a));  // and C-A: a ring
+  ASSERT_TRUE(knows(a, c) && knows(c, a));
+  const WindowHandle typed = a.windows().front();
+  a.typeDown('K');
+  EXPECT_TRUE(receivedOnce(b, 'K'));
+  EXPECT_TRUE(receivedOnce(c, 'K'));
+  settle();
+  EXPECT_TRUE(a.downs(typed, 'K').empty()) << "the key came back into the window it was typed in";
+}
+
+// A triangle: closing A-B leaves every window listed on every PC, reached now
+// through C; nobody is told that a window went.
+TEST_F(PeerTest, ClosingOneLinkOfATriangleKeepsTheWindowsReachableThroughTheOthers) {
+  Pc a(2), b(1), c(1);
+  ASSERT_TRUE(linkChain(a, b, c));
+  ASSERT_EQ(0, a.connect(c));
+  // The new link has announced the windows it leads to.
+  auto leadsTo = [](Pc& on, Pc& via, Pc& owner) {
+    return eventually([&] {
+      bool all = true;
+      on.withLinkTo(via, [&](Vantrell_Handler& h) {
+        for (uint32_t id : owner.localIds()) all = all && h.knows_remote(id);
+      });
+      return all;
+    });
+  };
+  ASSERT_TRUE(leadsTo(a, c, b) && leadsTo(a, c, c) && leadsTo(c, a, a) && leadsTo(b, c, a));
+  for (Pc* pc : {&a, &b, &c}) pc->advanceClock();
+  ASSERT_TRUE(a.closeLinkTo(b));
+  EXPECT_TRUE(eventually([&] { return b.clonesOfKind(PeerClone::kKind).size() == 1; })) << "B saw the link go";
+  settle();
+  auto sorted = [](std::vector<uint32_t> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  auto peersOf = [&](Pc& x, Pc& y) { return sorted(concat(x.localIds(), y.localIds())); };
+  EXPECT_EQ(sorted(a.clonesOfKind(PeerWinClone::kKind)), peersOf(b, c));
+  EXPECT_EQ(sorted(b.clonesOfKind(PeerWinClone::kKind)), peersOf(a, c));
+  EXPECT_EQ(sorted(c.clonesOfKind(PeerWinClone::kKind)), peersOf(a, b));
+  EXPECT_EQ(a.clonesOfKind(PeerClone::kKind).size(), 1u);
+  EXPECT_EQ(c.clonesOfKind(PeerClone::kKind).size(), 2u);
+  // And keys still reach B's window from A, through C.
+  a.advanceClock();
+  a.typeDown('T');
+  EXPECT_TRUE(receivedOnce(b, 'T'));
+  // Once C-A closes as well, B is out of A's reach.
+  for (Pc* pc : {&a, &b, &c}) pc->advanceClock();
+  ASSERT_TRUE(a.closeLinkTo(c));
+  EXPECT_TRUE(eventually([&] { return a.clonesOfKind(PeerWinClone::kKind).empty(); }));
+  EXPECT_TRUE(eventually([&] { return sorted(b.clonesOfKind(PeerWinClone::kKind)) == c.localIds(); }));
+  EXPECT_TRUE(eventually([&] { return sorted(c.clonesOfKind(PeerWinClone::kKind)) == b.localIds(); }));
+}
+
+TEST_F(PeerTest, ExclusionFromRoundRobinAndALaterRemovalReachThePeers) {
+  Pc a(2), b(1);
+  const uint32_t left = a.localIds().front(), kept = a.localIds().back();
+  ASSERT_TRUE(a.withClone(left, [](Clone& c) { c.toggleRoundRobin(); }));  // before the link
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  auto member = [&](uint32_t id) { return b.core().roundRobinMembers().contains(id); };
+  EXPECT_TRUE(eventually([&] { return !member(left) && member(kept); })) << "announced as left out";
+  a.advanceClock();
+  ASSERT_TRUE(a.withClone(kept, [](Clone& c) { c.toggleRoundRobin(); }));  // while linked
+  EXPECT_TRUE(eventually([&] { return !member(kept); }));
+  EXPECT_TRUE(b.withClone(kept, [](Clone&) {})) << "still listed";
+  a.advanceClock();
+  a.core().cloneRegistry().removeCloneById(kept, true);
+  EXPECT_TRUE(eventually([&] { return !b.withClone(kept, [](Clone&) {}); })) << "the removal reached B";
+}
+
+TEST_F(PeerTest, PeersWindowIsRenamedWithoutAnnouncingAnything) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  const uint32_t onA = a.localIds().front();
+  a.advanceClock();
+  ASSERT_TRUE(a.withClone(onA, [](Clone& c) { dynamic_cast<WinClone&>(c).displayName = "healer one"; }));
+  EXPECT_TRUE(eventually([&] {
+    bool named = false;
+    b.withClone(onA, [&](Clone& c) { named = dynamic_cast<WinClone&>(c).displayName == "healer one"; });
+    return named;
+  }));
+}
+
+// A window of this PC announces its name under its identifier; the clones of a
+// peer's windows announce nothing (the name is their own PC's to announce).
+class CloneNameTest : public EngineFixture {};
+
+TEST_F(CloneNameTest, OnlyThisPcsWindowsAnnounceTheirNamesUnderTheirIdentifiers) {
+  auto recording = std::make_unique<RecordingPeers>();
+  RecordingPeers& peers = *recording;
+  core().setPeers(std::move(recording));
+  const WindowHandle w = game("wow");
+  peers.clear();
+  cloneOf(w)->displayName = "tank";
+  PeerWinClone remote(core().cloneRegistry().context(), nullptr, 0x4242);
+  remote.displayName = "someone";
+  remote.refreshWindowText();
+  EXPECT_EQ(peers.lines(), (std::vector<std::string>{"name " + std::to_string(cloneOf(w)->id()) + " tank"}));
 }
 
 TEST_F(PeerTest, SendOnlyPcPassesKeysOnButTypesNothing) {
@@ -167,10 +291,12 @@ TEST(PeerConnectTest, HostMustBeADottedAddressOtherThanThisPc) {
   Pc a(0);
   const std::string self = "127.0.0.1:" + std::to_string(a.port());
   for (const std::string& text : {std::string("0.0.0.0:47999"), std::string("no.such.host:47999"),
-                                  std::string("nonsense"), self}) {
+                                  std::string("nonsense"), self, std::string("127.0.0.1:65536"),
+                                  std::string("127.0.0.1:0")}) {
     EXPECT_EQ(-1, a.peers().connectPeer(text)) << text;
   }
   EXPECT_FALSE(a.peers().hasPeers());
+  EXPECT_EQ(0, a.peers().connectPeer("127.0.0.1:65535")) << "the last port is a port";
 }
 
 TEST_F(PeerTest, PcJoiningLaterLearnsTheWindowsOfTheWholeGroup) {
@@ -233,9 +359,12 @@ TEST_F(PeerTest, RoundRobinKeyForAWindowOfTheThirdPcReachesOnlyThatWindow) {
   WindowHandle targetWindow = 0;
   ASSERT_TRUE(c.withClone(target, [&](Clone& clone) { targetWindow = clone.window(); }));
   a.advanceClock();
-  ASSERT_EQ(0, a.core().roundRobin().typeRoundRobinKey(target, WM_KEYDOWN, Key('R', 0x13, 0)))
+  ASSERT_TRUE(a.withClone(target, [](Clone&) {}))
       << "A lost the clone of C's window " << std::hex << target << ": A lists "
       << ::testing::PrintToString(a.clonesOfKind(PeerWinClone::kKind));
+  // Not a window of A: A types nothing and the key goes to the peers as it is.
+  EXPECT_NE(0, a.core().roundRobin().typeRoundRobinKey(target, WM_KEYUP, Key('R', 0x13, 0)));
+  a.core().peers()->sendRoundRobinKey(WM_KEYUP, Key('R', 0x13, 0), target, 0);
   EXPECT_TRUE(eventually([&] { return c.downs(targetWindow, 'R').size() == 1; }));
   settle();
   EXPECT_EQ(c.downs(targetWindow, 'R').size(), 1u);
@@ -246,6 +375,27 @@ TEST_F(PeerTest, RoundRobinKeyForAWindowOfTheThirdPcReachesOnlyThatWindow) {
   }
   EXPECT_TRUE(b.downs(b.windows().front(), 'R').empty());
   EXPECT_TRUE(a.downs(a.windows().front(), 'R').empty());
+}
+
+// A round-robin hotstring whose turn falls to a window two PCs away crosses the PC
+// between unchanged, with its label, and the PC that owns the window types it as
+// that window's own key.
+TEST_F(PeerTest, RoundRobinHotstringForAWindowTwoPcsAwayIsTypedThereAsItsOwnKey) {
+  Pc a(1), b(1), c(1);
+  b.giveKeymap(0, "k(51.0.0):hs(heal)\n");
+  c.giveKeymap(0, "k(52.0.0):hs(heal)\n");
+  ASSERT_TRUE(linkChain(a, b, c));
+  const uint32_t target = c.localIds().front();
+  const Key heal("heal");
+  a.core().settings().roundRobinKeys.insert(heal, target - 1);  // C's window has the next turn
+  a.advanceClock();
+  EXPECT_EQ(0, a.core().roundRobin().roundRobin(WM_KEYUP, heal, 0));
+  const WindowHandle onC = c.windows().front();
+  EXPECT_TRUE(eventually([&] { return c.downs(onC, '4').size() == 1; }));
+  settle();
+  EXPECT_EQ(c.downs(onC, '4').size(), 1u);
+  EXPECT_TRUE(b.downs(b.windows().front(), '3').empty()) << "not B's turn";
+  for (const SimMessage& m : c.desktop().log(onC)) EXPECT_NE(m.wparam, 0u) << "no key code 0";
 }
 
 // Pointer moves from a peer are passed on at most once per 100 ms tick, the last one
@@ -369,17 +519,25 @@ TEST_F(PeerTest, SilentPeerIsDroppedWithItsClones) {
   }));
 }
 
-TEST(SeenIdTest, RepeatedOriginIsDroppedUntilAHundredOthersHaveComeSince) {
+TEST(SeenIdTest, RepeatedOriginIsDroppedForThirtySecondsHoweverManyOthersCome) {
   Pc a(0);
   VantrellRouter& r = a.peers().router();
   EXPECT_TRUE(r.first_sight(0));
   EXPECT_TRUE(r.first_sight(0));  // no origin: always handled
   EXPECT_TRUE(r.first_sight(7));
   EXPECT_FALSE(r.first_sight(7));
-  for (uint32_t id = 1000; id < 1099; ++id) ASSERT_TRUE(r.first_sight(id));
-  EXPECT_FALSE(r.first_sight(7));  // still among the last hundred
-  EXPECT_TRUE(r.first_sight(2000));
-  EXPECT_TRUE(r.first_sight(7));  // forgotten once a hundred others came after it
+  // A replay after a thousand other messages is still dropped.
+  for (uint32_t id = 1000; id < 2000; ++id) ASSERT_TRUE(r.first_sight(id));
+  EXPECT_FALSE(r.first_sight(7));
+  a.advanceClock(VantrellRouter::kSeenMs - 1);
+  EXPECT_FALSE(r.first_sight(7));
+  EXPECT_FALSE(r.first_sight(1999));
+  a.advanceClock(1);
+  EXPECT_TRUE(r.first_sight(7)) << "forgotten once its time is over";
+  // Memory stays bounded: a flood forgets its oldest first.
+  for (uint32_t id = 100000; id < 100000 + VantrellRouter::kSeenIds; ++id) ASSERT_TRUE(r.first_sight(id));
+  EXPECT_TRUE(r.first_sight(7));
+  EXPECT_FALSE(r.first_sight(100000 + VantrellRouter::kSeenIds - 1));
   // What this PC builds is dropped if it comes back.
   EXPECT_FALSE(r.first_sight(r.new_origin()));
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "foundation/Sleep.h"
@@ -120,6 +121,46 @@ TEST_F(PeerTest, RunningEngineSurvivesHostileDatagramsAndStillTypesARealKey) {
   a.typeDown('K');
   EXPECT_TRUE(receivedOnce(b, 'K'));
   for (WindowHandle w : b.windows()) EXPECT_TRUE(b.downs(w, 'Z').empty()) << "a forged key was typed";
+}
+
+// A peer that announces window after window: each link lists at most a few hundred,
+// the rest are refused and counted, and the link still carries keys.
+TEST_F(PeerTest, PeerAnnouncingEndlessWindowsIsCappedPerLink) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  const size_t before = b.clonesOfKind(PeerWinClone::kKind).size();
+  constexpr uint32_t kAnnounced = Vantrell_Handler::kMaxRemoteWindows + 44;
+  ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
+    for (uint32_t i = 1; i <= kAnnounced; ++i) {
+      h.send_rr_added(0x70000000u + i, 0x61000000u + i);
+      if (i % 50 == 0) sleep_ms(5);  // a socket buffer's worth at a time
+    }
+  }));
+  uint64_t refused = 0;
+  EXPECT_TRUE(eventually([&] {
+    b.withLinkTo(a, [&](Vantrell_Handler& h) { refused = h.refused_windows(); });
+    return refused > 0 && b.clonesOfKind(PeerWinClone::kKind).size() == Vantrell_Handler::kMaxRemoteWindows;
+  })) << b.clonesOfKind(PeerWinClone::kKind).size() << " listed, " << refused << " refused";
+  EXPECT_EQ(before + kAnnounced - refused, Vantrell_Handler::kMaxRemoteWindows);
+  a.typeDown('P');
+  EXPECT_TRUE(receivedOnce(b, 'P'));
+}
+
+// Pings and their answers count as signs of life, as every other clone message does.
+TEST_F(PeerTest, PingAndItsAnswerTickTheHeartbeat) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  sleep_ms(300);  // the names that follow a handshake have arrived
+  for (uint16_t type : {clone_msg::kPing, clone_msg::kPingAck}) {
+    SCOPED_TRACE(type);
+    const std::string before = b.core().texts().heartbeat.c_str();
+    CLONE_Ping ping = CLONE_Ping::make(0, 1);
+    body_to_network(ping);
+    ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) { h.send(type, sizeof ping, &ping); }));
+    EXPECT_TRUE(eventually([&] { return std::string(b.core().texts().heartbeat.c_str()) != before; }));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// Which link leads to each game window of another PC. Every link that announced a
+// window is a way to it; the window's clone is bound to one of them (the first).
+// When a link no longer leads to a window (the link closed, or the PC behind it
+// says it lost its own way there), the clone moves to another link that announced
+// it, and that link's PC is told that this PC now reaches the window through it
+// alone (so that the two never count on each other once the window is gone). With
+// no other way left the clone leaves this PC's list and the other links hear that
+// this PC lost its way to it.
+//
+// Runs on the router's worker (or a closing thread) under the peer lock.
+
+#include <cstdint>
+
+class VantrellRouter;
+class Vantrell_Handler;
+
+namespace peer_routes {
+
+// The link `via` no longer leads to the window with that id.
+void lose(VantrellRouter& router, Vantrell_Handler& via, uint32_t id);
+
+// The window is gone from the group: every link forgets it, and its clone leaves the list.
+void forget(VantrellRouter& router, uint32_t id);
+
+}  // namespace peer_routes
