@@ -55,8 +55,8 @@ CentralCore::CentralCore(Platform& platform)
           modes_, settings_, *platform.system, *platform.windows, texts_, *clones_, *registry_, *switches_,
           *broadcast_, *release_, commandQueue_, mainWindow_, regions_, mouse_})),
       inputThread_(std::make_unique<InputThread>(modes_, *capture_, *pipeline_, mouse_)),
-      watchdog_(std::make_unique<HookWatchdog>(
-          HookWatchdog::Parts{modes_, *platform.system, *platform.input, *capture_, mouse_, texts_})),
+      watchdog_(std::make_unique<HookWatchdog>(HookWatchdog::Parts{
+          modes_, *platform.system, *platform.input, *capture_, *release_, mouse_, texts_})),
       commandLoop_(std::make_unique<CommandLoop>(CommandLoop::Parts{
           modes_, settings_, texts_, commandQueue_, peers_, mouse_, regions_, launcher_})),
       housekeeping_(std::make_unique<Housekeeping>(Housekeeping::Parts{

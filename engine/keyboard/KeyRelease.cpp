@@ -37,6 +37,12 @@ void KeyRelease::letGoAll() {
   peers_.letGo(anything);
 }
 
+void KeyRelease::letGoThisPc() {
+  auto ours = [](uint32_t source, const PressTable::Held&) { return source == HeldKeys::kThisPc; };
+  windows_.letGo(ours);
+  peers_.letGo(ours);
+}
+
 void KeyRelease::letGoTranslated() {
   auto translated = [](uint32_t source, const PressTable::Held& h) {
     return source == HeldKeys::kThisPc && !PressTable::sameKey(h.typed, h.key);

@@ -38,6 +38,10 @@ class KeyRelease {
 
   // Override on, broadcasting off, the engine stopping.
   void letGoAll();
+  // The keyboard hook was gone for a while: this PC's user's key-ups may have gone
+  // unseen, so whatever the user pressed goes up (a key still held comes back with
+  // its next repeat).
+  void letGoThisPc();
   // The keymaps were switched: what a keymap made of a key goes up.
   void letGoTranslated();
   // The do-not-pass list was switched: what it now keeps in its window goes up.
