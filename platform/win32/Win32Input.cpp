@@ -18,6 +18,7 @@ std::atomic<HHOOK> g_key_handle{nullptr};
 // thread is posted to it, since a hook is called on the thread that installed it.
 std::atomic<HWND> g_hook_window{nullptr};
 constexpr UINT kReinstallMessage = WM_APP + 0x4B;
+constexpr UINT kDropMessage = WM_APP + 0x4C;
 constexpr char kHookWindowClass[] = "VantrellHookThread";
 
 HWND hwnd(WindowHandle w) { return reinterpret_cast<HWND>(w); }
@@ -53,6 +54,10 @@ void reinstall_here() {
 LRESULT CALLBACK hook_window_proc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kReinstallMessage) {
     reinstall_here();
+    return 0;
+  }
+  if (message == kDropMessage) {  // as the system drops a slow hook: the handle stays
+    if (HHOOK h = g_key_hook.load()) UnhookWindowsHookEx(h);
     return 0;
   }
   return DefWindowProcA(w, message, wparam, lparam);
@@ -109,6 +114,10 @@ bool Win32Input::remove_hook(uintptr_t hook) {
 void Win32Input::reinstall_keyboard_hook(uintptr_t hook) {
   if (!hook || reinterpret_cast<HHOOK>(hook) != g_key_handle.load()) return;
   if (HWND w = g_hook_window.load()) PostMessageA(w, kReinstallMessage, 0, 0);
+}
+
+void Win32Input::drop_keyboard_hook() {
+  if (HWND w = g_hook_window.load()) PostMessageA(w, kDropMessage, 0, 0);
 }
 
 bool Win32Input::probe_keyboard_hook() {

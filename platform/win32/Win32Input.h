@@ -15,6 +15,9 @@ class Win32Input : public IInput {
   uintptr_t install_keyboard_hook(KeyHookProc proc, void* context) override;
   bool remove_hook(uintptr_t hook) override;
   void reinstall_keyboard_hook(uintptr_t hook) override;
+  // What the system does to a hook that was too slow, for the tests: the keyboard
+  // hook is taken away on its thread, and nobody is told.
+  static void drop_keyboard_hook();
   bool probe_keyboard_hook() override;
   uint32_t last_input_time() override;
   bool post_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
