@@ -253,6 +253,16 @@ const ReleaseCase kCases[] = {
        t.drain();
        t.up('W');
      }},
+    {"key-up dropped by a full ring", 'W', true,
+     [](KeyReleaseTest& t) {
+       t.down(VK_LSHIFT);
+       t.down('W');
+       for (uint32_t i = 0; i < KeyRing::kSize - 1; ++i) t.feed(WM_KEYUP, 'Z', LLKHF_UP);
+       t.feed(WM_KEYUP, 'W', LLKHF_UP);  // dropped after the hook's wait
+       t.feed(WM_KEYUP, VK_LSHIFT, LLKHF_UP);  // dropped at once: nothing was taken since
+       t.drain();
+       EXPECT_EQ(t.core().modes().modifierState.load(), 0u);
+     }},
     {"peer link closes while its key is held", 'W', true,
      [](KeyReleaseTest& t) {
        t.fromPeer(1234, WM_KEYDOWN, Key(VK_LSHIFT, 0, Key::kLShift));
