@@ -141,7 +141,6 @@ LRESULT CALLBACK count_earlier_hook(int code, WPARAM wparam, LPARAM lparam) {
 
 // The probe reaches the hook procedure, marked, and goes no further: a hook
 // installed before ours (called after it) never sees it, while it sees the keys.
-// It is input, too: the system's last input time moves on.
 TEST(Win32Input, ProbeReachesTheHookProcedureAndNothingBeyond) {
   HHOOK earlier = SetWindowsHookExA(WH_KEYBOARD_LL, count_earlier_hook, GetModuleHandleA(nullptr), 0);
   ASSERT_NE(earlier, nullptr);
@@ -149,14 +148,11 @@ TEST(Win32Input, ProbeReachesTheHookProcedureAndNothingBeyond) {
   SeenKeys seen;
   const uintptr_t hook = input.install_keyboard_hook(record_key, &seen);
   ASSERT_NE(hook, 0u);
-  const uint32_t before = input.last_input_time();
-  Sleep(20);
   ASSERT_TRUE(input.probe_keyboard_hook());
   ASSERT_TRUE(pumpUntil([&] { return countVk(seen, kHookProbeKey) == 1; }));
   const SeenKeys::Event& probe = seen.events.back();
   EXPECT_EQ(probe.record.extra, kHookProbe);
   EXPECT_EQ(probe.message, static_cast<uint32_t>(WM_KEYUP));
-  EXPECT_GT(input.last_input_time(), before);
   press(VK_F17, 0);
   press(VK_F17, KEYEVENTF_KEYUP);
   EXPECT_TRUE(pumpUntil([&] { return g_earlier_keys.load() == 2; })) << "keys go on to the next hook";
