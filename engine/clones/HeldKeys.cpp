@@ -6,13 +6,6 @@
 #include "foundation/Observers.h"
 #include "platform/WinValues.h"
 
-namespace {
-
-bool keyDown(uint32_t m) { return m == winval::WM_KEYDOWN || m == winval::WM_SYSKEYDOWN; }
-bool keyUp(uint32_t m) { return m == winval::WM_KEYUP || m == winval::WM_SYSKEYUP; }
-
-}  // namespace
-
 HeldKeys::HeldKeys(CloneList& clones, const EngineModes& modes) : clones_(clones), modes_(modes) {
   clones_.removing().add(new Observer<HeldKeys>(this, &HeldKeys::onRemoving));
 }
@@ -62,14 +55,14 @@ void HeldKeys::deliver(Clone& clone, const Press& press, uint32_t message, const
   const uint64_t id = PressTable::pressOf(press.typed);
   const bool plain = message == winval::WM_KEYDOWN || message == winval::WM_KEYUP;
   if (!plain) around = 0;  // only a plain key-down or key-up has modifiers pressed around it
-  if (keyDown(message)) {
+  if (winval::is_key_down(message)) {
     PressTable::Held replaced;
     if (table.down({id, press.typed, key, around, false}, replaced)) release(clone, w, {replaced});
     pressAround(clone, w, around);
     post(clone, w, message, key);
     return;
   }
-  if (!keyUp(message)) {
+  if (!winval::is_key_up(message)) {
     post(clone, w, message, key);
     return;
   }
@@ -94,7 +87,7 @@ void HeldKeys::deliver(Clone& clone, const Press& press, uint32_t message, const
 }
 
 void HeldKeys::typedInto(Clone& clone, const Press& press, uint32_t message) {
-  if (!keyUp(message)) return;
+  if (!winval::is_key_up(message)) return;
   GateLock lock(clones_.gate());
   auto win = windows_.find(clone.id());
   if (win == windows_.end()) return;
@@ -109,11 +102,11 @@ void HeldKeys::passedOver(Clone& clone, const Press& press, uint32_t message) {
   GateLock lock(clones_.gate());
   Window& w = windows_[clone.id()];
   const uint64_t id = PressTable::pressOf(press.typed);
-  if (keyUp(message)) {
+  if (winval::is_key_up(message)) {
     endPress(clone, w, press.source, id);
     return;
   }
-  if (!keyDown(message)) return;
+  if (!winval::is_key_down(message)) return;
   // Marked as let go of: when the press's key-up comes as something this window
   // has a key for (a keymap switched meanwhile), it still types nothing here.
   PressTable& table = w.bySource[press.source];

@@ -8,9 +8,6 @@
 
 namespace {
 
-bool keyDown(uint32_t m) { return m == winval::WM_KEYDOWN || m == winval::WM_SYSKEYDOWN; }
-bool keyUp(uint32_t m) { return m == winval::WM_KEYUP || m == winval::WM_SYSKEYUP; }
-
 bool anything(uint32_t, const PressTable::Held&) { return true; }
 
 }  // namespace
@@ -20,8 +17,8 @@ KeyRelease::KeyRelease(EngineModes& modes, HeldKeys& windows, PeerPresses& peers
 
 bool KeyRelease::noteKey(uint32_t message, uint32_t vk) {
   if (vk >= down_.size()) return true;
-  if (keyDown(message)) down_.set(vk);
-  if (!keyUp(message)) return true;
+  if (winval::is_key_down(message)) down_.set(vk);
+  if (!winval::is_key_up(message)) return true;
   const bool taken = down_.test(vk);
   down_.reset(vk);
   return taken;

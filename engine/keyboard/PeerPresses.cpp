@@ -3,13 +3,6 @@
 #include "engine/MessageStamp.h"
 #include "platform/WinValues.h"
 
-namespace {
-
-bool keyDown(uint32_t m) { return m == winval::WM_KEYDOWN || m == winval::WM_SYSKEYDOWN; }
-bool keyUp(uint32_t m) { return m == winval::WM_KEYUP || m == winval::WM_SYSKEYUP; }
-
-}  // namespace
-
 PeerPresses::PeerPresses(Component<IPeers>& peers, ISystem& system) : peers_(peers), system_(system) {}
 
 void PeerPresses::sendNow(uint32_t message, const Key& key) {
@@ -38,10 +31,10 @@ void PeerPresses::send(const Key& typed, uint32_t message, const Key& key) {
     PressTable& table = bySource_[kThisPc];
     const uint64_t id = PressTable::pressOf(typed);
     PressTable::Held held;
-    if (keyDown(message)) {
+    if (winval::is_key_down(message)) {
       if (table.down({id, typed, key, 0, false}, held)) out = steps({held});
       out.push_back({message, key});
-    } else if (keyUp(message)) {
+    } else if (winval::is_key_up(message)) {
       switch (table.up(id, key, held)) {
         case PressTable::Up::kHeld:
         case PressTable::Up::kUnknown: out.push_back({message, key}); break;
@@ -60,8 +53,8 @@ void PeerPresses::passedOn(uint32_t link, uint32_t message, const Key& key) {
   PressTable& table = bySource_[link];
   const uint64_t id = PressTable::pressOf(key);
   PressTable::Held held;
-  if (keyDown(message)) table.down({id, key, key, 0, false}, held);
-  else if (keyUp(message)) table.up(id, key, held);
+  if (winval::is_key_down(message)) table.down({id, key, key, 0, false}, held);
+  else if (winval::is_key_up(message)) table.up(id, key, held);
   if (table.empty()) bySource_.erase(link);
 }
 
