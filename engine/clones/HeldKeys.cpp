@@ -144,9 +144,10 @@ void HeldKeys::release(Clone& clone, Window& w, const std::vector<PressTable::He
 // window nor the user holds it, the state is put right without typing anything.
 void HeldKeys::clearStaleModifiers(Clone& clone, Window& w) {
   const int32_t keep = w.modifiers() | static_cast<int32_t>(modes_.modifierState.load());
-  if (!(w.state & ~keep)) return;
+  const int32_t stale = w.state & ~keep;
+  if (!stale) return;
   w.state &= keep;
-  clone.writeModifierState(w.state);
+  clone.clearModifiers(stale);
 }
 
 void HeldKeys::forEachWindow(const std::function<void(Clone&, Window&)>& f) {

@@ -230,9 +230,22 @@ void WinClone::deliverKey(uint32_t message, const Key& key) {
   });
 }
 
-void WinClone::writeModifierState(int32_t modifiers) {
+void WinClone::clearModifiers(int32_t modifiers) {
   if (suspended_ || !topExists()) return;
-  withGameInput([&] { syncKeyboardState(modifiers); });
+  withGameInput([&] {
+    uint8_t state[256] = {};
+    input_.get_keyboard_state(state);
+    int32_t down = 0;
+    for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
+      if (modifiers & m.bit) setHighBit(state[m.code], false);
+      if (state[m.code] & 0x80) down |= m.bit;
+    }
+    // A generic key is down while either of its sides is.
+    for (const GenericModifier& g : kGenericModifiers) {
+      if (modifiers & g.bits) setHighBit(state[g.code], (down & g.bits) != 0);
+    }
+    input_.set_keyboard_state(state);
+  });
 }
 
 void WinClone::syncKeyboardState(int32_t modifiers) {

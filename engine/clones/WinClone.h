@@ -46,7 +46,7 @@ class WinClone : public Clone {
   void restore() override;
   void setCurrent(bool on) override;
   void syncKeyboardState(int32_t modifiers) override;
-  void writeModifierState(int32_t modifiers) override;
+  void clearModifiers(int32_t modifiers) override;
   void togglePassMice() override;
   void togglePassOnlyHotstrings() override;
   void toggleRoundRobin() override;

@@ -167,6 +167,13 @@ const ReleaseCase kCases[] = {
        t.command(t.b, Command::kToggleSuspended);
        t.up('W');
      }},
+    {"window suspended before the press, resumed mid-press", 'W', false,
+     [](KeyReleaseTest& t) {
+       t.command(t.b, Command::kToggleSuspended);
+       t.down('W');
+       t.command(t.b, Command::kToggleSuspended);
+       t.up('W');
+     }},
     {"window removed mid-press", 'W', true,
      [](KeyReleaseTest& t) {
        t.down('W');
