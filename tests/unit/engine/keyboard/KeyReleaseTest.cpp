@@ -8,6 +8,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/clones/HeldKeys.h"
 #include "engine/keyboard/KeyRelease.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RecordingPeers.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ using namespace winval;
 constexpr uint32_t VK_F1 = 0x70, VK_F2 = 0x71;
 using Command = IEngineControl::CloneCommand;
 
-class KeyReleaseTest;
+class KeyReleaseFixture;
 
 struct ReleaseCase {
   const char* name;
@@ -32,14 +34,19 @@ struct ReleaseCase {
   uint32_t vk;
   bool reaches;
   // What the user does; keys are typed into window a unless the case says otherwise.
-  std::function<void(KeyReleaseTest&)> run;
+  std::function<void(KeyReleaseFixture&)> run;
 };
 
 void PrintTo(const ReleaseCase& c, std::ostream* out) { *out << c.name; }
 
-class KeyReleaseTest : public EngineFixture, public ::testing::WithParamInterface<ReleaseCase> {
+// Three game windows a, b and c (keys are typed into a), a window of another
+// program, and peers that write down what they are sent.
+class KeyReleaseFixture : public EngineFixture {
  public:
-  KeyReleaseTest() {
+  KeyReleaseFixture() {
+    auto peers = std::make_unique<RecordingPeers>();
+    peers_ = peers.get();
+    core().setPeers(std::move(peers));
     a = game("World of Warcraft a");
     b = game("World of Warcraft b");
     c = game("World of Warcraft c");
@@ -51,6 +58,7 @@ class KeyReleaseTest : public EngineFixture, public ::testing::WithParamInterfac
   using EngineFixture::core;
   using EngineFixture::down;
   using EngineFixture::keymap;
+  using EngineFixture::stroke;
   using EngineFixture::type;
   using EngineFixture::up;
 
@@ -120,25 +128,37 @@ class KeyReleaseTest : public EngineFixture, public ::testing::WithParamInterfac
     return n;
   }
 
+  // The keys and hotstrings sent to the peers.
+  std::vector<std::string> sentKeys() {
+    std::vector<std::string> out;
+    for (const std::string& line : peers_->lines()) {
+      if (line.rfind("key ", 0) == 0 || line.rfind("hotstring ", 0) == 0) out.push_back(line);
+    }
+    return out;
+  }
+
   WindowHandle a = 0, b = 0, c = 0, notepad = 0;
+  RecordingPeers* peers_ = nullptr;
 };
 
+class KeyReleaseTest : public KeyReleaseFixture, public ::testing::WithParamInterface<ReleaseCase> {};
+
 // A's key for F1 is the action "heal"; b types it as Ctrl+3, c has no key for it.
-void healKeymaps(KeyReleaseTest& t) {
+void healKeymaps(KeyReleaseFixture& t) {
   t.giveKeymap(t.a, "a", "k(112.0.0):hs(heal)\n");
   t.giveKeymap(t.b, "b", "k(51.0.4):hs(heal)\n");
 }
 
 const ReleaseCase kCases[] = {
     {"override hotkey while a key is held", 'W', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.down('W');
        t.down(VK_PAUSE);
        t.up('W');
        t.up(VK_PAUSE);
      }},
     {"override switched on while Shift and a key are held", 'W', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.down(VK_LSHIFT);
        t.down('W');
        t.core().setOverride(true, true);
@@ -146,7 +166,7 @@ const ReleaseCase kCases[] = {
        t.up(VK_LSHIFT);
      }},
     {"override while Alt and a key are held: the key goes up as a system key", 'X', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.type(WM_SYSKEYDOWN, VK_LMENU, LLKHF_ALTDOWN);
        t.type(WM_SYSKEYDOWN, 'X', LLKHF_ALTDOWN);
        t.core().setOverride(true, true);
@@ -154,7 +174,7 @@ const ReleaseCase kCases[] = {
        t.up(VK_LMENU);
      }},
     {"override while a hotstring's own key is held with its modifiers", '3', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.giveKeymap(t.a, "a", "k(112.0.0):hs(heal)\n");
        t.giveKeymap(t.b, "b", "k(51.0.5):hs(heal)\n");  // LCtrl+LShift+3
        t.down(VK_F1);
@@ -162,39 +182,39 @@ const ReleaseCase kCases[] = {
        t.up(VK_F1);
      }},
     {"window suspended mid-press", 'W', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.down('W');
        t.command(t.b, Command::kToggleSuspended);
        t.up('W');
      }},
     {"window suspended before the press, resumed mid-press", 'W', false,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.command(t.b, Command::kToggleSuspended);
        t.down('W');
        t.command(t.b, Command::kToggleSuspended);
        t.up('W');
      }},
     {"window removed mid-press", 'W', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.down('W');
        t.core().removeClone(t.idOf(t.b));
        t.up('W');
      }},
     {"window excluded from round robin mid-press", VK_F2, false,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.core().settings().roundRobinKeys.with([](auto& keys) { keys.emplace(Key(VK_F2, 0, 0), 0u); });
        t.down(VK_F2);
        t.command(t.b, Command::kToggleRoundRobin);
        t.up(VK_F2);
      }},
     {"focus leaves the game windows while a key is held", 'W', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.down('W');
        t.focus(t.notepad);
        t.up('W');
      }},
     {"focus leaves the game windows while Ctrl is held", 'V', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.down(VK_LCONTROL);
        t.down('V');
        t.up('V');
@@ -202,7 +222,7 @@ const ReleaseCase kCases[] = {
        t.up(VK_LCONTROL);
      }},
     {"Ctrl pressed and let go outside, a key typed with it inside", 'V', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.focus(t.notepad);
        t.down(VK_LCONTROL);
        t.focus(t.a);
@@ -212,14 +232,14 @@ const ReleaseCase kCases[] = {
        t.up(VK_LCONTROL);
      }},
     {"keymaps suspended while a translated key is held", '3', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        healKeymaps(t);
        t.down(VK_F1);
        t.core().setKeymapsSuspended(true, true);
        t.up(VK_F1);
      }},
     {"keymaps switched back on while a key is held", VK_F1, true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        healKeymaps(t);
        t.core().setKeymapsSuspended(true, true);
        t.down(VK_F1);
@@ -227,7 +247,7 @@ const ReleaseCase kCases[] = {
        t.up(VK_F1);
      }},
     {"do-not-pass switched on while a listed key is held", 'W', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.core().settings().doNotPass.with([](auto& keys) { keys.emplace(Key('W', 0, 0), Key('W', 0, 0)); });
        t.core().setDnpSuspended(true, true);
        t.down('W');
@@ -235,33 +255,33 @@ const ReleaseCase kCases[] = {
        t.up('W');
      }},
     {"broadcasting deactivated while a key is held", 'W', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.down(VK_LSHIFT);
        t.down('W');
        t.core().deactivate(false);
      }},
     {"engine shut down while a key is held", 'W', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.down(VK_LCONTROL);
        t.down('W');
        t.shutDown();
      }},
     {"key-down thinned as a fast repeat, its key-up still comes", 'B', false,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.down('A');
        t.type(WM_KEYDOWN, 'B', 0, 10);  // 10 ms after the last queued event
        t.up('B');
        t.up('A');
      }},
     {"key-down dropped by a full ring, its key-up still comes", 'W', false,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        for (uint32_t i = 0; i < KeyRing::kSize - 1; ++i) t.feed(WM_KEYUP, 'Z', LLKHF_UP);
        t.feed(WM_KEYDOWN, 'W');  // the ring is full: dropped after the hook's wait
        t.drain();
        t.up('W');
      }},
     {"key-up dropped by a full ring", 'W', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.down(VK_LSHIFT);
        t.down('W');
        for (uint32_t i = 0; i < KeyRing::kSize - 1; ++i) t.feed(WM_KEYUP, 'Z', LLKHF_UP);
@@ -271,19 +291,19 @@ const ReleaseCase kCases[] = {
        EXPECT_EQ(t.core().modes().modifierState.load(), 0u);
      }},
     {"peer link closes while its key is held", 'W', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.fromPeer(1234, WM_KEYDOWN, Key(VK_LSHIFT, 0, Key::kLShift));
        t.fromPeer(1234, WM_KEYDOWN, Key('W', 0, Key::kLShift));
        t.core().keyRelease().linkClosed(1234);
      }},
     {"peer link closes while its hotstring is held", '3', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        healKeymaps(t);
        t.fromPeer(1234, WM_KEYDOWN, Key("heal"));
        t.core().keyRelease().linkClosed(1234);
      }},
     {"peer's key held while this PC's user switches override on", 'W', true,
-     [](KeyReleaseTest& t) {
+     [](KeyReleaseFixture& t) {
        t.fromPeer(1234, WM_KEYDOWN, Key('W', 0, 0));
        t.down(VK_PAUSE);
        t.up(VK_PAUSE);
@@ -304,10 +324,11 @@ TEST_P(KeyReleaseTest, EveryWindowEndsWithNoKeyAndNoModifierDown) {
   }
 }
 
-std::string caseName(const ::testing::TestParamInfo<ReleaseCase>& info) {
+// A case's name as a test name: its words run together, each capitalised.
+std::string testName(const char* words) {
   std::string out;
   bool upper = true;
-  for (const char* p = info.param.name; *p; ++p) {
+  for (const char* p = words; *p; ++p) {
     if (std::isalnum(static_cast<unsigned char>(*p))) {
       out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
       upper = false;
@@ -318,6 +339,80 @@ std::string caseName(const ::testing::TestParamInfo<ReleaseCase>& info) {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(ReleaseCases, KeyReleaseTest, ::testing::ValuesIn(kCases), caseName);
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  return testName(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReleaseCases, KeyReleaseTest, ::testing::ValuesIn(kCases), caseName<ReleaseCase>);
+
+// The peers likewise get the key-up of what they got the key-down of, and nothing else.
+struct PeerCase {
+  const char* name;
+  std::function<void(KeyReleaseFixture&)> run;
+  std::vector<std::string> sent;  // "key MESSAGE CODE" and "hotstring MESSAGE LABEL", in order
+};
+
+void PrintTo(const PeerCase& c, std::ostream* out) { *out << c.name; }
+
+class PeerReleaseTest : public KeyReleaseFixture, public ::testing::WithParamInterface<PeerCase> {};
+
+const PeerCase kPeerCases[] = {
+    {"a plain stroke", [](KeyReleaseFixture& t) { t.stroke('W'); }, {"key 256 87", "key 257 87"}},
+    {"override on while a key is held",
+     [](KeyReleaseFixture& t) {
+       t.down('W');
+       t.core().setOverride(true, true);
+       t.up('W');
+     },
+     {"key 256 87", "key 257 87"}},
+    {"focus leaves the game windows while a key is held",
+     [](KeyReleaseFixture& t) {
+       t.down('W');
+       t.focus(t.notepad);
+       t.up('W');
+     },
+     {"key 256 87", "key 257 87"}},
+    {"keymaps suspended while a hotstring is held: the hotstring goes up",
+     [](KeyReleaseFixture& t) {
+       healKeymaps(t);
+       t.down(VK_F1);
+       t.core().setKeymapsSuspended(true, true);
+       t.up(VK_F1);
+     },
+     {"hotstring 256 heal", "hotstring 257 heal"}},
+    {"keymaps switched on while a key is held: that key goes up, not the hotstring",
+     [](KeyReleaseFixture& t) {
+       healKeymaps(t);
+       t.core().setKeymapsSuspended(true, true);
+       t.down(VK_F1);
+       t.core().setKeymapsSuspended(false, true);
+       t.up(VK_F1);
+     },
+     {"key 256 112", "key 257 112"}},
+    {"key-down thinned: its key-up is not sent",
+     [](KeyReleaseFixture& t) {
+       t.stroke('A');
+       t.type(WM_KEYDOWN, 'B', 0, 10);
+       t.up('B');
+     },
+     {"key 256 65", "key 257 65"}},
+    {"a link closes: what came through it and was passed on goes up",
+     [](KeyReleaseFixture& t) {
+       t.core().keyRelease().passedOn(1234, WM_KEYDOWN, Key('W', 0, 0));
+       t.core().keyRelease().passedOn(1234, WM_KEYDOWN, Key('Q', 0, 0));
+       t.core().keyRelease().passedOn(1234, WM_KEYUP, Key('Q', 0, 0));
+       t.core().keyRelease().linkClosed(1234);
+       t.core().keyRelease().linkClosed(1234);
+     },
+     {"key 257 87"}},
+};
+
+TEST_P(PeerReleaseTest, PeersGetTheKeyUpOfWhatTheyGot) {
+  GetParam().run(*this);
+  EXPECT_EQ(sentKeys(), GetParam().sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(PeerCases, PeerReleaseTest, ::testing::ValuesIn(kPeerCases), caseName<PeerCase>);
 
 }  // namespace
