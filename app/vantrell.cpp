@@ -12,6 +12,9 @@
 //
 // --no-key-wake: the input thread finds keys only when its back-off sleep ends, as
 // it did before the hook learnt to wake it; kept for measuring the difference.
+// --sequential-keys: every window of this PC is typed into in turn by the thread
+// that took the key, instead of on a delivery lane of its own; kept for measuring
+// the difference.
 // --drop-hook-on=PATH: for the tests, the keyboard hook is taken away behind the
 // engine's back whenever the file PATH appears (see HookDropTrigger).
 
@@ -27,6 +30,7 @@
 #include "app/HookDropTrigger.h"
 #include "engine/CentralCore.h"
 #include "engine/IMainWindow.h"
+#include "engine/clones/DeliveryLanes.h"
 #include "engine/keyboard/KeyCapture.h"
 #include "engine/launch/Launcher.h"
 #include "layout/Maximizer.h"
@@ -100,6 +104,7 @@ int main(int argc, char** argv) {
   const size_t dropOption = std::strlen(HookDropTrigger::kOption);
   for (int i = 1; i < argc; ++i) {
     if (core && std::strcmp(argv[i], "--no-key-wake") == 0) core->keyCapture().setWakeOnKey(false);
+    if (core && std::strcmp(argv[i], "--sequential-keys") == 0) core->deliveryLanes().setSequential(true);
     if (std::strncmp(argv[i], HookDropTrigger::kOption, dropOption) == 0 && argv[i][dropOption] != '\0') {
       dropTrigger = std::make_unique<HookDropTrigger>(argv[i] + dropOption);
     }

@@ -6,6 +6,7 @@
 #include "engine/ModeSwitches.h"
 #include "engine/clones/CloneList.h"
 #include "engine/clones/CloneRegistry.h"
+#include "engine/clones/DeliveryLanes.h"
 #include "engine/clones/HeldKeys.h"
 #include "engine/clones/RoundRobinMembers.h"
 #include "engine/keyboard/HookWatchdog.h"
@@ -39,11 +40,12 @@ CentralCore::CentralCore(Platform& platform)
       settings_(platform),
       instance_(platform),
       clones_(std::make_unique<CloneList>(*platform.windows)),
-      heldKeys_(std::make_unique<HeldKeys>(*clones_, modes_)),
+      lanes_(std::make_unique<DeliveryLanes>()),
+      heldKeys_(std::make_unique<HeldKeys>(*clones_, modes_, *lanes_)),
       rrMembers_(std::make_unique<RoundRobinMembers>(peers_)),
       registry_(std::make_unique<CloneRegistry>(platform, settings_, keymapCache_, modes_, *clones_,
                                                 *rrMembers_, peers_, *heldKeys_)),
-      roundRobin_(std::make_unique<RoundRobin>(modes_, settings_, *clones_, *rrMembers_, peers_)),
+      roundRobin_(std::make_unique<RoundRobin>(modes_, settings_, *clones_, *rrMembers_, peers_, *lanes_)),
       peerPresses_(std::make_unique<PeerPresses>(peers_, *platform.system)),
       broadcast_(std::make_unique<KeyBroadcast>(modes_, settings_, *platform.system, *clones_, *roundRobin_,
                                                 *heldKeys_, *peerPresses_)),
@@ -70,6 +72,7 @@ CentralCore::~CentralCore() {
   timer_.cancel(tickId_);
   timer_.stop();
   clones_->removeAll();
+  lanes_->stop();
   instance_.release();
   capture_->removeHook();
   mouse_->removeHook();
@@ -119,6 +122,7 @@ bool CentralCore::start() {
   peers_->initRouter();
   loadSettings();
   cursors_->startMessageThread();
+  lanes_->start();
   inputThread_->start();
   inputStarted_ = true;
   if (!settings_.multipleInstances && !instance_.acquire()) return false;

@@ -50,6 +50,7 @@ class Clone;
 class CloneList;
 class CloneRegistry;
 class CommandLoop;
+class DeliveryLanes;
 class HeldKeys;
 class HookWatchdog;
 class Housekeeping;
@@ -107,6 +108,7 @@ class CentralCore : public IEngineControl {
   RoundRobinMembers& roundRobinMembers() { return *rrMembers_; }
   RoundRobin& roundRobin() { return *roundRobin_; }
   ModeSwitches& modeSwitches() { return *switches_; }
+  DeliveryLanes& deliveryLanes() { return *lanes_; }
   HeldKeys& heldKeys() { return *heldKeys_; }
   PeerPresses& peerPresses() { return *peerPresses_; }
   KeyRelease& keyRelease() { return *release_; }
@@ -185,6 +187,7 @@ class CentralCore : public IEngineControl {
   Component<IMainWindow> mainWindow_;
   GRDeque<Command, MutexGate> commandQueue_;
   std::unique_ptr<CloneList> clones_;
+  std::unique_ptr<DeliveryLanes> lanes_;
   std::unique_ptr<HeldKeys> heldKeys_;
   std::unique_ptr<RoundRobinMembers> rrMembers_;
   std::unique_ptr<CloneRegistry> registry_;

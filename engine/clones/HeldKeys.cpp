@@ -6,7 +6,8 @@
 #include "foundation/Observers.h"
 #include "platform/WinValues.h"
 
-HeldKeys::HeldKeys(CloneList& clones, const EngineModes& modes) : clones_(clones), modes_(modes) {
+HeldKeys::HeldKeys(CloneList& clones, const EngineModes& modes, DeliveryLanes& lanes)
+    : clones_(clones), modes_(modes), lanes_(lanes) {
   clones_.removing().add(new Observer<HeldKeys>(this, &HeldKeys::onRemoving));
 }
 
@@ -20,67 +21,88 @@ int32_t HeldKeys::Window::modifiers() const {
 
 // ---------------------------------------------------------------- typing
 
-void HeldKeys::post(Clone& clone, Window& w, uint32_t message, const Key& key) {
-  clone.deliverKey(message, key);
+void HeldKeys::post(Window& w, uint32_t message, const Key& key) {
+  w.typing.push_back({message, key, 0});
   w.state = key.modifiers();
+}
+
+bool HeldKeys::flush(Clone& clone, Window& w) {
+  if (w.typing.empty()) return true;
+  DeliveryLanes::Job job;
+  job.swap(w.typing);
+  return lanes_.post(clone, std::move(job));
+}
+
+void HeldKeys::dropped(Window& w, const Press& press, int32_t stateBefore) {
+  w.state = stateBefore;
+  auto table = w.bySource.find(press.source);
+  if (table == w.bySource.end()) return;
+  const uint64_t id = PressTable::pressOf(press.typed);
+  table->second.letGo([&](const PressTable::Held& h) { return h.press == id; });
 }
 
 // Each press is posted with the modifiers pressed so far (itself included), so the
 // window's thread sees them pile up as a typing user's would.
-void HeldKeys::pressAround(Clone& clone, Window& w, int32_t around) {
+void HeldKeys::pressAround(Window& w, int32_t around) {
   int32_t held = 0;
   for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
     if (!(around & m.bit)) continue;
     held |= m.bit;
-    post(clone, w, winval::WM_KEYDOWN, Key(m.code, 0, held));
+    post(w, winval::WM_KEYDOWN, Key(m.code, 0, held));
   }
 }
 
 // Each release is posted with its own modifier already up; after the last one the
 // window's thread sees the modifiers the user really holds, not the hotstring's.
-void HeldKeys::releaseAround(Clone& clone, Window& w, int32_t around) {
+void HeldKeys::releaseAround(Window& w, int32_t around) {
   const int32_t real = static_cast<int32_t>(modes_.modifierState.load());
   int32_t held = around;
   for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
     if (!(around & m.bit)) continue;
     held &= ~m.bit;
-    post(clone, w, winval::WM_KEYUP, Key(m.code, 0, (held | real) & ~m.bit));
+    post(w, winval::WM_KEYUP, Key(m.code, 0, (held | real) & ~m.bit));
   }
 }
 
 void HeldKeys::deliver(Clone& clone, const Press& press, uint32_t message, const Key& key, int32_t around) {
   GateLock lock(clones_.gate());
   Window& w = windows_[clone.id()];
+  const int32_t state = w.state;
+  type(w, press, message, key, around);
+  if (!flush(clone, w) && winval::is_key_down(message)) dropped(w, press, state);
+}
+
+void HeldKeys::type(Window& w, const Press& press, uint32_t message, const Key& key, int32_t around) {
   PressTable& table = w.bySource[press.source];
   const uint64_t id = PressTable::pressOf(press.typed);
   const bool plain = message == winval::WM_KEYDOWN || message == winval::WM_KEYUP;
   if (!plain) around = 0;  // only a plain key-down or key-up has modifiers pressed around it
   if (winval::is_key_down(message)) {
     PressTable::Held replaced;
-    if (table.down({id, press.typed, key, around, false}, replaced)) release(clone, w, {replaced});
-    pressAround(clone, w, around);
-    post(clone, w, message, key);
+    if (table.down({id, press.typed, key, around, false}, replaced)) release(w, {replaced});
+    pressAround(w, around);
+    post(w, message, key);
     return;
   }
   if (!winval::is_key_up(message)) {
-    post(clone, w, message, key);
+    post(w, message, key);
     return;
   }
   PressTable::Held held;
   switch (table.up(id, key, held)) {
     case PressTable::Up::kHeld:
-      post(clone, w, message, key);
-      if (plain) releaseAround(clone, w, held.around);
+      post(w, message, key);
+      if (plain) releaseAround(w, held.around);
       break;
     case PressTable::Up::kOther:
       // What the press typed here is not what its key stands for now: that goes up.
-      release(clone, w, {held});
+      release(w, {held});
       break;
     case PressTable::Up::kLetGo:
       break;
     case PressTable::Up::kUnknown:
-      post(clone, w, message, key);
-      releaseAround(clone, w, around);
+      post(w, message, key);
+      releaseAround(w, around);
       break;
   }
   if (table.empty()) w.bySource.erase(press.source);
@@ -101,9 +123,14 @@ void HeldKeys::typedInto(Clone& clone, const Press& press, uint32_t message) {
 void HeldKeys::passedOver(Clone& clone, const Press& press, uint32_t message) {
   GateLock lock(clones_.gate());
   Window& w = windows_[clone.id()];
+  skip(w, press, message);
+  flush(clone, w);
+}
+
+void HeldKeys::skip(Window& w, const Press& press, uint32_t message) {
   const uint64_t id = PressTable::pressOf(press.typed);
   if (winval::is_key_up(message)) {
-    endPress(clone, w, press.source, id);
+    endPress(w, press.source, id);
     return;
   }
   if (!winval::is_key_down(message)) return;
@@ -115,45 +142,48 @@ void HeldKeys::passedOver(Clone& clone, const Press& press, uint32_t message) {
   none.typed = press.typed;
   none.letGo = true;
   PressTable::Held replaced;
-  if (table.down(none, replaced)) release(clone, w, {replaced});
+  if (table.down(none, replaced)) release(w, {replaced});
 }
 
-void HeldKeys::endPress(Clone& clone, Window& w, uint32_t source, uint64_t press) {
+void HeldKeys::endPress(Window& w, uint32_t source, uint64_t press) {
   auto table = w.bySource.find(source);
   PressTable::Held held;
   const bool found = table != w.bySource.end() && table->second.forget(press, held);
   if (found && table->second.empty()) w.bySource.erase(table);
-  if (found && !held.letGo) release(clone, w, {held});
-  else clearStaleModifiers(clone, w);
+  if (found && !held.letGo) release(w, {held});
+  else clearStaleModifiers(w);
 }
 
 // ---------------------------------------------------------------- letting go
 
-void HeldKeys::release(Clone& clone, Window& w, const std::vector<PressTable::Held>& entries) {
+void HeldKeys::release(Window& w, const std::vector<PressTable::Held>& entries) {
   const int32_t after = w.modifiers();
   int32_t before = after;
   for (const PressTable::Held& h : entries) before |= Key::modifierBit(h.key.code()) | h.around;
   for (const PressTable::Step& step : PressTable::releaseSteps(entries, before, after)) {
-    post(clone, w, step.message, step.key);
+    post(w, step.message, step.key);
   }
-  clearStaleModifiers(clone, w);
+  clearStaleModifiers(w);
 }
 
 // A key typed with a modifier leaves it in the thread's state even when the window
 // never got that modifier's key-down (it was pressed elsewhere): once neither the
 // window nor the user holds it, the state is put right without typing anything.
-void HeldKeys::clearStaleModifiers(Clone& clone, Window& w) {
+void HeldKeys::clearStaleModifiers(Window& w) {
   const int32_t keep = w.modifiers() | static_cast<int32_t>(modes_.modifierState.load());
   const int32_t stale = w.state & ~keep;
   if (!stale) return;
   w.state &= keep;
-  clone.clearModifiers(stale);
+  w.typing.push_back({0, Key(), stale});
 }
 
 void HeldKeys::forEachWindow(const std::function<void(Clone&, Window&)>& f) {
   GateLock lock(clones_.gate());
   for (auto& [id, w] : windows_) {
-    if (Clone* clone = clones_.findById(id)) f(*clone, w);
+    Clone* clone = clones_.findById(id);
+    if (!clone) continue;
+    f(*clone, w);
+    flush(*clone, w);
   }
 }
 
@@ -167,7 +197,7 @@ void HeldKeys::letGo(const Pick& pick) {
       }
     }
     // One release per window: its keys go up before any of its modifiers.
-    if (!gone.empty()) release(clone, w, gone);
+    if (!gone.empty()) release(w, gone);
   });
 }
 
@@ -179,12 +209,13 @@ void HeldKeys::letGoWindow(Clone& clone) {
   for (auto& [source, table] : win->second.bySource) {
     for (PressTable::Held& h : table.letGo([](const PressTable::Held&) { return true; })) gone.push_back(std::move(h));
   }
-  if (!gone.empty()) release(clone, win->second, gone);
+  if (!gone.empty()) release(win->second, gone);
+  flush(clone, win->second);
 }
 
 void HeldKeys::pressEnded(const Press& press) {
   const uint64_t id = PressTable::pressOf(press.typed);
-  forEachWindow([&](Clone& clone, Window& w) { endPress(clone, w, press.source, id); });
+  forEachWindow([&](Clone& clone, Window& w) { endPress(w, press.source, id); });
 }
 
 void HeldKeys::dropSource(uint32_t source) {
@@ -193,7 +224,7 @@ void HeldKeys::dropSource(uint32_t source) {
     if (table == w.bySource.end()) return;
     std::vector<PressTable::Held> gone = table->second.letGo([](const PressTable::Held&) { return true; });
     w.bySource.erase(table);
-    if (!gone.empty()) release(clone, w, gone);
+    if (!gone.empty()) release(w, gone);
   });
 }
 
@@ -211,11 +242,12 @@ std::vector<PressTable::Held> HeldKeys::heldBy(uint32_t cloneId) {
 }
 
 // A window leaving the list lets go of what it holds first (when it still exists,
-// it gets the key-ups), and is forgotten.
+// it gets the key-ups), its lane runs out, and it is forgotten.
 int HeldKeys::onRemoving(MsgArgs*) {
   Clone* clone = clones_.announced();
   if (!clone) return 0;
   letGoWindow(*clone);
+  lanes_.retire(clone->id());
   windows_.erase(clone->id());
   return 0;
 }

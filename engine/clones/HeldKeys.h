@@ -12,12 +12,16 @@
 // that lets go of what a window holds.
 //
 // The book is guarded by the clone list's gate, which every delivery holds anyway.
+// What one call types into one window goes to that window's delivery lane as one
+// job, in the order of the calls: the book is up to date at once, the typing
+// follows on the lane (see DeliveryLanes).
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "engine/clones/DeliveryLanes.h"
 #include "engine/keys/Key.h"
 #include "engine/keys/PressTable.h"
 
@@ -40,7 +44,7 @@ class HeldKeys {
   // Which held presses to let go of.
   using Pick = std::function<bool(uint32_t source, const PressTable::Held&)>;
 
-  HeldKeys(CloneList& clones, const EngineModes& modes);
+  HeldKeys(CloneList& clones, const EngineModes& modes, DeliveryLanes& lanes);
   ~HeldKeys();
   HeldKeys(const HeldKeys&) = delete;
   HeldKeys& operator=(const HeldKeys&) = delete;
@@ -75,23 +79,35 @@ class HeldKeys {
   struct Window {
     std::map<uint32_t, PressTable> bySource;
     int32_t state = 0;  // the modifier bits last written into its thread's keyboard state
+    DeliveryLanes::Job typing;  // what this call types here, not yet handed to the lane
     int32_t modifiers() const;
   };
 
-  void post(Clone& clone, Window& w, uint32_t message, const Key& key);
-  void pressAround(Clone& clone, Window& w, int32_t around);
-  void releaseAround(Clone& clone, Window& w, int32_t around);
+  // deliver and passedOver on the window's book, the typing left in w.typing.
+  void type(Window& w, const Press& press, uint32_t message, const Key& key, int32_t around);
+  void skip(Window& w, const Press& press, uint32_t message);
+  void post(Window& w, uint32_t message, const Key& key);
+  // Hands what this call typed into w to the clone's lane; false when the lane was
+  // full and dropped it.
+  bool flush(Clone& clone, Window& w);
+  // The key-down of press never reached the window (its lane was full): the press is
+  // let go of, so that its key-up types nothing either, and the state is as before.
+  void dropped(Window& w, const Press& press, int32_t stateBefore);
+  void pressAround(Window& w, int32_t around);
+  void releaseAround(Window& w, int32_t around);
   // Types the key-ups of entries (no longer held in the book), then leaves the
   // thread's state with what the window and the user still hold.
-  void release(Clone& clone, Window& w, const std::vector<PressTable::Held>& entries);
-  void clearStaleModifiers(Clone& clone, Window& w);
+  void release(Window& w, const std::vector<PressTable::Held>& entries);
+  void clearStaleModifiers(Window& w);
   // Forgets press in w; when it still held a key there, that goes up.
-  void endPress(Clone& clone, Window& w, uint32_t source, uint64_t press);
-  // f(clone, window) for every window in the book whose clone is still listed.
+  void endPress(Window& w, uint32_t source, uint64_t press);
+  // f(clone, window) for every window in the book whose clone is still listed; what
+  // f typed goes to the window's lane after it.
   void forEachWindow(const std::function<void(Clone&, Window&)>& f);
   int onRemoving(MsgArgs* args);
 
   CloneList& clones_;
   const EngineModes& modes_;
+  DeliveryLanes& lanes_;
   std::map<uint32_t, Window> windows_;  // by clone id
 };

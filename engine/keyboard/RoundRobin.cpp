@@ -3,6 +3,7 @@
 #include "engine/EngineModes.h"
 #include "engine/clones/Clone.h"
 #include "engine/clones/CloneList.h"
+#include "engine/clones/DeliveryLanes.h"
 #include "engine/clones/RoundRobinMembers.h"
 #include "engine/settings/Settings.h"
 #include "engine/settings/SoundIds.h"
@@ -19,8 +20,8 @@ bool sameCodeAndBits(const Key& a, const Key& b) {
 }  // namespace
 
 RoundRobin::RoundRobin(EngineModes& modes, Settings& settings, CloneList& clones, RoundRobinMembers& members,
-                       Component<IPeers>& peers)
-    : modes_(modes), settings_(settings), clones_(clones), members_(members), peers_(peers) {}
+                       Component<IPeers>& peers, DeliveryLanes& lanes)
+    : modes_(modes), settings_(settings), clones_(clones), members_(members), peers_(peers), lanes_(lanes) {}
 
 bool RoundRobin::isRoundRobinKey(const Key& key) {
   return settings_.roundRobinKeys.with([&](auto& keys) {
@@ -73,8 +74,7 @@ bool RoundRobin::typeInto(Clone& clone, const Key& key) {
   if (key.hotstring() && !clone.translateInward(key, own)) return false;
   Key down = own;
   down.set_second(own.second() & ~kTransitionBit);
-  clone.deliverRoundRobinKey(winval::WM_KEYDOWN, down);
-  clone.deliverRoundRobinKey(winval::WM_KEYUP, own);
+  lanes_.post(clone, {{winval::WM_KEYDOWN, down, 0}, {winval::WM_KEYUP, own, 0}});
   settings_.sounds.play(sound_id::kRoundRobin);
   return true;
 }

@@ -10,6 +10,7 @@
 
 class Clone;
 class CloneList;
+class DeliveryLanes;
 class RoundRobinMembers;
 class Settings;
 struct EngineModes;
@@ -17,7 +18,7 @@ struct EngineModes;
 class RoundRobin {
  public:
   RoundRobin(EngineModes& modes, Settings& settings, CloneList& clones, RoundRobinMembers& members,
-             Component<IPeers>& peers);
+             Component<IPeers>& peers, DeliveryLanes& lanes);
 
   // 0 when consumed; -1 unset key, -2 no members, -3 not a round-robin key, -4 suspended.
   int roundRobin(uint32_t message, const Key& key, uint32_t time);
@@ -34,8 +35,8 @@ class RoundRobin {
   bool isRoundRobinKey(const Key& key);
   // Picks the next member for a round-robin key; false when key is not one.
   bool rotate(const Key& key, uint32_t& id);
-  // Types a round-robin key into a game window of this PC; false when the window
-  // has no key for it.
+  // Types a round-robin key into a game window of this PC (on its delivery lane,
+  // after what that window got before); false when the window has no key for it.
   bool typeInto(Clone& clone, const Key& key);
 
   EngineModes& modes_;
@@ -43,4 +44,5 @@ class RoundRobin {
   CloneList& clones_;
   RoundRobinMembers& members_;
   Component<IPeers>& peers_;
+  DeliveryLanes& lanes_;
 };

@@ -198,6 +198,20 @@ void SimDesktop::hang(WindowHandle w, bool on) {
   answered_.notify_all();
 }
 
+void SimDesktop::stall_posts(WindowHandle w, bool on) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (on) stalled_.insert(w);
+    else stalled_.erase(w);
+  }
+  answered_.notify_all();
+}
+
+int SimDesktop::stalled_posts() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return stalled_posts_;
+}
+
 void SimDesktop::refuse_foreground(bool on) {
   std::lock_guard<std::mutex> lock(mu_);
   refuse_foreground_ = on;
@@ -436,6 +450,14 @@ bool SimDesktop::probe_keyboard_hook() {
 uint32_t SimDesktop::last_input_time() { return last_input_.load(); }
 
 bool SimDesktop::post_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  {
+    std::unique_lock<std::mutex> lock(mu_);
+    if (stalled_.count(w)) {
+      ++stalled_posts_;
+      answered_.wait(lock, [&] { return stalled_.count(w) == 0; });
+      --stalled_posts_;
+    }
+  }
   return deliver(w, message, wparam, lparam, false);
 }
 

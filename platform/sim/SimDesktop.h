@@ -129,6 +129,11 @@ class SimDesktop : public IWindows, public IInput {
   // messages: send_message waits until it answers again, send_message_timeout gives
   // up after its time-out (real time) and the message is not logged.
   void hang(WindowHandle w, bool on);
+  // Posts to w wait while on (the poster is held up as by a window whose queue is
+  // full), then go through.
+  void stall_posts(WindowHandle w, bool on);
+  // How many posts wait on a stalled window now.
+  int stalled_posts() const;
   // set_foreground_window refuses (returns false, foreground unchanged) while on.
   void refuse_foreground(bool on);
   void set_cursor(int32_t x, int32_t y);
@@ -241,6 +246,8 @@ class SimDesktop : public IWindows, public IInput {
   int failing_attaches_ = 0;
   bool refuse_foreground_ = false;
   std::set<WindowHandle> hung_;
+  std::set<WindowHandle> stalled_;
+  int stalled_posts_ = 0;
   std::condition_variable answered_;  // a hung window answers again
   int32_t cursor_x_ = 0;
   int32_t cursor_y_ = 0;

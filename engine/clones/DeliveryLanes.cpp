@@ -1,0 +1,152 @@
+#include "engine/clones/DeliveryLanes.h"
+
+#include <condition_variable>
+#include <deque>
+#include <thread>
+#include <utility>
+
+#include "engine/clones/Clone.h"
+#include "platform/WinValues.h"
+
+namespace {
+
+bool pressesAKey(const DeliveryLanes::Job& job) {
+  for (const DeliveryLanes::Step& s : job) {
+    if (s.clear == 0 && winval::is_key_down(s.message)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// One window's queue and the thread that empties it.
+class DeliveryLanes::Lane {
+ public:
+  explicit Lane(Clone& clone) : clone_(clone), thread_([this] { loop(); }) {}
+  ~Lane() { close(); }
+
+  // False when the queue already holds bound jobs (nothing queued).
+  bool push(Job&& job, size_t bound) {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (queue_.size() >= bound) return false;
+      queue_.push_back(std::move(job));
+    }
+    work_.notify_one();
+    return true;
+  }
+
+  void drain() {
+    std::unique_lock<std::mutex> lock(mu_);
+    idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
+  }
+
+  // Runs what is queued, then ends the thread.
+  void close() {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      closing_ = true;
+    }
+    work_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void loop() {
+    std::unique_lock<std::mutex> lock(mu_);
+    for (;;) {
+      work_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      Job job = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      DeliveryLanes::run(clone_, job);
+      lock.lock();
+      busy_ = false;
+      if (queue_.empty()) idle_.notify_all();
+    }
+  }
+
+  Clone& clone_;
+  std::mutex mu_;
+  std::condition_variable work_;
+  std::condition_variable idle_;
+  std::deque<Job> queue_;
+  bool busy_ = false;
+  bool closing_ = false;
+  std::thread thread_;  // last: it starts once everything above is made
+};
+
+DeliveryLanes::DeliveryLanes() = default;
+DeliveryLanes::~DeliveryLanes() { stop(); }
+
+void DeliveryLanes::run(Clone& clone, const Job& job) {
+  for (const Step& s : job) {
+    if (s.clear != 0) clone.clearModifiers(s.clear);
+    else clone.deliverKey(s.message, s.key);
+  }
+}
+
+void DeliveryLanes::start() {
+  std::lock_guard<std::mutex> lock(mu_);
+  started_ = true;
+}
+
+// Lanes end under mu_: a post waits meanwhile, so that no job for a window runs on
+// the caller while its lane still holds an earlier one. A lane never takes mu_.
+void DeliveryLanes::stopLocked() {
+  for (auto& [id, lane] : lanes_) lane->close();
+  lanes_.clear();
+}
+
+void DeliveryLanes::stop() {
+  std::lock_guard<std::mutex> lock(mu_);
+  started_ = false;
+  stopLocked();
+}
+
+void DeliveryLanes::setSequential(bool on) {
+  std::lock_guard<std::mutex> lock(mu_);
+  sequential_ = on;
+  if (on) stopLocked();
+}
+
+bool DeliveryLanes::threaded() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return started_ && !sequential_;
+}
+
+bool DeliveryLanes::post(Clone& clone, Job job) {
+  if (job.empty()) return true;
+  std::unique_lock<std::mutex> lock(mu_);
+  if (!started_ || sequential_) {
+    lock.unlock();
+    run(clone, job);
+    return true;
+  }
+  std::unique_ptr<Lane>& lane = lanes_[clone.id()];
+  if (!lane) lane = std::make_unique<Lane>(clone);
+  const size_t bound = pressesAKey(job) ? kDepth : 2 * kDepth;
+  if (lane->push(std::move(job), bound)) return true;
+  dropped_.fetch_add(1);
+  return false;
+}
+
+void DeliveryLanes::drain() {
+  std::lock_guard<std::mutex> lock(mu_);
+  for (auto& [id, lane] : lanes_) lane->drain();
+}
+
+void DeliveryLanes::retire(uint32_t cloneId) {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto lane = lanes_.find(cloneId);
+  if (lane == lanes_.end()) return;
+  lane->second->close();
+  lanes_.erase(lane);
+}
+
+size_t DeliveryLanes::laneCount() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return lanes_.size();
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Local delivery, one lane per game window: each window of this PC is typed into by
+// a thread of its own, so that the pause after each post (the game reads its
+// keyboard state while our thread is attached to its input) overlaps across the
+// windows instead of adding up, and a window that falls behind holds up only itself.
+//
+// A job is what one decision types into one window: a key; a hotstring's modifier
+// presses, key and releases; the key-ups and cleared modifiers of a release. A job
+// runs whole, and a window's jobs run in the order they were posted, on its lane
+// alone: its keyboard state write and post are never interleaved with another key
+// for it.
+//
+// Until start() (after stop(), and while sequential) a job runs at once on the
+// caller: the sequential path, on which the engine's tests run in order on their own
+// thread and against which the lanes are measured.
+//
+// A lane's queue is bounded: a job with a key-down that finds kDepth jobs waiting is
+// dropped and counted (a window that does not take its messages falls behind alone,
+// and its memory does not grow; the caller forgets the press, so that its key-up is
+// not typed either); a job that only lets go (key-ups, modifiers cleared) still goes
+// in up to twice as many, so that a window that catches up lets go of what it got.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/keys/Key.h"
+
+class Clone;
+
+class DeliveryLanes {
+ public:
+  static constexpr size_t kDepth = 128;
+
+  // A key message typed into the window, or (clear != 0) those modifiers shown up in
+  // its thread's keyboard state without typing anything.
+  struct Step {
+    uint32_t message = 0;
+    Key key;
+    int32_t clear = 0;
+  };
+  using Job = std::vector<Step>;
+
+  DeliveryLanes();
+  ~DeliveryLanes();
+  DeliveryLanes(const DeliveryLanes&) = delete;
+  DeliveryLanes& operator=(const DeliveryLanes&) = delete;
+
+  // Jobs go to lanes from now on (unless sequential).
+  void start();
+  // Every lane runs what it holds and ends (joined); later jobs run on the caller
+  // until start() again.
+  void stop();
+  // On: the lanes are stopped and jobs run on the caller, window after window, even
+  // once started (kept for comparing the two). Off: lanes again once started.
+  void setSequential(bool on);
+  bool threaded() const;
+
+  // Types job into clone: on its lane, or at once on the sequential path. False when
+  // the lane was full and the job was dropped. The clone must stay listed until its
+  // lane is retired (the clone list's removal does that).
+  bool post(Clone& clone, Job job);
+  // Waits until every lane has run every job posted before the call.
+  void drain();
+  // The clone leaves: its lane runs what it holds and ends. Nothing waits when it has
+  // no lane.
+  void retire(uint32_t cloneId);
+
+  // Jobs dropped because their window's lane was full.
+  uint64_t dropped() const { return dropped_.load(); }
+  // Lanes running now.
+  size_t laneCount() const;
+
+  // Runs job on the calling thread.
+  static void run(Clone& clone, const Job& job);
+
+ private:
+  class Lane;
+  void stopLocked();
+
+  mutable std::mutex mu_;  // guards lanes_, started_, sequential_; never held by a lane
+  std::map<uint32_t, std::unique_ptr<Lane>> lanes_;
+  bool started_ = false;
+  bool sequential_ = false;
+  std::atomic<uint64_t> dropped_{0};
+};
