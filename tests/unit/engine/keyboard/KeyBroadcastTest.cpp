@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RecordingPeers.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ constexpr uint32_t VK_F2 = 0x71, VK_F3 = 0x72;
 using Strokes = std::vector<std::pair<bool, uint32_t>>;
 
 class KeyBroadcastTest : public EngineFixture {
+ public:
+  size_t keyCount(WindowHandle w) const { return keys(w).size(); }
+
  protected:
   // A game window whose clone gets the identifier id.
   WindowHandle gameWithId(uint32_t id) {
@@ -139,6 +143,29 @@ TEST_F(KeyBroadcastTest, ExcludedCloneIsSkippedByRoundRobin) {
   stroke(VK_F2);
   EXPECT_TRUE(keys(w5).empty());
   EXPECT_EQ(keys(w9).size(), 4u);
+}
+
+// The peers get each key before any window of this PC: theirs are a network hop away.
+TEST_F(KeyBroadcastTest, PeersGetTheKeyBeforeTheLocalWindows) {
+  struct Watching : RecordingPeers {
+    EngineFixture* fixture = nullptr;
+    WindowHandle window = 0;
+    std::vector<size_t> windowHad;  // key messages the window had, at each key sent
+    void sendKey(uint32_t message, const Key& key, uint32_t stamp) override {
+      windowHad.push_back(static_cast<KeyBroadcastTest*>(fixture)->keyCount(window));
+      RecordingPeers::sendKey(message, key, stamp);
+    }
+  };
+  const WindowHandle a = game("a"), b = game("b");
+  auto peers = std::make_unique<Watching>();
+  Watching* watching = peers.get();
+  watching->fixture = this;
+  watching->window = b;
+  core().setPeers(std::move(peers));
+  desktop_.set_foreground(a);
+  stroke('A');
+  EXPECT_EQ(watching->windowHad, (std::vector<size_t>{0, 1}));
+  EXPECT_EQ(keys(b).size(), 2u);
 }
 
 TEST_F(KeyBroadcastTest, HotstringIsTypedAsEachWindowsOwnKeyWithItsModifiersAround) {
