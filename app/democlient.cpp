@@ -64,6 +64,8 @@ constexpr MessageName kNames[] = {
     {WM_MOUSEWHEEL, "WM_MOUSEWHEEL"},   {WM_XBUTTONDOWN, "WM_XBUTTONDOWN"},
     {WM_XBUTTONUP, "WM_XBUTTONUP"},     {WM_XBUTTONDBLCLK, "WM_XBUTTONDBLCLK"},
     {WM_MOUSEHWHEEL, "WM_MOUSEHWHEEL"},
+    // The marker the key-path measurement's bare hook posts for each key (w: its code).
+    {WM_APP + 1, "WM_APP_FLOOR"},
 };
 
 const char* message_name(UINT message) {

@@ -331,13 +331,14 @@ class Desktop(contextlib.AbstractContextManager):
         self.procs.append(p)
         return p
 
-    def start_clients(self, count, title=GAME_TITLE):
+    def start_clients(self, count, title=GAME_TITLE, width=CLIENT_W):
+        """count demo windows side by side, each width pixels wide."""
         clients = []
         exe = os.path.join(self.build, "app", "democlient.exe")
         for i in range(count):
-            x = 10 + i * (CLIENT_W + 20)
+            x = 10 + i * (width + 20)
             log = os.path.join(self.work, f"client{i}.log")
-            p = self._wine([exe, title, self.windows_path(log), str(x), str(CLIENT_Y), str(CLIENT_W),
+            p = self._wine([exe, title, self.windows_path(log), str(x), str(CLIENT_Y), str(width),
                             str(CLIENT_H)], stdout=subprocess.DEVNULL)
             clients.append(Client(self, i, title, log, x, p))
         for c in clients:

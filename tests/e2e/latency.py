@@ -1,24 +1,41 @@
 #!/usr/bin/env python3
-"""How long a key takes to reach the other windows, under Wine.
+"""How long a key takes to reach the other windows, under Wine, against the floor.
 
-The hook runs before the system hands the key to the window typed into, so that
-window's time of receipt stands for the moment the hook saw the key; the other
-windows' times of receipt are when the engine's posts arrived. Both are read from
-the demo windows' logs (one wall clock), so their difference is the delay the
-engine adds. Measured while typing steadily and for the first key after 1 s of
-idle, with the input thread woken by the hook (the default) and without (it then
-finds a key only when its sleep ends). Figures are printed, never asserted.
+The floor is the least any broadcaster can do: a bare low-level hook (barehook.exe)
+that posts a marker to every game window from inside itself. It runs beside
+vantrell.exe in the same run, so each copy of a key the engine posts is set against
+the marker the same window got for the same key: the copy's delay over the floor.
+Both times are the window's own time of receipt (one wall clock, its log).
+
+For 2, 5 and 8 game windows (one typed into, the others get copies), while typing
+steadily and for the first key after 1.5 s of idle, once with the delivery lanes
+(the default) and once on the sequential path (vantrell.exe --sequential-keys): the
+median and 99th percentile of the first, middle and last copy to arrive (in order
+of arrival per key). Then two PCs over loopback: the second PC's windows against the
+window typed into on the first. Figures are printed, never asserted.
+
+The bare hook is installed after vantrell.exe's, so the system calls it first: the
+floor is the bare hook's alone, and the engine's hook runs after the bare hook's
+posts (a few tens of microseconds per window, counted against the engine).
 """
+import os
 import statistics
 import sys
 import time
 
-from e2e import DOWN_MESSAGES, Desktop, Failure, check, guard, now_us, say
-from scenarios import settings
+from e2e import (DOWN_MESSAGES, GAME_TITLE, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, Desktop, Failure, check, guard,
+                 now_us, say)
+from scenarios import settings, start_pc
 
-STEADY_KEYS = 30
-IDLE_KEYS = 12
+WINDOW_COUNTS = (2, 5, 8)
+MODES = (("lanes", ()), ("sequential", ("--sequential-keys",)))
+STEADY_KEYS = 20
+IDLE_KEYS = 6
+IDLE_S = 1.5
 KEYS = "asdfghjkl"
+CLIENT_WIDTH = 130  # eight windows side by side on the virtual display
+FLOOR = "WM_APP_FLOOR"
+STOPPED = "stopped by signal"  # the time limit or a termination: no further runs
 
 
 def percentile(values, p):
@@ -26,66 +43,160 @@ def percentile(values, p):
     return ordered[min(len(ordered) - 1, int(round(p / 100.0 * (len(ordered) - 1))))]
 
 
-def delays(cs, since, downs_only_first=False):
-    """Per event: the other windows' receipt time less the typed window's (ms)."""
-    typed = cs[0].keys(since)
-    out = []
-    for other in cs[1:]:
-        seen = other.keys(since)
-        check(len(seen) == len(typed), f"client {other.index}: {len(seen)} key messages for {len(typed)}")
-        for i, (sys_msg, msg) in enumerate(zip(typed, seen)):
-            if downs_only_first and not (sys_msg.message in DOWN_MESSAGES and i % 2 == 0):
+def figure(values):
+    if not values:
+        return "        -        "
+    return f"{statistics.median(values):6.2f} /{percentile(values, 99):6.2f}"
+
+
+def copies_over_floor(others, since, first_of_idle):
+    """Per key event: each other window's copy less its floor marker (ms), sorted
+    (first copy to arrive first). first_of_idle: key-downs of each idle tap only."""
+    per_window = []
+    for c in others:
+        msgs = c.messages(since)
+        floors = [m for m in msgs if m.name == FLOOR]
+        keys = [m for m in msgs if m.is_key]
+        # The hook also sees events the engine never copies (Wine's own): each copy
+        # goes with the next marker of its key and key message.
+        pairs, at = [], 0
+        for i, k in enumerate(keys):
+            while at < len(floors) and (floors[at].wparam != k.wparam or floors[at].lparam != k.message):
+                at += 1
+            check(at < len(floors), f"client {c.index}: no floor marker for copy {i} ({k})")
+            f = floors[at]
+            at += 1
+            if first_of_idle and not (k.message in DOWN_MESSAGES and i % 2 == 0):
                 continue
-            out.append((msg.time_us - sys_msg.time_us) / 1000.0)
+            pairs.append((k.time_us - f.time_us) / 1000.0)
+        per_window.append(pairs)
+    return [sorted(row) for row in zip(*per_window)]
+
+
+def floor_after_typed(typed, others, since):
+    """The floor's own delay: each other window's marker after the typed window's key (ms)."""
+    out = []
+    for c in others:
+        floors = [m for m in c.messages(since) if m.name == FLOOR]
+        at = 0
+        for k in typed.keys(since):
+            while at < len(floors) and (floors[at].wparam != k.wparam or floors[at].lparam != k.message):
+                at += 1
+            if at < len(floors):
+                out.append((floors[at].time_us - k.time_us) / 1000.0)
+                at += 1
     return out
 
 
-def report(label, values):
-    if not values:
-        say(f"{label}: no samples")
-        return
-    say(f"{label}: n={len(values)} median={statistics.median(values):.2f} ms "
-        f"p99={percentile(values, 99):.2f} ms max={max(values):.2f} ms")
+def start_floor(d, count):
+    p = d._wine([os.path.join(d.build, "tests", "bench", "barehook.exe"), GAME_TITLE],
+                stdout=open(os.path.join(d.work, "barehook.out"), "w"))
+    d.procs.append(p)
+    d.wait(lambda: any(l.startswith("ready") for l in open(os.path.join(d.work, "barehook.out"))), 120,
+           "the bare hook to start")
+    line = next(l for l in open(os.path.join(d.work, "barehook.out")) if l.startswith("ready"))
+    check(line.strip() == f"ready windows={count}", f"the bare hook found: {line.strip()}")
 
 
-def measure(wake):
-    name = "latency_wake" if wake else "latency_nowake"
-    with Desktop(name) as d:
-        d.install()
+def measure(count, mode, args):
+    with Desktop(f"latency_{count}_{mode}") as d:
+        d.install(sounds=False)
         d.write_settings(settings())
-        cs = d.start_clients(3)
-        v = d.start_vantrell(args=() if wake else ("--no-key-wake",))
-        d.wait_clones(v, 3)
-        d.click(cs[0])
+        cs = d.start_clients(count, width=CLIENT_WIDTH)
+        v = d.start_vantrell(args=args)
+        d.wait_clones(v, count)
+        start_floor(d, count)
+        d.click(cs[0], x=CLIENT_WIDTH // 2)
+        d.settle()
         try:
             since = now_us()
             for i in range(STEADY_KEYS):
                 d.tap(KEYS[i % len(KEYS)])
             d.settle()
-            steady = delays(cs, since)
+            steady = copies_over_floor(cs[1:], since, False)
+            floor = floor_after_typed(cs[0], cs[1:], since)
             since = now_us()
             for i in range(IDLE_KEYS):
-                time.sleep(1.0)
+                time.sleep(IDLE_S)
                 d.tap(KEYS[i % len(KEYS)])
             d.settle()
-            idle = delays(cs, since, downs_only_first=True)
+            idle = copies_over_floor(cs[1:], since, True)
         except Failure:
             d.dump(cs, v)
             raise
-    what = "hook wakes the input thread" if wake else "input thread polls (no wake)"
-    report(f"{what}, while typing (key-downs and key-ups, 2 windows)", steady)
-    report(f"{what}, first key after 1 s idle (2 windows)", idle)
+    return steady, idle, floor
+
+
+def ranks(count):
+    """The copies reported: first, middle and last to arrive."""
+    n = count - 1
+    return sorted({0, n // 2, n - 1})
+
+
+def local_table():
+    say(f"copy delay over the bare-hook floor, ms (median / 99th percentile); {STEADY_KEYS} taps while typing, "
+        f"{IDLE_KEYS} first keys after {IDLE_S} s idle")
+    say(f"{'windows':>7} {'phase':>7} {'copy':>6} | {'sequential (before)':>19} | {'lanes (after)':>19}")
+    for count in WINDOW_COUNTS:
+        results = {}
+        for mode, args in MODES:
+            try:
+                results[mode] = measure(count, mode, args)
+            except Failure as e:
+                if STOPPED in str(e):
+                    raise
+                say(f"{count} windows, {mode}: measurement incomplete, no figures:", e)
+                results[mode] = ([], [], [])
+        for phase, index in (("typing", 0), ("idle", 1)):
+            for r in ranks(count):
+                def col(mode):
+                    rows = results[mode][index]
+                    return figure([row[r] for row in rows if r < len(row)])
+                say(f"{count:>7} {phase:>7} {'#' + str(r + 1):>6} | {col('sequential'):>19} | {col('lanes'):>19}")
+        for mode, _ in MODES:
+            say(f"{count:>7} the floor itself after the typed window's key ({mode} run): {figure(results[mode][2])}")
+
+
+def cross_pc():
+    """Two PCs on loopback, two windows each: keys typed on the first PC's first window;
+    the delay of the second PC's windows and of the first PC's other window, each
+    against the typed window's own key."""
+    peer_prefix = os.environ.get("VANTRELL_PEER_PREFIX")
+    if not peer_prefix:
+        say("cross-PC: no second prefix (VANTRELL_PEER_PREFIX), skipped")
+        return
+    with Desktop("latency_pc1") as pc1, Desktop("latency_pc2", prefix=peer_prefix) as pc2:
+        cs1, v1 = start_pc(pc1, 2, port="1320", name="first")
+        port1 = v1.port()
+        cs2, v2 = start_pc(pc2, 2, port="1420", name="second", auto_connect=f"1,'127.0.0.1:{port1}'")
+        everything = {KIND_WINDOW: 2, KIND_PEER: 1, KIND_PEER_WINDOW: 2}
+        pc2.wait_kinds(v2, everything)
+        pc1.wait_kinds(v1, everything)
+        pc1.click(cs1[0])
+        pc1.settle()
+        since = now_us()
+        for i in range(STEADY_KEYS):
+            pc1.tap(KEYS[i % len(KEYS)])
+        pc1.settle()
+        pc2.settle()
+        typed = cs1[0].keys(since)
+        for label, c in (("first PC, other window", cs1[1]), ("second PC, window 1", cs2[0]),
+                         ("second PC, window 2", cs2[1])):
+            got = c.keys(since)
+            check(len(got) == len(typed), f"{label}: {len(got)} keys for {len(typed)}")
+            say(f"cross-PC over loopback, {label}, after the typed window's key: "
+                f"{figure([(g.time_us - t.time_us) / 1000.0 for g, t in zip(got, typed)])} ms")
 
 
 def main():
-    guard(540)
+    guard(1500)
+    local_table()
     try:
-        measure(wake=False)
-        measure(wake=True)
+        cross_pc()
     except Failure as e:
         # A measurement, not a test of behaviour (the e2e scenarios check that every
         # key arrives): an incomplete run prints why and gives no figures.
-        say("measurement incomplete, no figures:", e)
+        say("cross-PC measurement incomplete, no figures:", e)
     return 0
 
 
