@@ -206,7 +206,7 @@ bool WinClone::repeatOf(uint32_t message, const Key& key) {
 
 template <typename F>
 void WinClone::withGameInput(F&& f) {
-  const uint32_t gameThread = windows_.window_thread(window_);
+  const uint32_t gameThread = gameThread_ != 0 ? gameThread_.load() : (gameThread_ = windows_.window_thread(window_));
   const uint32_t self = input_.current_thread_id();
   // Our thread joins the game's input (not the game's thread ours): the keyboard
   // state is shared either way, but under Wine the other order loses the

@@ -115,6 +115,9 @@ class WinClone : public Clone {
   std::atomic<bool> passMice_{true};
   std::atomic<bool> inRoundRobin_{true};
   std::atomic<bool> receiveOnly_{false};
+  // The game window's thread, asked of the system once (a window never changes its
+  // thread; the question goes through the Wine server on every key otherwise).
+  std::atomic<uint32_t> gameThread_{0};
   int32_t kind_;
   bool local_;
   uint32_t created_;
