@@ -29,6 +29,8 @@
 #include <deque>
 #include <string>
 
+#include "app/WallClock.h"
+
 namespace {
 
 constexpr int kShownLines = 24;
@@ -75,18 +77,6 @@ const char* message_name(UINT message) {
   return nullptr;
 }
 
-// Wall-clock microseconds since 1970: the same clock on both sides of Wine, so the
-// receipt times of several windows (and of the tools typing) can be compared.
-unsigned long long now_us() {
-  FILETIME ft;
-  GetSystemTimePreciseAsFileTime(&ft);
-  ULARGE_INTEGER t;
-  t.LowPart = ft.dwLowDateTime;
-  t.HighPart = ft.dwHighDateTime;
-  constexpr unsigned long long kEpochDelta = 116444736000000000ULL;  // 1601 to 1970 in 100 ns
-  return (t.QuadPart - kEpochDelta) / 10;
-}
-
 bool key_down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 void show_line(const std::string& line) {
@@ -106,7 +96,7 @@ void write_line(const std::string& line) {
 
 void log_message(const char* name, UINT message, WPARAM wparam, LPARAM lparam) {
   char line[256];
-  std::snprintf(line, sizeof line, "%llu %s msg=%04x w=%08llx l=%08llx shift=%d ctrl=%d alt=%d", now_us(), name,
+  std::snprintf(line, sizeof line, "%llu %s msg=%04x w=%08llx l=%08llx shift=%d ctrl=%d alt=%d", wall_clock_us(), name,
                 message, static_cast<unsigned long long>(wparam),
                 static_cast<unsigned long long>(static_cast<unsigned long>(lparam)), key_down(VK_SHIFT),
                 key_down(VK_CONTROL), key_down(VK_MENU));

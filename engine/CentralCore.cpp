@@ -48,7 +48,7 @@ CentralCore::CentralCore(Platform& platform)
       roundRobin_(std::make_unique<RoundRobin>(modes_, settings_, *clones_, *rrMembers_, peers_, *lanes_)),
       peerPresses_(std::make_unique<PeerPresses>(peers_, *platform.system)),
       broadcast_(std::make_unique<KeyBroadcast>(modes_, settings_, *platform.system, *clones_, *roundRobin_,
-                                                *heldKeys_, *peerPresses_)),
+                                                *heldKeys_, *peerPresses_, *lanes_)),
       release_(std::make_unique<KeyRelease>(modes_, *heldKeys_, *peerPresses_, *broadcast_)),
       switches_(std::make_unique<ModeSwitches>(modes_, settings_.sounds, overlay_, peers_, *roundRobin_,
                                                *release_)),

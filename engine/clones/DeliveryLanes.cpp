@@ -25,18 +25,22 @@ class DeliveryLanes::Lane {
   explicit Lane(Clone& clone) : clone_(clone), thread_([this] { loop(); }) {}
   ~Lane() { close(); }
 
-  // False when the queue already holds bound jobs (nothing queued).
-  bool push(Job&& job, size_t bound) {
+  // False when the queue already holds bound jobs (nothing queued). Without wake the
+  // lane finds the job on its next wake().
+  bool push(Job&& job, size_t bound, bool wakeNow) {
     {
       std::lock_guard<std::mutex> lock(mu_);
       if (queue_.size() >= bound) return false;
       queue_.push_back(std::move(job));
     }
-    work_.notify_one();
+    if (wakeNow) wake();
     return true;
   }
 
+  void wake() { work_.notify_one(); }
+
   void drain() {
+    wake();  // a job queued in a batch that is still open
     std::unique_lock<std::mutex> lock(mu_);
     idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
   }
@@ -93,23 +97,22 @@ void DeliveryLanes::start() {
   started_ = true;
 }
 
-// Lanes end under mu_: a post waits meanwhile, so that no job for a window runs on
-// the caller while its lane still holds an earlier one. A lane never takes mu_.
-void DeliveryLanes::stopLocked() {
-  for (auto& [id, lane] : lanes_) lane->close();
-  lanes_.clear();
-}
-
+// Lanes end (and run out) under mu_: a post waits meanwhile, so that no job for a
+// window runs on the caller while its lane still holds an earlier one. A lane never
+// takes mu_.
 void DeliveryLanes::stop() {
   std::lock_guard<std::mutex> lock(mu_);
   started_ = false;
-  stopLocked();
+  for (auto& [id, lane] : lanes_) lane->close();
+  lanes_.clear();
 }
 
 void DeliveryLanes::setSequential(bool on) {
   std::lock_guard<std::mutex> lock(mu_);
   sequential_ = on;
-  if (on) stopLocked();
+  if (on) {
+    for (auto& [id, lane] : lanes_) lane->drain();
+  }
 }
 
 bool DeliveryLanes::threaded() const {
@@ -119,18 +122,35 @@ bool DeliveryLanes::threaded() const {
 
 bool DeliveryLanes::post(Clone& clone, Job job) {
   if (job.empty()) return true;
-  std::unique_lock<std::mutex> lock(mu_);
+  std::lock_guard<std::mutex> lock(mu_);
   if (!started_ || sequential_) {
-    lock.unlock();
     run(clone, job);
     return true;
   }
   std::unique_ptr<Lane>& lane = lanes_[clone.id()];
   if (!lane) lane = std::make_unique<Lane>(clone);
   const size_t bound = pressesAKey(job) ? kDepth : 2 * kDepth;
-  if (lane->push(std::move(job), bound)) return true;
+  if (lane->push(std::move(job), bound, batching_ == 0)) {
+    if (batching_ > 0) unwoken_.push_back(clone.id());
+    return true;
+  }
   dropped_.fetch_add(1);
   return false;
+}
+
+DeliveryLanes::Batch::Batch(DeliveryLanes& lanes) : lanes_(lanes) {
+  std::lock_guard<std::mutex> lock(lanes_.mu_);
+  ++lanes_.batching_;
+}
+
+DeliveryLanes::Batch::~Batch() {
+  std::lock_guard<std::mutex> lock(lanes_.mu_);
+  if (--lanes_.batching_ > 0) return;
+  for (uint32_t id : lanes_.unwoken_) {
+    auto lane = lanes_.lanes_.find(id);
+    if (lane != lanes_.lanes_.end()) lane->second->wake();
+  }
+  lanes_.unwoken_.clear();
 }
 
 void DeliveryLanes::drain() {

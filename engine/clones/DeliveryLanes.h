@@ -55,8 +55,9 @@ class DeliveryLanes {
   // Every lane runs what it holds and ends (joined); later jobs run on the caller
   // until start() again.
   void stop();
-  // On: the lanes are stopped and jobs run on the caller, window after window, even
-  // once started (kept for comparing the two). Off: lanes again once started.
+  // On: the lanes are run out (they stay, idle) and jobs run on the caller, window
+  // after window, even once started (kept for comparing the two). Off: lanes again
+  // once started.
   void setSequential(bool on);
   bool threaded() const;
 
@@ -78,13 +79,31 @@ class DeliveryLanes {
   // Runs job on the calling thread.
   static void run(Clone& clone, const Job& job);
 
+  // While one lives, jobs are queued without waking their lanes; the last one to go
+  // wakes them all at once. A fan-out hands every window its job first: a lane woken
+  // at once would take the processor from the thread still handing out the others.
+  class Batch {
+   public:
+    explicit Batch(DeliveryLanes& lanes);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    DeliveryLanes& lanes_;
+  };
+
  private:
   class Lane;
-  void stopLocked();
 
-  mutable std::mutex mu_;  // guards lanes_, started_, sequential_; never held by a lane
+  // Guards lanes_, started_, sequential_, and is held while a job runs on the
+  // caller, so that no job for a window overtakes one on its lane; never taken by a
+  // lane.
+  mutable std::mutex mu_;
   std::map<uint32_t, std::unique_ptr<Lane>> lanes_;
   bool started_ = false;
   bool sequential_ = false;
+  int batching_ = 0;               // Batch objects alive
+  std::vector<uint32_t> unwoken_;  // lanes given jobs during them
   std::atomic<uint64_t> dropped_{0};
 };

@@ -179,6 +179,7 @@ void HeldKeys::clearStaleModifiers(Window& w) {
 
 void HeldKeys::forEachWindow(const std::function<void(Clone&, Window&)>& f) {
   GateLock lock(clones_.gate());
+  const DeliveryLanes::Batch batch(lanes_);
   for (auto& [id, w] : windows_) {
     Clone* clone = clones_.findById(id);
     if (!clone) continue;

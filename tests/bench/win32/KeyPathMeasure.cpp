@@ -5,18 +5,21 @@
 //    the Wine server): its median and 99th percentile.
 // 2. The engine's fan-out on the real platform for 2, 5 and 8 windows (one typed
 //    into, the others get copies), on the sequential path and with the delivery
-//    lanes: how long the deciding thread is held (decision and hand-over), and each
-//    copy's arrival after the key was handed to the engine (first, middle, last to
-//    arrive), read from the windows' own logs.
+//    lanes (taking turns tap by tap in one engine, so that both meet the same load):
+//    how long the deciding thread is held (decision and hand-over), and each copy's
+//    arrival after the key was handed to the engine (first, middle, last to arrive),
+//    read from the windows' own logs.
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/WallClock.h"
 #include "engine/CentralCore.h"
 #include "engine/clones/DeliveryLanes.h"
 #include "engine/keyboard/KeyBroadcast.h"
@@ -29,15 +32,6 @@ constexpr int kCallRounds = 400;
 constexpr int kKeys = 30;
 constexpr int kWindowCounts[] = {2, 5, 8};
 constexpr DWORD kKeyGapMs = 25;
-
-unsigned long long now_us() {
-  FILETIME ft;
-  GetSystemTimePreciseAsFileTime(&ft);
-  ULARGE_INTEGER t;
-  t.LowPart = ft.dwLowDateTime;
-  t.HighPart = ft.dwHighDateTime;
-  return (t.QuadPart - 116444736000000000ULL) / 10;
-}
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -136,8 +130,10 @@ struct FanOut {
   std::vector<std::vector<double>> copies;  // per event: each copy's arrival (ms), sorted
 };
 
-FanOut fanOut(Win32Platform& m, int n, bool lanes, int round) {
-  FanOut out;
+// One engine typing into n windows, the two paths taking turns tap by tap, so that
+// both meet the same load of the machine: [0] sequential, [1] lanes.
+std::array<FanOut, 2> fanOut(Win32Platform& m, int n, int round) {
+  std::array<FanOut, 2> out;
   DemoClients clients;  // the windows of this round close with it
   std::vector<Client> cs = startClients(clients, n, round);
   CentralCore core(m.platform);
@@ -147,24 +143,28 @@ FanOut fanOut(Win32Platform& m, int n, bool lanes, int round) {
     core.addWindowClone(reinterpret_cast<WindowHandle>(cs[i].window), false, name.c_str(), false, false, false,
                         false, Key());
   }
-  if (lanes) core.deliveryLanes().start();
+  core.deliveryLanes().start();
   const WindowHandle typed = reinterpret_cast<WindowHandle>(cs[0].window);
   std::vector<unsigned long long> handed;
+  std::vector<int> modeOf;
   LARGE_INTEGER freq, a, b;
   QueryPerformanceFrequency(&freq);
-  const unsigned long long since = now_us();
-  for (int i = 0; i < kKeys; ++i) {
+  const unsigned long long since = wall_clock_us();
+  for (int i = 0; i < 2 * kKeys; ++i) {
+    const int mode = i % 2;
+    core.deliveryLanes().setSequential(mode == 0);
     for (uint32_t message : {0x100u, 0x101u}) {
       const Key key('A' + i % 20, message == 0x101u ? 0xC0000001u : 1u, 0);
-      handed.push_back(now_us());
+      handed.push_back(wall_clock_us());
+      modeOf.push_back(mode);
       QueryPerformanceCounter(&a);
       core.keyBroadcast().broadcastKey(typed, message, key);
       QueryPerformanceCounter(&b);
-      out.held.push_back((b.QuadPart - a.QuadPart) * 1e6 / freq.QuadPart);
+      out[mode].held.push_back((b.QuadPart - a.QuadPart) * 1e6 / freq.QuadPart);
       Sleep(kKeyGapMs);
     }
+    core.deliveryLanes().drain();
   }
-  core.deliveryLanes().drain();
   std::vector<std::vector<unsigned long long>> got;
   for (size_t i = 1; i < cs.size(); ++i) {
     eventually([&] { return keyTimes(cs[i], since).size() >= handed.size(); });
@@ -176,7 +176,7 @@ FanOut fanOut(Win32Platform& m, int n, bool lanes, int round) {
       if (e < times.size()) row.push_back((static_cast<double>(times[e]) - static_cast<double>(handed[e])) / 1000.0);
     }
     std::sort(row.begin(), row.end());
-    out.copies.push_back(row);
+    out[modeOf[e]].copies.push_back(row);
   }
   return out;
 }
@@ -201,10 +201,8 @@ void printFanOut(int n, const char* mode, const FanOut& f) {
 int main() {
   Win32Platform machine;
   DemoClients clients;
-  if (!clients.exists()) {
-    std::printf("democlient.exe not found at %s\n", clients.exe().c_str());
-    return 1;
-  }
+  if (!clients.found()) return 1;
+  std::printf("(every figure below is from a machine shared with other work: read medians, not single runs)\n");
   int round = 0;
   {
     std::vector<Client> one = startClients(clients, 1, round++);
@@ -214,11 +212,12 @@ int main() {
     }
     measureCalls(one[0]);
   }
-  std::printf("the engine's fan-out (key handed to KeyBroadcast, real API; %d taps, %lu ms apart):\n", kKeys,
-              kKeyGapMs);
+  std::printf("the engine's fan-out (key handed to KeyBroadcast, real API; %d taps each way, %lu ms apart):\n",
+              kKeys, kKeyGapMs);
   for (int n : kWindowCounts) {
-    printFanOut(n, "sequential", fanOut(machine, n, false, round++));
-    printFanOut(n, "lanes", fanOut(machine, n, true, round++));
+    const std::array<FanOut, 2> f = fanOut(machine, n, round++);
+    printFanOut(n, "sequential", f[0]);
+    printFanOut(n, "lanes", f[1]);
   }
   return 0;
 }

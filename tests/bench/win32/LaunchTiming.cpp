@@ -76,10 +76,7 @@ std::vector<double> run(Win32Platform& m, DemoClients& clients, int n, int round
 int main() {
   Win32Platform machine;
   DemoClients clients;
-  if (!clients.exists()) {
-    std::printf("democlient.exe not found at %s\n", clients.exe().c_str());
-    return 1;
-  }
+  if (!clients.found()) return 1;
   std::printf("command queued -> clone listed (democlient.exe into a region, real API under Wine)\n");
   int round = 0;
   for (int i = 0; i < 3; ++i) {

@@ -49,6 +49,12 @@ class DemoClients {
   const std::string& dir() const { return dir_; }
   std::string file(const std::string& name) const { return dir_ + "\\" + name; }
   bool exists() const { return GetFileAttributesA(exe_.c_str()) != INVALID_FILE_ATTRIBUTES; }
+  // exists(), saying where it was looked for when it is not there.
+  bool found() const {
+    if (exists()) return true;
+    std::printf("democlient.exe not found at %s\n", exe_.c_str());
+    return false;
+  }
 
   // A folder under dir() (with the folders above it).
   std::string folder(const std::string& relative) {

@@ -71,17 +71,41 @@ TEST_F(DeliveryLanesTest, SequentialSwitchTypesOnTheCallerWindowAfterWindow) {
   stroke('Q');
   EXPECT_EQ(lanes().laneCount(), others.size());
   lanes().setSequential(true);
-  EXPECT_EQ(lanes().laneCount(), 0u) << "switching over runs the lanes out and ends them";
   EXPECT_FALSE(lanes().threaded());
+  // No drain: switching over ran the lanes out, and W was typed before stroke returned.
+  for (WindowHandle w : others) EXPECT_EQ(strokes(w), tapped({'Q'})) << w;
   stroke('W');
-  // No drain: the keys were typed before stroke returned.
   for (WindowHandle w : others) EXPECT_EQ(strokes(w), tapped({'Q', 'W'})) << w;
-  EXPECT_EQ(lanes().laneCount(), 0u);
   lanes().setSequential(false);
   stroke('E');
   lanes().drain();
   EXPECT_EQ(lanes().laneCount(), others.size());
   for (WindowHandle w : others) EXPECT_EQ(strokes(w), tapped({'Q', 'W', 'E'})) << w;
+}
+
+// A batch hands out the jobs first and wakes the lanes once it ends.
+TEST_F(DeliveryLanesTest, BatchWakesItsLanesWhenItEnds) {
+  const WindowHandle a = game("typed");
+  const std::vector<WindowHandle> others = games(3);
+  desktop_.set_foreground(a);
+  stroke('Q');  // the lanes exist
+  lanes().drain();
+  {
+    const DeliveryLanes::Batch batch(lanes());
+    {
+      const DeliveryLanes::Batch inner(lanes());
+      for (WindowHandle w : others) lanes().post(*cloneOf(w), {{WM_KEYDOWN, key('W'), 0}});
+    }
+    settle();
+    for (WindowHandle w : others) EXPECT_EQ(strokes(w), tapped({'Q'})) << "woken before the batch ended: " << w;
+  }
+  EXPECT_TRUE(eventually([&] {
+    for (WindowHandle w : others) {
+      if (strokes(w).size() != 3) return false;
+    }
+    return true;
+  }));
+  for (WindowHandle w : others) EXPECT_EQ(strokes(w).back(), std::make_pair(true, uint32_t{'W'})) << w;
 }
 
 // A hotstring's modifier presses, key and releases arrive together, with the
