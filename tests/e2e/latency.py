@@ -134,6 +134,12 @@ def ranks(count):
 
 
 def local_table():
+    try:
+        with open("/proc/loadavg") as f:
+            say(f"load of the machine at the start (1, 5, 15 min): {' '.join(f.read().split()[:3])}; on a machine "
+                f"busy with other work every thread waits for a processor, and the figures grow with it")
+    except OSError:
+        pass
     say(f"copy delay over the bare-hook floor, ms (median / 99th percentile); {STEADY_KEYS} taps while typing, "
         f"{IDLE_KEYS} first keys after {IDLE_S} s idle")
     say(f"{'windows':>7} {'phase':>7} {'copy':>6} | {'sequential (before)':>19} | {'lanes (after)':>19}")
