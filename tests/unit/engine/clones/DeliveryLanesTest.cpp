@@ -172,9 +172,10 @@ TEST_F(DeliveryLanesTest, WindowRemovedMidBurstGetsTheKeyUpsOfWhatItGotAndNothin
   down('W');
   stroke('E');
   ASSERT_TRUE(eventually([&] { return desktop_.stalled_posts() == 1; }));
-  // The removal waits for b's lane to run out; b then answers again.
+  // The removal starts while b's lane still holds the burst, and waits for it to run
+  // out (nothing here may take the lanes' lock meanwhile); b then answers again.
   std::thread remover([&] { core().removeClone(idB); });
-  ASSERT_TRUE(eventually([&] { return lanes().laneCount() == 1 || desktop_.stalled_posts() == 1; }));
+  settle();
   desktop_.stall_posts(b, false);
   remover.join();
   EXPECT_EQ(lanes().laneCount(), 1u) << "c's lane alone is left";
