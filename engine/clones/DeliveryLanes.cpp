@@ -40,7 +40,6 @@ class DeliveryLanes::Lane {
   void wake() { work_.notify_one(); }
 
   void drain() {
-    wake();  // a job queued in a batch that is still open
     std::unique_lock<std::mutex> lock(mu_);
     idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
   }
@@ -110,9 +109,21 @@ void DeliveryLanes::stop() {
 void DeliveryLanes::setSequential(bool on) {
   std::lock_guard<std::mutex> lock(mu_);
   sequential_ = on;
-  if (on) {
-    for (auto& [id, lane] : lanes_) lane->drain();
+  if (on) drainLocked();
+}
+
+// A job queued in a batch that is still open is woken for first.
+void DeliveryLanes::drainLocked() {
+  wakeUnwokenLocked();
+  for (auto& [id, lane] : lanes_) lane->drain();
+}
+
+void DeliveryLanes::wakeUnwokenLocked() {
+  for (uint32_t id : unwoken_) {
+    auto lane = lanes_.find(id);
+    if (lane != lanes_.end()) lane->second->wake();
   }
+  unwoken_.clear();
 }
 
 bool DeliveryLanes::threaded() const {
@@ -145,17 +156,12 @@ DeliveryLanes::Batch::Batch(DeliveryLanes& lanes) : lanes_(lanes) {
 
 DeliveryLanes::Batch::~Batch() {
   std::lock_guard<std::mutex> lock(lanes_.mu_);
-  if (--lanes_.batching_ > 0) return;
-  for (uint32_t id : lanes_.unwoken_) {
-    auto lane = lanes_.lanes_.find(id);
-    if (lane != lanes_.lanes_.end()) lane->second->wake();
-  }
-  lanes_.unwoken_.clear();
+  if (--lanes_.batching_ == 0) lanes_.wakeUnwokenLocked();
 }
 
 void DeliveryLanes::drain() {
   std::lock_guard<std::mutex> lock(mu_);
-  for (auto& [id, lane] : lanes_) lane->drain();
+  drainLocked();
 }
 
 void DeliveryLanes::retire(uint32_t cloneId) {

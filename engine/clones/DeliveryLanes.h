@@ -95,6 +95,8 @@ class DeliveryLanes {
 
  private:
   class Lane;
+  void drainLocked();
+  void wakeUnwokenLocked();
 
   // Guards lanes_, started_, sequential_, and is held while a job runs on the
   // caller, so that no job for a window overtakes one on its lane; never taken by a

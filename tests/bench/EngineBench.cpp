@@ -96,13 +96,19 @@ void BM_FirstKeyAfterIdle(benchmark::State& state) {
   for (auto _ : state) {
     const auto spread = std::chrono::milliseconds(state.range(1) ? (++round * 37) % 100 : 0);
     std::this_thread::sleep_for(idle + spread);
-    const size_t before = desk.sim.desktop.log(other).size();
+    // The key-down is timed; its key-up follows untimed (a key-up whose key-down the
+    // engine never took reaches no window).
+    size_t before = desk.sim.desktop.log(other).size();
     desk.sim.system.now += 100;
-    KeyHookRecord r{'A', 0x1E, LLKHF_UP, desk.sim.system.now.load()};
+    KeyHookRecord r{'A', 0x1E, 0, desk.sim.system.now.load()};
     const auto t0 = std::chrono::steady_clock::now();
-    desk.sim.desktop.feed_key(WM_KEYUP, r);
+    desk.sim.desktop.feed_key(WM_KEYDOWN, r);
     while (desk.sim.desktop.log(other).size() == before) std::this_thread::yield();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
+    before = desk.sim.desktop.log(other).size();
+    desk.sim.system.now += 100;
+    desk.sim.desktop.feed_key(WM_KEYUP, KeyHookRecord{'A', 0x1E, LLKHF_UP, desk.sim.system.now.load()});
+    while (desk.sim.desktop.log(other).size() == before) std::this_thread::yield();
     samples.push_back(took.count() * 1000.0);
     state.SetIterationTime(took.count());
   }
