@@ -304,16 +304,28 @@ class StartedPc : SimMachine {
 };
 
 TEST_F(PeerTest, StartedEngineSearchesAPortShowsItAndMakesTheSavedConnection) {
-  // The settings' port is taken: the search goes on to the next one.
-  const UdpSocket::Handle taken = UdpSocket::open();
-  ASSERT_TRUE(UdpSocket::bind_any(taken, 47900));
-  auto b = std::make_unique<StartedPc>("[general]\nport=47900\nmultiple_instances=1\n");
+  // The settings' port is taken: the search goes on to the next one. The two ports
+  // are found free first (other programs on this machine use ports too).
+  UdpSocket::Handle taken = UdpSocket::kNone;
+  uint16_t port = 0;
+  for (uint16_t p = 47900; p < 48900 && port == 0; p += 2) {
+    taken = UdpSocket::open();
+    const UdpSocket::Handle next = UdpSocket::open();
+    const bool free = UdpSocket::bind_any(taken, p) && UdpSocket::bind_any(next, p + 1);
+    UdpSocket::close(next);
+    if (free) port = p;
+    else UdpSocket::close(taken);
+  }
+  ASSERT_NE(port, 0) << "no two free ports in a row";
+  const std::string next = std::to_string(port + 1);
+  auto b = std::make_unique<StartedPc>("[general]\nport=" + std::to_string(port) + "\nmultiple_instances=1\n");
   ASSERT_TRUE(b->started());
-  EXPECT_EQ(b->core().address().port(), 47901);
-  EXPECT_NE(std::string(b->core().texts().titleText.c_str()).find(": 47901 )"), std::string::npos)
+  EXPECT_EQ(b->core().address().port(), port + 1);
+  EXPECT_NE(std::string(b->core().texts().titleText.c_str()).find(": " + next + " )"), std::string::npos)
       << b->core().texts().titleText.c_str();
 
-  StartedPc a("[general]\nport=47950\nmultiple_instances=1\nauto_connect=1,'127.0.0.1:47901'\n");
+  StartedPc a("[general]\nport=" + std::to_string(port + 50) + "\nmultiple_instances=1\nauto_connect=1,'127.0.0.1:" +
+              next + "'\n");
   ASSERT_TRUE(a.started());
   EXPECT_TRUE(a.peers().autoConnectionUp());
   EXPECT_TRUE(eventually([&] { return b->lists(a.windowId()) && a.lists(b->windowId()); }));
