@@ -108,9 +108,11 @@ TEST_F(DeliveryLanesTest, BatchWakesItsLanesWhenItEnds) {
   for (WindowHandle w : others) EXPECT_EQ(strokes(w).back(), std::make_pair(true, uint32_t{'W'})) << w;
 }
 
-// A hotstring's modifier presses, key and releases arrive together, with the
-// modifiers down in the window's keyboard state for exactly its own key, while a
-// peer types plain keys into the same windows from another thread.
+// A hotstring's modifier presses and key-down arrive together, and so do its key-up
+// and the releases, with the modifiers down in the window's keyboard state for its
+// own key and not for another, while a peer types plain keys into the same windows
+// from another thread. (While the user holds the hotstring's key a peer's key may
+// come between its key-down and key-up, as on the sequential path.)
 TEST_F(DeliveryLanesTest, HotstringsStayWholeWhileAPeerTypesIntoTheSameWindows) {
   constexpr uint32_t kLink = 7;
   // Fewer jobs than a lane holds: nothing is dropped.
@@ -136,13 +138,13 @@ TEST_F(DeliveryLanesTest, HotstringsStayWholeWhileAPeerTypesIntoTheSameWindows) 
   peer.join();
   lanes().drain();
 
-  const Strokes group = {{true, VK_CONTROL}, {true, VK_SHIFT}, {true, '3'},
-                         {false, '3'},       {false, VK_CONTROL}, {false, VK_SHIFT}};
+  const Strokes press = {{true, VK_CONTROL}, {true, VK_SHIFT}, {true, '3'}};
+  const Strokes release = {{false, '3'}, {false, VK_CONTROL}, {false, VK_SHIFT}};
   for (WindowHandle w : others) {
     SCOPED_TRACE(w);
     const std::vector<SimMessage> got = keys(w);
     const Strokes s = strokes(w);
-    int groups = 0, zs = 0;
+    int presses = 0, releases = 0, zs = 0;
     for (size_t i = 0; i < s.size();) {
       if (s[i].second == 'Z') {
         EXPECT_FALSE(got[i].key_down(VK_LCONTROL) || got[i].key_down(VK_LSHIFT))
@@ -151,13 +153,17 @@ TEST_F(DeliveryLanesTest, HotstringsStayWholeWhileAPeerTypesIntoTheSameWindows) 
         ++i;
         continue;
       }
-      ASSERT_LE(i + group.size(), s.size()) << "a hotstring cut short at " << i;
-      ASSERT_EQ(Strokes(s.begin() + i, s.begin() + i + group.size()), group) << "at " << i;
-      EXPECT_TRUE(got[i + 2].key_down(VK_LCONTROL) && got[i + 2].key_down(VK_LSHIFT)) << "its own key at " << i;
-      ++groups;
-      i += group.size();
+      ASSERT_LE(i + press.size(), s.size()) << "a hotstring cut short at " << i;
+      const Strokes here(s.begin() + i, s.begin() + i + press.size());
+      ASSERT_TRUE(here == press || here == release) << "at " << i;
+      EXPECT_TRUE(got[i + (here == press ? 2 : 0)].key_down(VK_LCONTROL) &&
+                  got[i + (here == press ? 2 : 0)].key_down(VK_LSHIFT))
+          << "its own key at " << i;
+      ++(here == press ? presses : releases);
+      i += press.size();
     }
-    EXPECT_EQ(groups, kHotstrings);
+    EXPECT_EQ(presses, kHotstrings);
+    EXPECT_EQ(releases, kHotstrings);
     EXPECT_EQ(zs, 2 * kPeerKeys);
   }
 }
