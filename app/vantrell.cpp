@@ -12,6 +12,8 @@
 //
 // --no-key-wake: the input thread finds keys only when its back-off sleep ends, as
 // it did before the hook learnt to wake it; kept for measuring the difference.
+// --drop-hook-on=PATH: for the tests, the keyboard hook is taken away behind the
+// engine's back whenever the file PATH appears (see HookDropTrigger).
 
 #include <windows.h>
 #include <commctrl.h>
@@ -22,6 +24,7 @@
 #include <memory>
 
 #include "app/ConsoleEcho.h"
+#include "app/HookDropTrigger.h"
 #include "engine/CentralCore.h"
 #include "engine/IMainWindow.h"
 #include "engine/keyboard/KeyCapture.h"
@@ -93,8 +96,13 @@ int main(int argc, char** argv) {
   parts.overlay = [](CentralCore& engine) { return std::make_unique<Overlay>(engine.settings(), engine.modes()); };
   CentralCore* core = CentralCore::instance(&machine.platform, parts);
   if (core) echo.follow(*core);
+  std::unique_ptr<HookDropTrigger> dropTrigger;
+  const size_t dropOption = std::strlen(HookDropTrigger::kOption);
   for (int i = 1; i < argc; ++i) {
     if (core && std::strcmp(argv[i], "--no-key-wake") == 0) core->keyCapture().setWakeOnKey(false);
+    if (std::strncmp(argv[i], HookDropTrigger::kOption, dropOption) == 0 && argv[i][dropOption] != '\0') {
+      dropTrigger = std::make_unique<HookDropTrigger>(argv[i] + dropOption);
+    }
   }
   SetPriorityClass(GetCurrentProcess(), ABOVE_NORMAL_PRIORITY_CLASS);
 

@@ -50,12 +50,16 @@ class Clone;
 class CloneList;
 class CloneRegistry;
 class CommandLoop;
+class HeldKeys;
+class HookWatchdog;
 class Housekeeping;
 class InputThread;
 class KeyBroadcast;
 class KeyCapture;
 class KeyPipeline;
+class KeyRelease;
 class ModeSwitches;
+class PeerPresses;
 class RoundRobin;
 class RoundRobinMembers;
 
@@ -103,6 +107,10 @@ class CentralCore : public IEngineControl {
   RoundRobinMembers& roundRobinMembers() { return *rrMembers_; }
   RoundRobin& roundRobin() { return *roundRobin_; }
   ModeSwitches& modeSwitches() { return *switches_; }
+  HeldKeys& heldKeys() { return *heldKeys_; }
+  PeerPresses& peerPresses() { return *peerPresses_; }
+  KeyRelease& keyRelease() { return *release_; }
+  HookWatchdog& hookWatchdog() { return *watchdog_; }
   KeyCapture& keyCapture() { return *capture_; }
   KeyPipeline& keyPipeline() { return *pipeline_; }
   KeyBroadcast& keyBroadcast() { return *broadcast_; }
@@ -177,14 +185,18 @@ class CentralCore : public IEngineControl {
   Component<IMainWindow> mainWindow_;
   GRDeque<Command, MutexGate> commandQueue_;
   std::unique_ptr<CloneList> clones_;
+  std::unique_ptr<HeldKeys> heldKeys_;
   std::unique_ptr<RoundRobinMembers> rrMembers_;
   std::unique_ptr<CloneRegistry> registry_;
   std::unique_ptr<RoundRobin> roundRobin_;
+  std::unique_ptr<PeerPresses> peerPresses_;
+  std::unique_ptr<KeyBroadcast> broadcast_;
+  std::unique_ptr<KeyRelease> release_;
   std::unique_ptr<ModeSwitches> switches_;
   std::unique_ptr<KeyCapture> capture_;
-  std::unique_ptr<KeyBroadcast> broadcast_;
   std::unique_ptr<KeyPipeline> pipeline_;
   std::unique_ptr<InputThread> inputThread_;
+  std::unique_ptr<HookWatchdog> watchdog_;
   std::unique_ptr<CommandLoop> commandLoop_;
   std::unique_ptr<Housekeeping> housekeeping_;
   KaTimer timer_;

@@ -18,6 +18,10 @@ class IMouse {
   virtual void updateHook() {}
   // Removes the hook (the engine's end).
   virtual void removeHook() {}
+  // The system may have removed the mouse hook along with the keyboard hook (both
+  // run on one thread, whose slowness made it do so): installs it once more when
+  // one is wanted. Any thread asks; the hook goes back on the thread that runs it.
+  virtual void reinstallHook() {}
   // The input thread's share: decides on the oldest queued mouse event; false when
   // the ring is empty.
   virtual bool processQueued() { return false; }

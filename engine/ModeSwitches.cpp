@@ -2,17 +2,19 @@
 
 #include <iterator>
 
+#include "engine/keyboard/KeyRelease.h"
 #include "engine/keyboard/RoundRobin.h"
 #include "engine/settings/SoundEventTable.h"
 #include "engine/settings/SoundIds.h"
 
 ModeSwitches::ModeSwitches(EngineModes& modes, SoundEventTable& sounds, Component<IOverlay>& overlay,
-                           Component<IPeers>& peers, RoundRobin& roundRobin)
-    : modes_(modes), sounds_(sounds), overlay_(overlay), peers_(peers), roundRobin_(roundRobin) {}
+                           Component<IPeers>& peers, RoundRobin& roundRobin, KeyRelease& release)
+    : modes_(modes), sounds_(sounds), overlay_(overlay), peers_(peers), roundRobin_(roundRobin), release_(release) {}
 
 void ModeSwitches::set(std::atomic<bool>& flag, bool on, EngineModes::Mode mode, bool notifyPeers,
                        int32_t soundOn, int32_t soundOff) {
   flag = on;
+  letGoHeldKeys(mode, on);
   overlay_->update();
   sounds_.play(on ? soundOn : soundOff);
   if (notifyPeers) peers_->sendMode(mode, on);
@@ -48,5 +50,17 @@ void ModeSwitches::setQuietly(int mode, bool on) {
                                 &modes_.keymapsSuspended, &modes_.clickPassing};
   if (mode < 0 || mode >= static_cast<int>(std::size(flags))) return;
   *flags[mode] = on;
+  letGoHeldKeys(mode, on);
   overlay_->update();
+}
+
+void ModeSwitches::letGoHeldKeys(int mode, bool on) {
+  switch (mode) {
+    case EngineModes::kOverride:
+      if (on) release_.letGoAll();
+      break;
+    case EngineModes::kDnp: release_.letGoBlocked(); break;
+    case EngineModes::kKeymaps: release_.letGoTranslated(); break;
+    default: break;
+  }
 }

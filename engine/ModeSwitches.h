@@ -1,7 +1,8 @@
 #pragma once
 // The mode setters that the hotkeys, the user interface and the peers' mode
 // messages call: each stores its flag, updates the overlay, plays its sound and,
-// when asked, tells every peer.
+// when asked, tells every peer. A switch that keeps a held key from getting its
+// key-up lets go of it (override on, the keymaps or the do-not-pass list switched).
 
 #include <atomic>
 #include <cstdint>
@@ -11,13 +12,14 @@
 #include "engine/IOverlay.h"
 #include "engine/IPeers.h"
 
+class KeyRelease;
 class RoundRobin;
 class SoundEventTable;
 
 class ModeSwitches {
  public:
   ModeSwitches(EngineModes& modes, SoundEventTable& sounds, Component<IOverlay>& overlay,
-               Component<IPeers>& peers, RoundRobin& roundRobin);
+               Component<IPeers>& peers, RoundRobin& roundRobin, KeyRelease& release);
 
   void setOverride(bool on, bool notifyPeers);
   void setDnpSuspended(bool on, bool notifyPeers);
@@ -31,10 +33,12 @@ class ModeSwitches {
  private:
   void set(std::atomic<bool>& flag, bool on, EngineModes::Mode mode, bool notifyPeers, int32_t soundOn,
            int32_t soundOff);
+  void letGoHeldKeys(int mode, bool on);
 
   EngineModes& modes_;
   SoundEventTable& sounds_;
   Component<IOverlay>& overlay_;
   Component<IPeers>& peers_;
   RoundRobin& roundRobin_;
+  KeyRelease& release_;
 };

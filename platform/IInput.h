@@ -6,13 +6,22 @@
 
 #include "platform/IWindows.h"
 
-// The first four fields of the system's low-level keyboard hook record.
+// The first four fields of the system's low-level keyboard hook record, and its
+// extra information.
 struct KeyHookRecord {
   uint32_t vk = 0;
   uint32_t scan = 0;
   uint32_t flags = 0;  // bit 0 extended, 4 injected, 5 Alt down, 7 key up
-  uint32_t time = 0;
+  uint32_t time = 0;   // the system's input clock (the one last_input_time reads)
+  uintptr_t extra = 0;
 };
+
+// The extra information of the key event probe_keyboard_hook injects: the hook
+// procedure is told of it like of any key, and the backend then keeps it from the
+// rest of the system (no window gets it while the hook runs).
+constexpr uintptr_t kHookProbe = 0x4B425052;
+// The key of that event: a key-up of a code no keyboard has.
+constexpr uint32_t kHookProbeKey = 0xE8;
 
 // A low-level keyboard hook procedure: called on the thread that installed the hook
 // (it must run a message loop) for every key event; it may only queue the event.
@@ -29,6 +38,17 @@ class IInput {
   virtual uintptr_t install_keyboard_hook(KeyHookProc proc, void* context) = 0;
   // UnhookWindowsHookEx.
   virtual bool remove_hook(uintptr_t hook) = 0;
+  // The system removes a hook whose procedure was too slow without a word, and the
+  // handle stays what it was. This installs the keyboard hook of that handle once
+  // more, on the thread that installed it (any thread may ask: the installing
+  // thread does it as it next takes its messages); the handle stays valid.
+  virtual void reinstall_keyboard_hook(uintptr_t hook) = 0;
+  // SendInput of one key event marked kHookProbe, which tells whether the keyboard
+  // hook still runs: false when the system refused it.
+  virtual bool probe_keyboard_hook() = 0;
+  // GetLastInputInfo: when the system last took input from the user, keyboard or
+  // mouse, on its input clock.
+  virtual uint32_t last_input_time() = 0;
 
   virtual bool post_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;
   virtual intptr_t send_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;

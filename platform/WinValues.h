@@ -41,6 +41,9 @@ constexpr uint32_t HKEY_CURRENT_USER = 0x80000001u, HKEY_LOCAL_MACHINE = 0x80000
 constexpr uint32_t WM_ACTIVATE = 0x0006, WM_CLOSE = 0x0010, WM_QUIT = 0x0012, WM_ACTIVATEAPP = 0x001C;
 constexpr uint32_t WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHAR = 0x0102;
 constexpr uint32_t WM_SYSKEYDOWN = 0x0104, WM_SYSKEYUP = 0x0105;
+// A key-down or key-up message, plain or system.
+constexpr bool is_key_down(uint32_t m) { return m == WM_KEYDOWN || m == WM_SYSKEYDOWN; }
+constexpr bool is_key_up(uint32_t m) { return m == WM_KEYUP || m == WM_SYSKEYUP; }
 constexpr uint32_t WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202;
 constexpr uint32_t WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208;
 constexpr uint32_t WM_MOUSEWHEEL = 0x020A, WM_XBUTTONDOWN = 0x020B, WM_XBUTTONUP = 0x020C;

@@ -51,6 +51,10 @@ class Clone {
   virtual void toggleRoundRobin() = 0;
   virtual void toggleSuspended() = 0;
   virtual void applyUpdate(int32_t code, int32_t a, int32_t b, const char* text) {}
+  // Shows the modifiers of these bits up in the keyboard state of the window's thread,
+  // without typing anything (modifiers it shows down that nobody holds any longer);
+  // the rest of the state stays as it is.
+  virtual void clearModifiers(int32_t modifiers) {}
   // The background of the clone's row in the clone list (packed red, green, blue):
   // white for this PC's windows, the link's colour for a peer's.
   virtual uint32_t rowColour() const { return 0xFFFFFF; }

@@ -19,6 +19,7 @@
 
 class Clone;
 class CloneList;
+class HeldKeys;
 struct EngineModes;
 
 class CloneRegistry {
@@ -27,7 +28,7 @@ class CloneRegistry {
   static constexpr uint32_t kActivateTimeoutMs = 200;
 
   CloneRegistry(Platform& platform, Settings& settings, KeymapCache& keymaps, EngineModes& modes,
-                CloneList& clones, RoundRobinMembers& roundRobin, Component<IPeers>& peers);
+                CloneList& clones, RoundRobinMembers& roundRobin, Component<IPeers>& peers, HeldKeys& heldKeys);
   CloneRegistry(const CloneRegistry&) = delete;
   CloneRegistry& operator=(const CloneRegistry&) = delete;
 

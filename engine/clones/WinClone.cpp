@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/clones/CloneRegistry.h"
+#include "engine/clones/HeldKeys.h"
 #include "engine/clones/RoundRobinMembers.h"
+#include "engine/keys/PressTable.h"
 #include "engine/settings/Settings.h"
 #include "foundation/Observers.h"
 #include "foundation/TextCase.h"
@@ -40,17 +42,6 @@ WindowHandle topOf(IWindows& windows, WindowHandle w) {
   }
   return top;
 }
-
-// Modifier keys with their bits, in the order their states are written.
-struct ModifierKey {
-  uint32_t code;
-  int32_t bit;
-};
-constexpr ModifierKey kModifierKeys[] = {
-    {winval::VK_LCONTROL, Key::kLCtrl}, {winval::VK_RCONTROL, Key::kRCtrl},
-    {winval::VK_LSHIFT, Key::kLShift},  {winval::VK_RSHIFT, Key::kRShift},
-    {winval::VK_LMENU, Key::kLAlt},     {winval::VK_RMENU, Key::kRAlt},
-};
 
 struct GenericModifier {
   uint32_t code;
@@ -213,29 +204,56 @@ bool WinClone::repeatOf(uint32_t message, const Key& key) {
   return repeat;
 }
 
-void WinClone::deliverKey(uint32_t message, const Key& key) {
-  if (suspended_ || !topExists()) return;
-  const bool repeat = repeatOf(message, key);
+template <typename F>
+void WinClone::withGameInput(F&& f) {
   const uint32_t gameThread = windows_.window_thread(window_);
   const uint32_t self = input_.current_thread_id();
   // Our thread joins the game's input (not the game's thread ours): the keyboard
   // state is shared either way, but under Wine the other order loses the
   // foreground window for good once the game typed into is detached again.
   const bool attached = gameThread != 0 && input_.attach_thread_input(self, gameThread, true);
-  syncKeyboardState(key.modifiers());
-  uint32_t code = key.code();
-  uint32_t l = messageParam(input_, message, key, repeat);
-  gameCode(code, l, context_.settings.distinguishLR != 0);
-  // Zero-extended, as the system's own key messages carry it.
-  post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)));
-  system_.sleep_ms(1);
+  f();
   if (attached) input_.attach_thread_input(self, gameThread, false);
+}
+
+void WinClone::deliverKey(uint32_t message, const Key& key) {
+  if (suspended_ || !topExists()) return;
+  const bool repeat = repeatOf(message, key);
+  withGameInput([&] {
+    syncKeyboardState(key.modifiers());
+    uint32_t code = key.code();
+    uint32_t l = messageParam(input_, message, key, repeat);
+    gameCode(code, l, context_.settings.distinguishLR != 0);
+    // Zero-extended, as the system's own key messages carry it.
+    post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)));
+    system_.sleep_ms(1);
+  });
+}
+
+void WinClone::clearModifiers(int32_t modifiers) {
+  if (suspended_ || !topExists()) return;
+  withGameInput([&] {
+    uint8_t state[256] = {};
+    input_.get_keyboard_state(state);
+    int32_t down = 0;
+    for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
+      if (modifiers & m.bit) setHighBit(state[m.code], false);
+      if (state[m.code] & 0x80) down |= m.bit;
+    }
+    // A generic key is down while either of its sides is.
+    for (const GenericModifier& g : kGenericModifiers) {
+      if (modifiers & g.bits) setHighBit(state[g.code], (down & g.bits) != 0);
+    }
+    input_.set_keyboard_state(state);
+  });
 }
 
 void WinClone::syncKeyboardState(int32_t modifiers) {
   uint8_t state[256] = {};
   input_.get_keyboard_state(state);
-  for (const ModifierKey& m : kModifierKeys) setHighBit(state[m.code], (modifiers & m.bit) != 0);
+  for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
+    setHighBit(state[m.code], (modifiers & m.bit) != 0);
+  }
   for (const GenericModifier& g : kGenericModifiers) {
     setHighBit(state[g.code], (modifiers & g.bits) != 0);
   }
@@ -309,6 +327,8 @@ void WinClone::toggleRoundRobin() {
 }
 
 void WinClone::toggleSuspended() {
+  // A suspended window gets nothing, key-ups neither: what it holds goes up first.
+  if (!suspended_) context_.heldKeys.letGoWindow(*this);
   suspended_ = !suspended_;
   rewritePrefix();
 }

@@ -46,6 +46,7 @@ class WinClone : public Clone {
   void restore() override;
   void setCurrent(bool on) override;
   void syncKeyboardState(int32_t modifiers) override;
+  void clearModifiers(int32_t modifiers) override;
   void togglePassMice() override;
   void togglePassOnlyHotstrings() override;
   void toggleRoundRobin() override;
@@ -98,6 +99,9 @@ class WinClone : public Clone {
   bool topExists();
   bool repeatOf(uint32_t message, const Key& key);
   bool post(uint32_t message, uintptr_t wparam, intptr_t lparam);
+  // Runs f with our thread's input attached to the game's (when the system lets it).
+  template <typename F>
+  void withGameInput(F&& f);
 
   CloneContext& context_;
   IWindows& windows_;

@@ -10,6 +10,7 @@
 #include "engine/clones/CloneList.h"
 #include "engine/clones/CloneRegistry.h"
 #include "engine/keyboard/KeyBroadcast.h"
+#include "engine/keyboard/KeyRelease.h"
 #include "engine/settings/Settings.h"
 #include "engine/settings/SoundIds.h"
 #include "foundation/MsClock.h"
@@ -75,11 +76,6 @@ uint32_t KeyPipeline::messageParam(const KeyHookRecord& r) {
   return l;
 }
 
-int32_t KeyPipeline::modifierBit(uint32_t code) {
-  if (code < winval::VK_LSHIFT || code > winval::VK_RMENU) return 0;
-  return 1 << (code - winval::VK_LSHIFT);
-}
-
 bool KeyPipeline::matches(const Key& event, const Key& bound) {
   return !bound.unset() && event.code() == bound.code() && event.modifiers() == bound.modifiers();
 }
@@ -98,18 +94,21 @@ void KeyPipeline::processKeyEvent(const KeyRingEntry& entry) {
   const WindowHandle foregroundNow = p_.windows.foreground_window();
   p_.modes.lastForeground = entry.foreground;
   const uint32_t l = messageParam(entry.record);
+  const bool taken = p_.release.noteKey(entry.message, entry.record.vk);
   trackModifiers(entry.message, entry.record.vk);
   const Key key(entry.record.vk, l, static_cast<int32_t>(p_.modes.modifierState.load()));
   const uint32_t time = entry.record.time;
   toggles(key, time);
   if (p_.modes.mouseButtonState == 0) frontKeys(entry.message, key, time);
   const bool broadcastable = entry.foreground != 0 && p_.modes.active && !p_.modes.setupOpen;
-  if (broadcastable && !clonePath(entry, key, foregroundNow)) return;
-  notify(entry, l);
+  const bool notifies = !broadcastable || clonePath(entry, key, foregroundNow, taken);
+  // Whatever became of the key-up, no window keeps holding the key.
+  if (keyUp(entry.message)) p_.release.pressEnded(key);
+  if (notifies) notify(entry, l);
 }
 
 void KeyPipeline::trackModifiers(uint32_t message, uint32_t code) {
-  const uint32_t bit = static_cast<uint32_t>(modifierBit(code));
+  const uint32_t bit = static_cast<uint32_t>(Key::modifierBit(code));
   if (keyDown(message)) {
     p_.modes.keyHeld = true;
     if (bit) p_.modes.modifierState.fetch_or(bit);
@@ -185,7 +184,7 @@ bool KeyPipeline::suspendHotkey(const Key& key, uint32_t time) {
   return !p_.modes.setupOpen;
 }
 
-bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key, WindowHandle foregroundNow) {
+bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key, WindowHandle foregroundNow, bool taken) {
   const uint32_t time = entry.record.time;
   bool heldBack = false;
   {
@@ -205,7 +204,7 @@ bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key, WindowHan
   if (engineHotkeys(key, time) && !p_.modes.setupOpen) heldBack = true;
   regionSwap(entry.message, key, entry.foreground);
   if (heldBack) return false;
-  if (p_.modes.overrideOn) return true;
+  if (p_.modes.overrideOn || !taken) return true;
   p_.texts.tickHeartbeat();
   return p_.broadcast.broadcastKey(entry.foreground, entry.message, key, foregroundNow) != 1;
 }

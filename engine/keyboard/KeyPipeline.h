@@ -23,6 +23,7 @@ class CloneRegistry;
 class EngineTexts;
 class ISystem;
 class KeyBroadcast;
+class KeyRelease;
 class ModeSwitches;
 class Settings;
 struct EngineModes;
@@ -44,6 +45,7 @@ class KeyPipeline {
     CloneRegistry& registry;
     ModeSwitches& switches;
     KeyBroadcast& broadcast;
+    KeyRelease& release;
     GRDeque<Command, MutexGate>& commands;
     Component<IMainWindow>& mainWindow;
     Component<IRegions>& regions;
@@ -60,8 +62,6 @@ class KeyPipeline {
 
   // The message parameter built from the hook's record.
   static uint32_t messageParam(const KeyHookRecord& record);
-  // The modifier bit of a left/right modifier key (160 to 165), else 0.
-  static int32_t modifierBit(uint32_t code);
   // The event key matches a bound key by code and modifier bits; an unset bound key
   // never matches (a hotstring would otherwise equal it).
   static bool matches(const Key& event, const Key& bound);
@@ -74,8 +74,9 @@ class KeyPipeline {
   void bringToFrontHotkey(uint32_t message, const Key& key, uint32_t time);
   void bringClonesToTop(const Key& key);
   // Steps from the owner search to the broadcast; false when the event stops
-  // without the raw notification.
-  bool clonePath(const KeyRingEntry& entry, const Key& key, WindowHandle foregroundNow);
+  // without the raw notification. A key-up whose key-down was never taken is not
+  // broadcast (taken false).
+  bool clonePath(const KeyRingEntry& entry, const Key& key, WindowHandle foregroundNow, bool taken);
   bool makeCurrent(Clone* owner);
   bool suspendHotkey(const Key& key, uint32_t time);
   bool engineHotkeys(const Key& key, uint32_t time);

@@ -23,6 +23,8 @@ class Key {
 
   // Shift, Ctrl and Alt, generic (16 to 18) or left and right (160 to 165).
   static bool modifierCode(uint32_t code) { return (code >= 16 && code <= 18) || (code >= 160 && code <= 165); }
+  // The modifier bit of a left or right modifier's code (160 to 165), else 0.
+  static int32_t modifierBit(uint32_t code) { return code >= 160 && code <= 165 ? 1 << (code - 160) : 0; }
 
   Key() = default;
   Key(uint32_t code, uint32_t second, int32_t modifiers, const char* text = nullptr);

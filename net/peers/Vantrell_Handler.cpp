@@ -9,6 +9,7 @@
 #include "engine/clones/CloneRegistry.h"
 #include "engine/clones/RoundRobinMembers.h"
 #include "engine/keyboard/KeyBroadcast.h"
+#include "engine/keyboard/KeyRelease.h"
 #include "engine/keyboard/RoundRobin.h"
 #include "foundation/MsClock.h"
 #include "foundation/Observers.h"
@@ -244,6 +245,8 @@ void Vantrell_Handler::close() {
     if (d) {
       GateLock lock(d->peer_lock());
       for (uint32_t id : remote_clone_ids()) peer_routes::lose(router_, *this, id);
+      // No key-up comes through here any more: what this link pressed goes up.
+      core().keyRelease().linkClosed(address().local_id);
     }
   }
   Ka_MessageHandler::close();
@@ -274,7 +277,8 @@ void Vantrell_Handler::on_key(CLONE_Key* b) {
   const Key key = Key(b->code, b->second, b->modifiers);
   const uint32_t message = b->message;
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_key(message, key, origin); });
-  if (!send_only()) core().keyBroadcast().deliverLocal(0, message, key);
+  core().keyRelease().passedOn(address().local_id, message, key);
+  if (!send_only()) core().keyBroadcast().deliverFromPeer(address().local_id, message, key);
 }
 
 void Vantrell_Handler::on_hotstring(CLONE_Hotstring* b) {
@@ -283,7 +287,9 @@ void Vantrell_Handler::on_hotstring(CLONE_Hotstring* b) {
   const std::string text(b->text_view());
   const uint32_t message = b->message;
   router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_hotstring(message, text.c_str(), origin); });
-  if (!send_only()) core().keyBroadcast().deliverLocal(0, message, Key(text.c_str()));
+  const Key hotstring(text.c_str());
+  core().keyRelease().passedOn(address().local_id, message, hotstring);
+  if (!send_only()) core().keyBroadcast().deliverFromPeer(address().local_id, message, hotstring);
 }
 
 void Vantrell_Handler::on_mode(CLONE_ShortPair* b) {

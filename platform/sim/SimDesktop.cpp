@@ -150,12 +150,25 @@ int SimDesktop::feed_key(uint32_t message, const KeyHookRecord& record, int code
     std::lock_guard<std::mutex> lock(mu_);
     chain.assign(hooks_.rbegin(), hooks_.rend());
   }
+  last_input_ = record.time;
   // Outside the lock: a hook procedure may call back into the desktop.
   for (const Hook& h : chain) h.proc(h.context, code, message, record);
   return static_cast<int>(chain.size());
 }
 
+void SimDesktop::touch_input(uint32_t time) { last_input_ = time; }
+
+int SimDesktop::probes_sent() const { return probes_.load(); }
+
 // --- Faults ---
+
+void SimDesktop::remove_hooks_silently() {
+  std::lock_guard<std::mutex> lock(mu_);
+  removed_hooks_.insert(removed_hooks_.end(), hooks_.begin(), hooks_.end());
+  hooks_.clear();
+}
+
+void SimDesktop::refuse_probes(bool on) { refuse_probes_ = on; }
 
 void SimDesktop::fail_posts(WindowHandle w, int n) {
   std::lock_guard<std::mutex> lock(mu_);
@@ -390,11 +403,37 @@ uintptr_t SimDesktop::install_keyboard_hook(KeyHookProc proc, void* context) {
 
 bool SimDesktop::remove_hook(uintptr_t hook) {
   std::lock_guard<std::mutex> lock(mu_);
-  auto it = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.handle == hook; });
+  auto same = [&](const Hook& h) { return h.handle == hook; };
+  // A hook the system took away is forgotten, but removing it fails, as it does there.
+  removed_hooks_.erase(std::remove_if(removed_hooks_.begin(), removed_hooks_.end(), same), removed_hooks_.end());
+  auto it = std::find_if(hooks_.begin(), hooks_.end(), same);
   if (it == hooks_.end()) return false;
   hooks_.erase(it);
   return true;
 }
+
+void SimDesktop::reinstall_keyboard_hook(uintptr_t hook) {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto same = [&](const Hook& h) { return h.handle == hook; };
+  auto gone = std::find_if(removed_hooks_.begin(), removed_hooks_.end(), same);
+  if (gone == removed_hooks_.end()) return;  // still installed, or never ours
+  hooks_.push_back(*gone);
+  removed_hooks_.erase(gone);
+}
+
+bool SimDesktop::probe_keyboard_hook() {
+  if (refuse_probes_) return false;
+  ++probes_;
+  KeyHookRecord r;
+  r.vk = kHookProbeKey;
+  r.flags = winval::LLKHF_UP | winval::LLKHF_INJECTED;
+  r.time = last_input_.load() + 1;
+  r.extra = kHookProbe;
+  feed_key(winval::WM_KEYUP, r);
+  return true;
+}
+
+uint32_t SimDesktop::last_input_time() { return last_input_.load(); }
 
 bool SimDesktop::post_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   return deliver(w, message, wparam, lparam, false);

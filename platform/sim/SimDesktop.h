@@ -10,6 +10,7 @@
 // they may call back into it.
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -103,7 +104,12 @@ class SimDesktop : public IWindows, public IInput {
 
   // Calls every installed keyboard hook with the event, as the system would: the most
   // recently installed first, on the calling thread. Returns how many were called.
+  // The event is the system's last input, whether a hook saw it or not.
   int feed_key(uint32_t message, const KeyHookRecord& record, int code = 0);
+  // Input no keyboard hook sees (the mouse moved) at that time of the input clock.
+  void touch_input(uint32_t time);
+  // Every probe_keyboard_hook that was sent.
+  int probes_sent() const;
 
   // --- Faults ---
 
@@ -113,6 +119,12 @@ class SimDesktop : public IWindows, public IInput {
   void vanish_after(WindowHandle w, int n);
   // The next n attach_thread_input calls fail.
   void fail_attaches(int n);
+  // The system removes every keyboard hook without telling anyone (as it does with a
+  // hook that was too slow): the handles stay as they were, the procedures are no
+  // longer called, remove_hook fails and reinstall_keyboard_hook brings one back.
+  void remove_hooks_silently();
+  // probe_keyboard_hook is refused while on (the input went to a desktop we cannot reach).
+  void refuse_probes(bool on);
   // w stops answering sent messages while on, as a game that no longer takes its
   // messages: send_message waits until it answers again, send_message_timeout gives
   // up after its time-out (real time) and the message is not logged.
@@ -157,6 +169,11 @@ class SimDesktop : public IWindows, public IInput {
   uint32_t map_virtual_key(uint32_t code, uint32_t map_type) override;
   uintptr_t install_keyboard_hook(KeyHookProc proc, void* context) override;
   bool remove_hook(uintptr_t hook) override;
+  // At once, on the calling thread: a simulated hook has no thread of its own.
+  void reinstall_keyboard_hook(uintptr_t hook) override;
+  // Feeds the probe's key-up through the hooks at the input clock of last_input_time + 1.
+  bool probe_keyboard_hook() override;
+  uint32_t last_input_time() override;
   bool post_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
   // Logs the message and returns 0 (no window procedure runs).
   intptr_t send_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
@@ -213,7 +230,11 @@ class SimDesktop : public IWindows, public IInput {
   std::multiset<std::pair<uint32_t, uint32_t>> attachments_;  // (smaller, larger) id
 
   std::vector<Hook> hooks_;
+  std::vector<Hook> removed_hooks_;  // taken away by the system; their handles stay known
   uintptr_t next_hook_ = 0x5000;
+  std::atomic<uint32_t> last_input_{0};
+  std::atomic<int> probes_{0};
+  std::atomic<bool> refuse_probes_{false};
 
   std::map<WindowHandle, int> failing_posts_;
   std::map<WindowHandle, int> vanishing_;

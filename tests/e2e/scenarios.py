@@ -52,11 +52,11 @@ def expected_lparam(message, vk, scan, repeat, alt):
     return l
 
 
-def broadcast_setup(d, extra=None, clients=3, sounds=True):
+def broadcast_setup(d, extra=None, clients=3, sounds=True, args=()):
     d.install(sounds=sounds)
     d.write_settings(settings(**(extra or {})))
     cs = d.start_clients(clients)
-    v = d.start_vantrell()
+    v = d.start_vantrell(args=args)
     check(v.running(), "vantrell.exe ended at start:\n" + "\n".join(v.lines()))
     d.wait_clones(v, clients)
     d.click(cs[0])

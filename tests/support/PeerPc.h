@@ -121,11 +121,13 @@ class Pc : SimMachine {
     core_->inputThread().drainKeyRing();
   }
 
-  // The posted key-downs of vk that window w received.
-  std::vector<SimMessage> downs(WindowHandle w, uint32_t vk) {
+  // The posted key-downs (key-ups) of vk that window w received.
+  std::vector<SimMessage> downs(WindowHandle w, uint32_t vk) { return posted(w, winval::WM_KEYDOWN, vk); }
+  std::vector<SimMessage> ups(WindowHandle w, uint32_t vk) { return posted(w, winval::WM_KEYUP, vk); }
+  std::vector<SimMessage> posted(WindowHandle w, uint32_t message, uint32_t vk) {
     std::vector<SimMessage> out;
     for (const SimMessage& m : desktop_.log(w)) {
-      if (m.message == winval::WM_KEYDOWN && m.wparam == vk && !m.sent) out.push_back(m);
+      if (m.message == message && m.wparam == vk && !m.sent) out.push_back(m);
     }
     return out;
   }

@@ -19,6 +19,7 @@ class RecordingMouseComponent : public IMouse, public CallLog {
  public:
   void updateHook() override { note("update hook"); }
   void removeHook() override { note("remove hook"); }
+  void reinstallHook() override { note("reinstall hook"); }
   bool processQueued() override {
     note("process");
     return false;

@@ -87,6 +87,80 @@ TEST(Win32Input, KeyboardHookHandsEveryKeyToTheProcedure) {
   EXPECT_TRUE(input.remove_hook(again));
 }
 
+// Runs this thread's messages for a while: what the system would still hand over arrives.
+void pumpFor(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    window_test::pumpMessages();
+    Sleep(5);
+  }
+}
+
+size_t countVk(const SeenKeys& seen, uint32_t vk) {
+  size_t n = 0;
+  for (const SeenKeys::Event& e : seen.events) n += e.record.vk == vk;
+  return n;
+}
+
+// The system may take the keyboard hook away without a word; asked from another
+// thread, the backend installs it again on the thread that installed it, and the
+// handle the engine holds still removes it in the end.
+TEST(Win32Input, DroppedKeyboardHookIsInstalledAgainOnItsThread) {
+  Win32Input input;
+  SeenKeys seen;
+  const uintptr_t hook = input.install_keyboard_hook(record_key, &seen);
+  ASSERT_NE(hook, 0u);
+  Win32Input::drop_keyboard_hook();
+  pumpFor(100);
+  press(VK_F14, 0);
+  press(VK_F14, KEYEVENTF_KEYUP);
+  pumpFor(300);
+  EXPECT_EQ(countVk(seen, VK_F14), 0u) << "the dropped hook still saw keys";
+
+  std::thread([&] { input.reinstall_keyboard_hook(hook); }).join();
+  pumpFor(100);
+  press(VK_F15, 0);
+  press(VK_F15, KEYEVENTF_KEYUP);
+  EXPECT_TRUE(pumpUntil([&] { return countVk(seen, VK_F15) == 2; }));
+
+  EXPECT_TRUE(input.remove_hook(hook));
+  press(VK_F16, 0);
+  press(VK_F16, KEYEVENTF_KEYUP);
+  pumpFor(200);
+  EXPECT_EQ(countVk(seen, VK_F16), 0u) << "removed, yet it still sees keys";
+}
+
+std::atomic<int> g_earlier_probes{0};
+std::atomic<int> g_earlier_keys{0};
+LRESULT CALLBACK count_earlier_hook(int code, WPARAM wparam, LPARAM lparam) {
+  const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lparam);
+  if (code == HC_ACTION && k->vkCode == kHookProbeKey) ++g_earlier_probes;
+  if (code == HC_ACTION && k->vkCode == VK_F17) ++g_earlier_keys;
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// The probe reaches the hook procedure, marked, and goes no further: a hook
+// installed before ours (called after it) never sees it, while it sees the keys.
+TEST(Win32Input, ProbeReachesTheHookProcedureAndNothingBeyond) {
+  HHOOK earlier = SetWindowsHookExA(WH_KEYBOARD_LL, count_earlier_hook, GetModuleHandleA(nullptr), 0);
+  ASSERT_NE(earlier, nullptr);
+  Win32Input input;
+  SeenKeys seen;
+  const uintptr_t hook = input.install_keyboard_hook(record_key, &seen);
+  ASSERT_NE(hook, 0u);
+  ASSERT_TRUE(input.probe_keyboard_hook());
+  ASSERT_TRUE(pumpUntil([&] { return countVk(seen, kHookProbeKey) == 1; }));
+  const SeenKeys::Event& probe = seen.events.back();
+  EXPECT_EQ(probe.record.extra, kHookProbe);
+  EXPECT_EQ(probe.message, static_cast<uint32_t>(WM_KEYUP));
+  press(VK_F17, 0);
+  press(VK_F17, KEYEVENTF_KEYUP);
+  EXPECT_TRUE(pumpUntil([&] { return g_earlier_keys.load() == 2; })) << "keys go on to the next hook";
+  EXPECT_EQ(g_earlier_probes.load(), 0) << "the probe went on beyond our hook";
+  EXPECT_TRUE(input.remove_hook(hook));
+  UnhookWindowsHookEx(earlier);
+}
+
 // With the other thread's input attached to this one, the keyboard state written
 // here is what the other thread reads; detached, it is its own again.
 TEST(Win32Input, AttachedThreadSeesTheKeyboardStateWrittenHere) {

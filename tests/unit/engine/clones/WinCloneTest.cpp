@@ -135,6 +135,29 @@ TEST_F(WinCloneTest, GameThreadSeesTheKeysModifiersWhenEachMessageArrives) {
   EXPECT_FALSE(desktop_.input_shared(desktop_.window_thread(w), desktop_.current_thread_id()));
 }
 
+// Clearing a modifier nobody holds any longer leaves the rest of the thread's state,
+// other modifiers included, as it was; a generic key stays down while its other side is.
+TEST_F(WinCloneTest, ClearedModifiersGoUpAndNothingElseChanges) {
+  const WindowHandle w = game("wow");
+  const uint32_t thread = desktop_.window_thread(w);
+  KeyboardState before{};
+  for (uint32_t vk : {VK_LSHIFT, VK_SHIFT, VK_LCONTROL, VK_RCONTROL, VK_CONTROL, VK_LMENU, VK_MENU}) before[vk] = 0x80;
+  before['Q'] = 0x81;
+  desktop_.set_thread_keyboard_state(thread, before);
+  cloneOf(w)->clearModifiers(Key::kLCtrl | Key::kLAlt);
+  const KeyboardState after = desktop_.keyboard_state(thread);
+  EXPECT_TRUE(keys(w).empty()) << "nothing is typed";
+  EXPECT_EQ(after[VK_LCONTROL] & 0x80, 0);
+  EXPECT_EQ(after[VK_RCONTROL] & 0x80, 0x80);
+  EXPECT_EQ(after[VK_CONTROL] & 0x80, 0x80) << "right Ctrl is still down";
+  EXPECT_EQ(after[VK_LMENU] & 0x80, 0);
+  EXPECT_EQ(after[VK_MENU] & 0x80, 0);
+  EXPECT_EQ(after[VK_LSHIFT] & 0x80, 0x80);
+  EXPECT_EQ(after[VK_SHIFT] & 0x80, 0x80);
+  EXPECT_EQ(after['Q'], 0x81);
+  EXPECT_FALSE(desktop_.input_shared(thread, desktop_.current_thread_id()));
+}
+
 TEST_F(WinCloneTest, KeyIsPostedWhenTheInputCannotBeAttached) {
   const WindowHandle w = game("wow");
   desktop_.fail_attaches(1);

@@ -282,11 +282,11 @@ TEST_F(KeyBroadcastTest, PassOnlyHotstringsCloneReceivesHotstringsAlone) {
 
 TEST_F(KeyBroadcastTest, KeyFromAPeerReachesEveryLocalGameUnlessOverrideIsOn) {
   const WindowHandle a = game("a"), b = game("b");
-  core().keyBroadcast().deliverLocal(0, WM_KEYDOWN, key('Z'));
+  core().keyBroadcast().deliverFromPeer(1001, WM_KEYDOWN, key('Z'));
   EXPECT_EQ(keys(a).size(), 1u);
   EXPECT_EQ(keys(b).size(), 1u);
   core().modes().overrideOn = true;
-  core().keyBroadcast().deliverLocal(0, WM_KEYUP, key('Z'));
+  core().keyBroadcast().deliverFromPeer(1001, WM_KEYUP, key('Z'));
   EXPECT_EQ(keys(a).size(), 1u);
 }
 

@@ -236,6 +236,45 @@ TEST_F(PeerTest, ClosingALinkTellsTheNextPcThatThoseWindowsAreGone) {
   EXPECT_TRUE(eventually([&] { return b.clonesOfKind(PeerWinClone::kKind) == onC; }));
 }
 
+// A key held on A while A's links go: B's windows get its key-up once B's link to A
+// closes (at once when A says so, within the link's time-out when A falls silent),
+// and C's windows, which got the key through B, get it from B.
+TEST_F(PeerTest, KeyHeldOnAPcThatGoesAwayIsLetGoOfOnEveryOtherPc) {
+  struct Case {
+    const char* what;
+    void (*cut)(Pc& a, Pc& b);
+  };
+  const Case cases[] = {
+      {"A's router stops", [](Pc& a, Pc&) { a.peers().router().stop(); }},
+      {"A falls silent", [](Pc& a, Pc& b) {
+         // A pulled cable: nothing at all leaves A for B, not even a shutdown.
+         ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
+           delete h.send_requests().remove_by_target(static_cast<Ka_Router*>(&a.peers().router()));
+         }));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pc a(1), b(2), pcC(1);
+    ASSERT_TRUE(linkChain(a, b, pcC));
+    ASSERT_TRUE(b.withLinkTo(a, [](Vantrell_Handler& h) { h.set_timeout(500, "short"); }));
+    a.typeDown('W');
+    ASSERT_TRUE(receivedOnce(b, 'W'));
+    ASSERT_TRUE(receivedOnce(pcC, 'W'));
+    for (Pc* pc : {&b, &pcC}) {
+      for (WindowHandle w : pc->windows()) EXPECT_TRUE(pc->ups(w, 'W').empty());
+    }
+    c.cut(a, b);
+    for (Pc* pc : {&b, &pcC}) {
+      for (WindowHandle w : pc->windows()) {
+        EXPECT_TRUE(eventually([&] { return pc->ups(w, 'W').size() == 1; })) << "window " << w;
+      }
+    }
+    settle();
+    for (WindowHandle w : pcC.windows()) EXPECT_EQ(pcC.ups(w, 'W').size(), 1u) << "a second key-up";
+  }
+}
+
 // An engine started the way the program starts it: settings file, port search,
 // title, the router on the real network and the saved auto-connection.
 class StartedPc : SimMachine {

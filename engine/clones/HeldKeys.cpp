@@ -1,0 +1,221 @@
+#include "engine/clones/HeldKeys.h"
+
+#include "engine/EngineModes.h"
+#include "engine/clones/Clone.h"
+#include "engine/clones/CloneList.h"
+#include "foundation/Observers.h"
+#include "platform/WinValues.h"
+
+HeldKeys::HeldKeys(CloneList& clones, const EngineModes& modes) : clones_(clones), modes_(modes) {
+  clones_.removing().add(new Observer<HeldKeys>(this, &HeldKeys::onRemoving));
+}
+
+HeldKeys::~HeldKeys() { delete clones_.removing().remove_by_target(this); }
+
+int32_t HeldKeys::Window::modifiers() const {
+  int32_t bits = 0;
+  for (const auto& [source, table] : bySource) bits |= table.modifiers();
+  return bits;
+}
+
+// ---------------------------------------------------------------- typing
+
+void HeldKeys::post(Clone& clone, Window& w, uint32_t message, const Key& key) {
+  clone.deliverKey(message, key);
+  w.state = key.modifiers();
+}
+
+// Each press is posted with the modifiers pressed so far (itself included), so the
+// window's thread sees them pile up as a typing user's would.
+void HeldKeys::pressAround(Clone& clone, Window& w, int32_t around) {
+  int32_t held = 0;
+  for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
+    if (!(around & m.bit)) continue;
+    held |= m.bit;
+    post(clone, w, winval::WM_KEYDOWN, Key(m.code, 0, held));
+  }
+}
+
+// Each release is posted with its own modifier already up; after the last one the
+// window's thread sees the modifiers the user really holds, not the hotstring's.
+void HeldKeys::releaseAround(Clone& clone, Window& w, int32_t around) {
+  const int32_t real = static_cast<int32_t>(modes_.modifierState.load());
+  int32_t held = around;
+  for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
+    if (!(around & m.bit)) continue;
+    held &= ~m.bit;
+    post(clone, w, winval::WM_KEYUP, Key(m.code, 0, (held | real) & ~m.bit));
+  }
+}
+
+void HeldKeys::deliver(Clone& clone, const Press& press, uint32_t message, const Key& key, int32_t around) {
+  GateLock lock(clones_.gate());
+  Window& w = windows_[clone.id()];
+  PressTable& table = w.bySource[press.source];
+  const uint64_t id = PressTable::pressOf(press.typed);
+  const bool plain = message == winval::WM_KEYDOWN || message == winval::WM_KEYUP;
+  if (!plain) around = 0;  // only a plain key-down or key-up has modifiers pressed around it
+  if (winval::is_key_down(message)) {
+    PressTable::Held replaced;
+    if (table.down({id, press.typed, key, around, false}, replaced)) release(clone, w, {replaced});
+    pressAround(clone, w, around);
+    post(clone, w, message, key);
+    return;
+  }
+  if (!winval::is_key_up(message)) {
+    post(clone, w, message, key);
+    return;
+  }
+  PressTable::Held held;
+  switch (table.up(id, key, held)) {
+    case PressTable::Up::kHeld:
+      post(clone, w, message, key);
+      if (plain) releaseAround(clone, w, held.around);
+      break;
+    case PressTable::Up::kOther:
+      // What the press typed here is not what its key stands for now: that goes up.
+      release(clone, w, {held});
+      break;
+    case PressTable::Up::kLetGo:
+      break;
+    case PressTable::Up::kUnknown:
+      post(clone, w, message, key);
+      releaseAround(clone, w, around);
+      break;
+  }
+  if (table.empty()) w.bySource.erase(press.source);
+}
+
+void HeldKeys::typedInto(Clone& clone, const Press& press, uint32_t message) {
+  if (!winval::is_key_up(message)) return;
+  GateLock lock(clones_.gate());
+  auto win = windows_.find(clone.id());
+  if (win == windows_.end()) return;
+  auto table = win->second.bySource.find(press.source);
+  if (table == win->second.bySource.end()) return;
+  PressTable::Held held;
+  table->second.forget(PressTable::pressOf(press.typed), held);
+  if (table->second.empty()) win->second.bySource.erase(table);
+}
+
+void HeldKeys::passedOver(Clone& clone, const Press& press, uint32_t message) {
+  GateLock lock(clones_.gate());
+  Window& w = windows_[clone.id()];
+  const uint64_t id = PressTable::pressOf(press.typed);
+  if (winval::is_key_up(message)) {
+    endPress(clone, w, press.source, id);
+    return;
+  }
+  if (!winval::is_key_down(message)) return;
+  // Marked as let go of: when the press's key-up comes as something this window
+  // has a key for (a keymap switched meanwhile), it still types nothing here.
+  PressTable& table = w.bySource[press.source];
+  PressTable::Held none;
+  none.press = id;
+  none.typed = press.typed;
+  none.letGo = true;
+  PressTable::Held replaced;
+  if (table.down(none, replaced)) release(clone, w, {replaced});
+}
+
+void HeldKeys::endPress(Clone& clone, Window& w, uint32_t source, uint64_t press) {
+  auto table = w.bySource.find(source);
+  PressTable::Held held;
+  const bool found = table != w.bySource.end() && table->second.forget(press, held);
+  if (found && table->second.empty()) w.bySource.erase(table);
+  if (found && !held.letGo) release(clone, w, {held});
+  else clearStaleModifiers(clone, w);
+}
+
+// ---------------------------------------------------------------- letting go
+
+void HeldKeys::release(Clone& clone, Window& w, const std::vector<PressTable::Held>& entries) {
+  const int32_t after = w.modifiers();
+  int32_t before = after;
+  for (const PressTable::Held& h : entries) before |= Key::modifierBit(h.key.code()) | h.around;
+  for (const PressTable::Step& step : PressTable::releaseSteps(entries, before, after)) {
+    post(clone, w, step.message, step.key);
+  }
+  clearStaleModifiers(clone, w);
+}
+
+// A key typed with a modifier leaves it in the thread's state even when the window
+// never got that modifier's key-down (it was pressed elsewhere): once neither the
+// window nor the user holds it, the state is put right without typing anything.
+void HeldKeys::clearStaleModifiers(Clone& clone, Window& w) {
+  const int32_t keep = w.modifiers() | static_cast<int32_t>(modes_.modifierState.load());
+  const int32_t stale = w.state & ~keep;
+  if (!stale) return;
+  w.state &= keep;
+  clone.clearModifiers(stale);
+}
+
+void HeldKeys::forEachWindow(const std::function<void(Clone&, Window&)>& f) {
+  GateLock lock(clones_.gate());
+  for (auto& [id, w] : windows_) {
+    if (Clone* clone = clones_.findById(id)) f(*clone, w);
+  }
+}
+
+void HeldKeys::letGo(const Pick& pick) {
+  forEachWindow([&](Clone& clone, Window& w) {
+    std::vector<PressTable::Held> gone;
+    for (auto& [source, table] : w.bySource) {
+      const uint32_t from = source;
+      for (PressTable::Held& h : table.letGo([&](const PressTable::Held& e) { return pick(from, e); })) {
+        gone.push_back(std::move(h));
+      }
+    }
+    // One release per window: its keys go up before any of its modifiers.
+    if (!gone.empty()) release(clone, w, gone);
+  });
+}
+
+void HeldKeys::letGoWindow(Clone& clone) {
+  GateLock lock(clones_.gate());
+  auto win = windows_.find(clone.id());
+  if (win == windows_.end()) return;
+  std::vector<PressTable::Held> gone;
+  for (auto& [source, table] : win->second.bySource) {
+    for (PressTable::Held& h : table.letGo([](const PressTable::Held&) { return true; })) gone.push_back(std::move(h));
+  }
+  if (!gone.empty()) release(clone, win->second, gone);
+}
+
+void HeldKeys::pressEnded(const Press& press) {
+  const uint64_t id = PressTable::pressOf(press.typed);
+  forEachWindow([&](Clone& clone, Window& w) { endPress(clone, w, press.source, id); });
+}
+
+void HeldKeys::dropSource(uint32_t source) {
+  forEachWindow([&](Clone& clone, Window& w) {
+    auto table = w.bySource.find(source);
+    if (table == w.bySource.end()) return;
+    std::vector<PressTable::Held> gone = table->second.letGo([](const PressTable::Held&) { return true; });
+    w.bySource.erase(table);
+    if (!gone.empty()) release(clone, w, gone);
+  });
+}
+
+std::vector<PressTable::Held> HeldKeys::heldBy(uint32_t cloneId) {
+  GateLock lock(clones_.gate());
+  std::vector<PressTable::Held> out;
+  auto win = windows_.find(cloneId);
+  if (win == windows_.end()) return out;
+  for (auto& [source, table] : win->second.bySource) {
+    for (const PressTable::Held& h : table.entries()) {
+      if (!h.letGo) out.push_back(h);
+    }
+  }
+  return out;
+}
+
+// A window leaving the list lets go of what it holds first (when it still exists,
+// it gets the key-ups), and is forgotten.
+int HeldKeys::onRemoving(MsgArgs*) {
+  Clone* clone = clones_.announced();
+  if (!clone) return 0;
+  letGoWindow(*clone);
+  windows_.erase(clone->id());
+  return 0;
+}
