@@ -96,15 +96,19 @@ void BM_FirstKeyAfterIdle(benchmark::State& state) {
   for (auto _ : state) {
     const auto spread = std::chrono::milliseconds(state.range(1) ? (++round * 37) % 100 : 0);
     std::this_thread::sleep_for(idle + spread);
+    // The key-down is measured; its key-up follows outside the idle time (a key-up
+    // alone, of a key the engine never saw go down, reaches no window).
     const size_t before = desk.sim.desktop.log(other).size();
     desk.sim.system.now += 100;
-    KeyHookRecord r{'A', 0x1E, LLKHF_UP, desk.sim.system.now.load()};
+    const KeyHookRecord down{'A', 0x1E, 0, desk.sim.system.now.load()};
     const auto t0 = std::chrono::steady_clock::now();
-    desk.sim.desktop.feed_key(WM_KEYUP, r);
+    desk.sim.desktop.feed_key(WM_KEYDOWN, down);
     while (desk.sim.desktop.log(other).size() == before) std::this_thread::yield();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
     samples.push_back(took.count() * 1000.0);
     state.SetIterationTime(took.count());
+    desk.sim.desktop.feed_key(WM_KEYUP, KeyHookRecord{'A', 0x1E, LLKHF_UP, desk.sim.system.now.load()});
+    while (desk.sim.desktop.log(other).back().message != WM_KEYUP) std::this_thread::yield();
   }
   std::sort(samples.begin(), samples.end());
   if (!samples.empty()) {
