@@ -7,8 +7,8 @@
 #include "engine/settings/SoundIds.h"
 
 ModeSwitches::ModeSwitches(EngineModes& modes, SoundEventTable& sounds, Component<IOverlay>& overlay,
-                           Component<IPeers>& peers, RoundRobin& roundRobin)
-    : modes_(modes), sounds_(sounds), overlay_(overlay), peers_(peers), roundRobin_(roundRobin) {}
+                           Component<IPeers>& peers, RoundRobin& roundRobin, Component<IMouse>& mouse)
+    : modes_(modes), sounds_(sounds), overlay_(overlay), peers_(peers), roundRobin_(roundRobin), mouse_(mouse) {}
 
 void ModeSwitches::set(std::atomic<bool>& flag, bool on, EngineModes::Mode mode, bool notifyPeers,
                        int32_t soundOn, int32_t soundOff) {
@@ -41,6 +41,7 @@ void ModeSwitches::setRrSuspended(bool on, bool notifyPeers) {
 void ModeSwitches::setClickPassing(bool on, bool notifyPeers) {
   set(modes_.clickPassing, on, EngineModes::kClickPassing, notifyPeers, sound_id::kClickPassingOn,
       sound_id::kClickPassingOff);
+  mouse_->clickPassingChanged(on);
 }
 
 void ModeSwitches::setQuietly(int mode, bool on) {

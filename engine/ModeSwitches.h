@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/EngineModes.h"
+#include "engine/IMouse.h"
 #include "engine/IOverlay.h"
 #include "engine/IPeers.h"
 
@@ -17,13 +18,14 @@ class SoundEventTable;
 class ModeSwitches {
  public:
   ModeSwitches(EngineModes& modes, SoundEventTable& sounds, Component<IOverlay>& overlay,
-               Component<IPeers>& peers, RoundRobin& roundRobin);
+               Component<IPeers>& peers, RoundRobin& roundRobin, Component<IMouse>& mouse);
 
   void setOverride(bool on, bool notifyPeers);
   void setDnpSuspended(bool on, bool notifyPeers);
   void setKeymapsSuspended(bool on, bool notifyPeers);
   // Round robin back on: every rotation starts again at the smallest identifier.
   void setRrSuspended(bool on, bool notifyPeers);
+  // The mouse follows: its hook, the status line, the fake cursors (IMouse::clickPassingChanged).
   void setClickPassing(bool on, bool notifyPeers);
   // The flag of an EngineModes::Mode and the overlay, without sound or peers.
   void setQuietly(int mode, bool on);
@@ -37,4 +39,5 @@ class ModeSwitches {
   Component<IOverlay>& overlay_;
   Component<IPeers>& peers_;
   RoundRobin& roundRobin_;
+  Component<IMouse>& mouse_;
 };

@@ -2,10 +2,11 @@
 // What a clone of this program needs from the engine: the platform to reach its
 // window, the settings (left and right modifiers told apart or not), the keymap
 // cache, the peers (its name is announced to them), the round-robin members (it
-// joins and leaves them) and the registry that made it (identifiers, and bringing a
-// window to the front, which also makes its clone current).
+// joins and leaves them), the registry that made it (identifiers, and bringing a
+// window to the front, which also makes its clone current) and the fake cursors.
 
 #include "engine/Component.h"
+#include "engine/ICursors.h"
 #include "engine/IPeers.h"
 
 class CloneRegistry;
@@ -21,4 +22,5 @@ struct CloneContext {
   Component<IPeers>& peers;
   RoundRobinMembers& roundRobin;
   CloneRegistry& registry;
+  Component<ICursors>& cursors;
 };

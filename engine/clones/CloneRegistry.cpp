@@ -20,14 +20,15 @@ int CloneRegistry::withClone(uint32_t id, F&& f) {
 }
 
 CloneRegistry::CloneRegistry(Platform& platform, Settings& settings, KeymapCache& keymaps, EngineModes& modes,
-                             CloneList& clones, RoundRobinMembers& roundRobin, Component<IPeers>& peers)
+                             CloneList& clones, RoundRobinMembers& roundRobin, Component<IPeers>& peers,
+                             Component<ICursors>& cursors)
     : platform_(platform),
       modes_(modes),
       clones_(clones),
       roundRobin_(roundRobin),
       peers_(peers),
       ids_(*platform.system, clones),
-      context_{platform, settings, keymaps, peers, roundRobin, *this} {}
+      context_{platform, settings, keymaps, peers, roundRobin, *this, cursors} {}
 
 Clone* CloneRegistry::findClone(WindowHandle window) { return clones_.findOwner(window, false); }
 

@@ -11,6 +11,8 @@ class Win32Input : public IInput {
   // One keyboard hook per process: its procedure and context live in statics that the
   // system's hook procedure reads. A second install while one is in place fails.
   uintptr_t install_keyboard_hook(KeyHookProc proc, void* context) override;
+  // One mouse hook per process, kept the same way.
+  uintptr_t install_mouse_hook(MouseHookProc proc, void* context) override;
   bool remove_hook(uintptr_t hook) override;
   bool post_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
   intptr_t send_message(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
@@ -21,5 +23,6 @@ class Win32Input : public IInput {
   bool attach_thread_input(uint32_t attach, uint32_t to, bool on) override;
   uint32_t current_thread_id() override;
   bool cursor_pos(int32_t& x, int32_t& y) override;
-  bool move_pointer_absolute(uint16_t x, uint16_t y) override;
+  bool send_mouse_input(uint32_t flags, int32_t x, int32_t y) override;
+  bool set_cursor_pos(int32_t x, int32_t y) override;
 };
