@@ -4,6 +4,7 @@
 // and files and packed bitmaps that are broken or hostile.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -275,6 +276,29 @@ TEST(DIBitmap, FilesThatAreNoBitmapsAreRefused) {
   }
   DIBitmap b("b");
   EXPECT_EQ(b.readBMP(dir.file("missing.bmp").c_str()), -1);
+}
+
+// The fake cursor's bitmap, as the build draws it for resource 162: a BMP file this
+// class reads, with the arrow's white tip at the top-left corner on see-through index 0.
+TEST(DIBitmap, TheCursorsBitmapOfTheBuildReadsAsAnArrow) {
+  const std::string source = __FILE__;
+  const std::string root = source.substr(0, source.rfind("tests/unit/widgets/"));
+  TempDir dir;
+  const std::string path = dir.file("cursor162.bmp");
+  ASSERT_EQ(std::system(("python3 '" + root + "resources/cursor_bitmap.py' '" + path + "'").c_str()), 0);
+  DIBitmap cursor("#162", 8);
+  ASSERT_EQ(cursor.readBMP(path.c_str()), 0);
+  EXPECT_EQ(cursor.width(), 10);
+  EXPECT_EQ(cursor.height(), 10);
+  const int32_t top = cursor.height() - 1;  // rows count from the bottom
+  EXPECT_EQ(cursor.pixelIndex(0, top), 2) << "the white tip";
+  EXPECT_EQ(cursor.pixelIndex(2, top - 2), 1) << "black inside";
+  EXPECT_EQ(cursor.pixelIndex(8, top), 2);
+  EXPECT_EQ(cursor.pixelIndex(9, top), 0) << "see-through beyond the arrow";
+  EXPECT_EQ(cursor.pixelIndex(9, 0), 0);
+  uint8_t r, g, b;
+  ASSERT_TRUE(cursor.getPixelRGB(9, 0, r, g, b));
+  EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{255, 0, 255}));
 }
 
 }  // namespace
