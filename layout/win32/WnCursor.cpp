@@ -6,8 +6,9 @@
 namespace {
 
 constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE;
-// Topmost, click-through, no taskbar button.
-constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW;
+// Topmost, no taskbar button, never activated, and (layered and transparent) never
+// hit by the mouse.
+constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_LAYERED | WS_EX_NOACTIVATE;
 constexpr int kArrow = 8;
 
 }  // namespace
@@ -25,13 +26,19 @@ void WnCursor::detach() {
   WnCore::detach();
 }
 
-// The background stays as it is: only the arrow is painted.
+// The background is painted with the arrow, in one go.
 int WnCursor::onEraseBackground(MsgArgs* args) {
   *static_cast<LRESULT*>(args->at(4)->as_pointer()) = 1;
   return 0;
 }
 
+void WnCursor::onCreated() { SetLayeredWindowAttributes(handle(), kSeeThrough, 0, LWA_COLORKEY); }
+
 void WnCursor::paint(HDC dc, const RECT&) {
+  const RECT all{0, 0, kSize, kSize};
+  HBRUSH clear = CreateSolidBrush(kSeeThrough);
+  FillRect(dc, &all, clear);
+  DeleteObject(clear);
   if (image_ && image_->draw(dc)) return;
   HGDIOBJ brush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
   HGDIOBJ pen = SelectObject(dc, GetStockObject(WHITE_PEN));

@@ -25,7 +25,9 @@ def point_of(lparam):
 
 def start(d, clients, general, extra=None, sizes=None):
     d.install(sounds=False)
-    d.write_settings(settings(general=general, **(extra or {})))
+    # The main dialog below the demo windows: a pointer over them is over them alone
+    # (keys go to the window under the pointer on a display without a window manager).
+    d.write_settings(settings(general={"last_position": "10,780,0", **general}, **(extra or {})))
     cs = d.start_clients(clients, sizes=sizes)
     v = d.start_vantrell()
     check(v.running(), f"{d.name}'s vantrell.exe ended at start:\n" + "\n".join(v.lines()))

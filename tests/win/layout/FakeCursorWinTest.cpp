@@ -16,6 +16,20 @@ namespace {
 using window_test::pumpMessages;
 using window_test::pumpUntil;
 
+// A plain window of its own class (a static control would let the point through).
+HWND plainWindow(int x, int y, int w, int h) {
+  static const char* kClass = [] {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CursorTestGame";
+    RegisterClassA(&wc);
+    return "CursorTestGame";
+  }();
+  return CreateWindowExA(0, kClass, "game", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
 RECT rectOf(HWND w) {
   RECT r{};
   GetWindowRect(w, &r);
@@ -29,8 +43,8 @@ TEST(WnCursor, ANewCursorWindowIsHiddenThoughItsStyleSaysVisible) {
   EXPECT_FALSE(IsWindowVisible(cursor.handle()));
   EXPECT_FALSE(cursor.visible());
   const LONG ex = GetWindowLongA(cursor.handle(), GWL_EXSTYLE);
-  EXPECT_EQ(ex & (WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW),
-            WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW);
+  const LONG want = WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_LAYERED | WS_EX_NOACTIVATE;
+  EXPECT_EQ(ex & want, want);
   char name[64] = {};
   GetClassNameA(cursor.handle(), name, sizeof name);
   EXPECT_STREQ(name, "FakeCursor");
@@ -48,8 +62,7 @@ TEST(WnCursor, CreatingTwiceMakesOneWindowAndTheClassIsRegisteredOnce) {
 }
 
 TEST(WnCursor, ShownAtAPointItIsA10By10TopmostWindowThereThatLeavesTheFocusAlone) {
-  HWND game = CreateWindowExA(0, "STATIC", "game", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr,
-                              nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND game = plainWindow(100, 100, 600, 400);
   ASSERT_NE(game, nullptr);
   SetForegroundWindow(game);
   ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == game; }));
@@ -64,6 +77,7 @@ TEST(WnCursor, ShownAtAPointItIsA10By10TopmostWindowThereThatLeavesTheFocusAlone
   EXPECT_EQ(r.bottom - r.top, 10);
   EXPECT_NE(GetWindowLongA(cursor.handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
   EXPECT_EQ(GetForegroundWindow(), game) << "the game keeps the focus";
+  EXPECT_EQ(WindowFromPoint(POINT{500, 300}), game) << "a click at the cursor's point reaches the game";
   cursor.showAt(520, 310);
   pumpMessages();
   EXPECT_EQ(rectOf(cursor.handle()).left, 520);
@@ -120,7 +134,7 @@ TEST(WnCursor, PaintsItsArrowAndNothingElse) {
   cursor.paint(canvas.dc, RECT{0, 0, 10, 10});
   EXPECT_EQ(GetPixel(canvas.dc, 2, 2), RGB(0, 0, 0)) << "inside the arrow";
   EXPECT_EQ(GetPixel(canvas.dc, 0, 0), RGB(255, 255, 255)) << "its white edge";
-  EXPECT_EQ(GetPixel(canvas.dc, 8, 8), RGB(128, 128, 128)) << "beneath shows through";
+  EXPECT_EQ(GetPixel(canvas.dc, 8, 8), WnCursor::kSeeThrough) << "the see-through rest";
 }
 
 class RedDot : public CursorImage {
@@ -137,7 +151,7 @@ TEST(WnCursor, APictureTakesTheArrowsPlace) {
   Canvas canvas;
   cursor.paint(canvas.dc, RECT{0, 0, 10, 10});
   EXPECT_EQ(GetPixel(canvas.dc, 0, 0), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(canvas.dc, 2, 2), RGB(128, 128, 128));
+  EXPECT_EQ(GetPixel(canvas.dc, 2, 2), WnCursor::kSeeThrough);
 }
 
 TEST(FakeCursors, RequestsFromAnyThreadAreCarriedOutOnTheCursorsThread) {
