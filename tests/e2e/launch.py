@@ -6,7 +6,9 @@ Warcraft/_retail_/Wow.exe", with its wtf/config.wtf beside it), stands in for th
 game. The start-up command runs two named commands; each client must appear as a
 clone without caption and frame at exactly its region's rectangle, on the CPUs of
 its command (as the client reports its own affinity mask), with its config.wtf
-edited as the command and region say; and keys typed into one reach the other.
+edited as the command and region say; keys typed into one reach the other; and the
+PiP hotkey of the right region, typed into the left client, makes the two trade
+places (the engine hands the swap to the main window, which runs it).
 """
 import os
 import shutil
@@ -98,6 +100,16 @@ def launch_regions():
             d.settle()
             seen = check_same_keys(cs[0], cs[1], since)
             check(len(seen) == 6, f"the right client received {len(seen)} key messages, expected 6")
+
+            # F11, the right region's PiP hotkey, typed into the left client: the two trade places.
+            d.tap("F11")
+            for c, other in ((cs[0], CLIENTS[1]), (cs[1], CLIENTS[0])):
+                x, y, w, h = other[3]
+                want = f"window x={x} y={y} w={w} h={h} caption=0 frame=0 topmost=0"
+                d.wait(lambda c=c, want=want: state_line(c, "window ") == want, 20,
+                       f"client {c.index} to move into region {other[1]}",
+                       seen=lambda c=c: state_line(c, "window "))
+            say("F11 swapped the two clients' regions")
             stop(d, v)
         except Failure:
             d.dump(cs, v)
