@@ -9,10 +9,12 @@
 //   start hwnd=<hex> pid=<n> title=<title>
 //   <microseconds since 1970> <message name> msg=<hex> w=<hex> l=<hex> shift=<0|1> ctrl=<0|1> alt=<0|1>
 //   window x=<n> y=<n> w=<n> h=<n> caption=<0|1> frame=<0|1> topmost=<0|1>
+//   client x=<n> y=<n> w=<n> h=<n>
 //   affinity mask=<hex>
 //   end
-// The window and affinity lines come after the start line and again whenever they
-// change (the window's place and style as GetWindowRect and its styles give them,
+// The window, client and affinity lines come after the start line and again whenever
+// they change (the window's place and style as GetWindowRect and its styles give them,
+// the client area's top-left corner on the screen and its size,
 // the process's CPU affinity mask looked at ten times a second), so a test can see
 // what a program that arranges windows and pins processes did to this one.
 //
@@ -44,7 +46,7 @@ std::deque<std::string> g_lines;
 HWND g_main = nullptr;
 HWND g_close = nullptr;
 bool g_started = false;  // the start line is written: state lines may follow
-std::string g_last_window, g_last_affinity;
+std::string g_last_window, g_last_client, g_last_affinity;
 
 struct MessageName {
   UINT message;
@@ -123,6 +125,12 @@ void report_state() {
                 r.right - r.left, r.bottom - r.top, (style & WS_CAPTION) == WS_CAPTION, (style & WS_THICKFRAME) != 0,
                 (ex & WS_EX_TOPMOST) != 0);
   if (line != g_last_window) write_line(g_last_window = line);
+  RECT client{};
+  GetClientRect(g_main, &client);
+  POINT origin{0, 0};
+  ClientToScreen(g_main, &origin);
+  std::snprintf(line, sizeof line, "client x=%ld y=%ld w=%ld h=%ld", origin.x, origin.y, client.right, client.bottom);
+  if (line != g_last_client) write_line(g_last_client = line);
   DWORD_PTR mask = 0, system = 0;
   if (!GetProcessAffinityMask(GetCurrentProcess(), &mask, &system)) return;
   std::snprintf(line, sizeof line, "affinity mask=%llx", static_cast<unsigned long long>(mask));

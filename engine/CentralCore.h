@@ -161,6 +161,20 @@ class CentralCore : public IEngineControl {
   void setPerformanceBoost(bool on) override { settings_.setPerformanceBoost(on); }
   void onWindowMoved(int32_t x, int32_t y, int32_t z) override;
   void setPlacementTracking(bool on) override;
+  void updateMouseHook() override { mouse_->updateHook(); }
+  bool regionSwap(WindowHandle window, uint32_t code, int32_t modifiers, uint32_t second) override {
+    return regions_->swap(window, code, modifiers, second);
+  }
+  void clickInAllWindows(WindowHandle source, int32_t x, int32_t y, int32_t width, int32_t height,
+                         int32_t button) override {
+    mouse_->clickInAllWindows(source, x, y, width, height, button);
+  }
+  std::string regionOf(WindowHandle window) override { return regions_->regionOf(window); }
+  std::vector<std::string> freeRegions() override { return regions_->freeRegions(); }
+  int maximizeWindow(WindowHandle window, const std::string& region) override {
+    return regions_->maximize(window, region);
+  }
+  int unmaximizeWindow(WindowHandle window) override { return regions_->unmaximize(window); }
 
  private:
   void loadSettings();

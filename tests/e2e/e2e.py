@@ -147,6 +147,15 @@ class Client:
     def took_click(self, since_us):
         return any(m.message == WM_LBUTTONUP for m in self.messages(since_us))
 
+    def client_area(self):
+        """(x, y, width, height) of the client area on the screen, from the log's last
+        client line; None before there is one."""
+        for line in reversed(self.lines()):
+            m = re.match(r"client x=(-?\d+) y=(-?\d+) w=(\d+) h=(\d+)$", line)
+            if m:
+                return tuple(int(v) for v in m.groups())
+        return None
+
     def describe(self, since_us=0):
         state = "running" if self.running() else f"ended (exit code {self.proc.poll()})"
         return (f"client {self.index}: {state}, focus={'yes' if self.has_focus() else 'no'}, "
@@ -331,15 +340,20 @@ class Desktop(contextlib.AbstractContextManager):
         self.procs.append(p)
         return p
 
-    def start_clients(self, count, title=GAME_TITLE):
+    def start_clients(self, count, title=GAME_TITLE, sizes=None):
+        """count demo windows side by side; sizes: their (width, height), each
+        CLIENT_W x CLIENT_H when not given."""
         clients = []
         exe = os.path.join(self.build, "app", "democlient.exe")
+        sizes = sizes or [(CLIENT_W, CLIENT_H)] * count
+        x = 10
         for i in range(count):
-            x = 10 + i * (CLIENT_W + 20)
+            w, h = sizes[i]
             log = os.path.join(self.work, f"client{i}.log")
-            p = self._wine([exe, title, self.windows_path(log), str(x), str(CLIENT_Y), str(CLIENT_W),
-                            str(CLIENT_H)], stdout=subprocess.DEVNULL)
+            p = self._wine([exe, title, self.windows_path(log), str(x), str(CLIENT_Y), str(w), str(h)],
+                           stdout=subprocess.DEVNULL)
             clients.append(Client(self, i, title, log, x, p))
+            x += w + 20
         for c in clients:
             self.wait(lambda c=c: any(l.startswith("start ") for l in c.lines()), START_WAIT_S,
                       f"client {c.index} to start", seen=lambda c=c: c.describe())

@@ -12,6 +12,7 @@
 #include "engine/settings/SoundIds.h"
 #include "resources/resource.h"
 #include "ui/CloneMenu.h"
+#include "ui/EngineRequests.h"
 #include "ui/win32/AboutBox.h"
 
 namespace {
@@ -41,6 +42,19 @@ void MainDialog::runCommandLine(const char* text) {
     startup_ = text ? text : "";
   }
   if (HWND hwnd = KaDialogPanel::handle()) PostMessageA(hwnd, kRunStartup, 0, 0);
+}
+
+bool MainDialog::postRequest(Request request, const std::string& text) {
+  HWND hwnd = KaDialogPanel::handle();
+  if (!hwnd) return false;
+  if (request == Request::kMouseHook) return PostMessageA(hwnd, kMouseHook, 0, 0) != FALSE;
+  // The text goes over as a heap copy, which the dialog's thread releases.
+  auto copy = std::make_unique<char[]>(text.size() + 1);
+  std::memcpy(copy.get(), text.c_str(), text.size() + 1);
+  const UINT message = request == Request::kRegionSwap ? kRegionSwap : kClickInAll;
+  if (!PostMessageA(hwnd, message, 0, reinterpret_cast<LPARAM>(copy.get()))) return false;
+  copy.release();
+  return true;
 }
 
 // ---------------------------------------------------------------- start
@@ -136,6 +150,10 @@ void MainDialog::wireCommands() {
                  CloneMenu::kRun}) {
     onCommand(static_cast<uint32_t>(id), [this, id] { cloneMenuCommand(id); });
   }
+  for (int id = RegionMenu::kFirstRegion; id <= RegionMenu::kLastRegion; ++id) {
+    onCommand(static_cast<uint32_t>(id), [this, id] { regionCommand(id); });
+  }
+  onCommand(RegionMenu::kUnmaximize, [this] { regionCommand(RegionMenu::kUnmaximize); });
 }
 
 int MainDialog::onTitle(void*, void* self, MsgArgs*) {
@@ -235,6 +253,7 @@ void MainDialog::contextMenu(LPARAM lparam) {
   int menuId = 0;
   std::vector<CloneMenu::Text> texts;
   bool localWindow = false;
+  WindowHandle window = 0;
   {
     CloneList& clones = core_.clones();
     GateLock lock(clones.gate());
@@ -245,9 +264,10 @@ void MainDialog::contextMenu(LPARAM lparam) {
       return;
     }
     menuId = CloneMenu::menuFor(*clone);
-    const auto* window = dynamic_cast<const WinClone*>(clone);
-    texts = CloneMenu::texts(*clone, window && window->passMice());
+    const auto* local = dynamic_cast<const WinClone*>(clone);
+    texts = CloneMenu::texts(*clone, local && local->passMice());
     localWindow = clone->localWindowClone();
+    window = clone->window();
   }
   HMENU bar = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(menuId));
   HMENU menu = bar ? GetSubMenu(bar, 0) : nullptr;
@@ -260,11 +280,7 @@ void MainDialog::contextMenu(LPARAM lparam) {
     for (const CloneMenu::Text& t : texts) {
       ModifyMenuA(menu, t.id, MF_BYCOMMAND | MF_STRING | MF_ENABLED, t.id, t.text.c_str());
     }
-    if (localWindow && core_.settings().maximizerEnabled) {
-      // The screen regions are another part of the program; until it is there the
-      // menu says so instead of offering regions it cannot fill.
-      InsertMenuA(menu, 7, MF_BYPOSITION | MF_STRING | MF_GRAYED, 256, "maximizer... (regions not available yet)");
-    }
+    if (localWindow) addRegionEntry(menu, window);
   }
   TrackPopupMenu(menu, TPM_RIGHTBUTTON, p.x, p.y, 0, hwnd, nullptr);
   DestroyMenu(bar);
@@ -313,12 +329,42 @@ void MainDialog::loadKeymap(uint32_t id) {
   }
 }
 
-void MainDialog::regionRequest(UINT message, LPARAM lparam) {
+void MainDialog::addRegionEntry(HMENU menu, WindowHandle window) {
+  const RegionMenu::Entry entry = regionMenu_.build(core_, window, core_.settings().maximizerEnabled != 0);
+  using Kind = RegionMenu::Entry::Kind;
+  if (entry.kind == Kind::kUnmaximize) {
+    InsertMenuA(menu, RegionMenu::kPosition, MF_BYPOSITION | MF_STRING, RegionMenu::kUnmaximize, entry.text.c_str());
+  } else if (entry.kind == Kind::kRegions) {
+    // The submenu goes with the menu it is in.
+    HMENU regions = CreatePopupMenu();
+    for (const RegionMenu::Item& item : entry.items) AppendMenuA(regions, MF_STRING, item.id, item.text.c_str());
+    const UINT grey = entry.items.empty() ? MF_GRAYED : 0;
+    InsertMenuA(menu, RegionMenu::kPosition, MF_BYPOSITION | MF_POPUP | MF_STRING | grey,
+                reinterpret_cast<UINT_PTR>(regions), entry.text.c_str());
+  }
+}
+
+void MainDialog::regionCommand(int id) {
+  WindowHandle window = 0;
+  {
+    CloneList& clones = core_.clones();
+    GateLock lock(clones.gate());
+    if (Clone* clone = clones.findById(grid_.selectedKey()); clone && clone->localWindowClone()) {
+      window = clone->window();
+    }
+  }
+  if (window == 0 || !IsWindow(reinterpret_cast<HWND>(window))) return;
+  if (regionMenu_.choose(core_, id, window) != 0) {
+    model_.complain("region not available");
+    showStatusBeep();
+  }
+  cloneGrid_->sync();
+}
+
+void MainDialog::engineRequest(LPARAM lparam) {
   // The engine hands the request over as a heap copy of its text; we release it.
   std::unique_ptr<char[]> text(reinterpret_cast<char*>(lparam));
-  const char* what = message == kRegionSwap ? "region swap" : "click in all windows";
-  model_.complain((std::string(what) + " is not available yet").c_str());
-  showStatusBeep();
+  if (text) EngineRequests::run(core_, text.get());
 }
 
 // ---------------------------------------------------------------- capture mode
@@ -406,7 +452,10 @@ INT_PTR MainDialog::handle(UINT message, WPARAM wparam, LPARAM lparam, bool& han
       return TRUE;
     case kRegionSwap:
     case kClickInAll:
-      regionRequest(message, lparam);
+      engineRequest(lparam);
+      return TRUE;
+    case kMouseHook:
+      core_.updateMouseHook();
       return TRUE;
     case kOpenWizard:
       notYet("The setup wizard");
