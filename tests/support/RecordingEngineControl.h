@@ -48,11 +48,11 @@ class RecordingEngineControl : public IEngineControl, public CallLog {
   }
   int setPort(int32_t port) override {
     note("port " + std::to_string(port));
-    return 0;
+    return portResult;
   }
   bool applySettings() override {
     note("save");
-    return true;
+    return saveResult;
   }
   void setPerformanceBoost(bool on) override { note(on ? "boost on" : "boost off"); }
   void onWindowMoved(int32_t x, int32_t y, int32_t) override {
@@ -61,6 +61,8 @@ class RecordingEngineControl : public IEngineControl, public CallLog {
   void setPlacementTracking(bool on) override { note(on ? "tracking on" : "tracking off"); }
 
   int connectResult = -1;
+  int portResult = 0;
+  bool saveResult = true;
 
  private:
   static std::string flag(const char* name, bool on, bool peers) {
