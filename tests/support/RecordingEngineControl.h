@@ -55,6 +55,10 @@ class RecordingEngineControl : public IEngineControl, public CallLog {
     return saveResult;
   }
   void setPerformanceBoost(bool on) override { note(on ? "boost on" : "boost off"); }
+  int setRegions(const std::vector<RegionSpec>& regions) override {
+    note("regions " + std::to_string(regions.size()));
+    return regions.size() > RegionSpec::kMaxRegions ? -1 : 0;
+  }
   void onWindowMoved(int32_t x, int32_t y, int32_t) override {
     note("moved " + std::to_string(x) + "," + std::to_string(y));
   }
