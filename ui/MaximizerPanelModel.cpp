@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/IEngineControl.h"
@@ -32,6 +33,11 @@ const std::vector<std::string> kResolutions = {
 // The radio buttons of the standard layouts in the order that decides.
 constexpr int kPresets[] = {IDC_MAX_PRESET_1, IDC_MAX_PRESET_2,   IDC_MAX_PRESET_PIP, IDC_MAX_PRESET_3,
                             IDC_MAX_PRESET_4, IDC_MAX_PRESET_2X2, IDC_MAX_PRESET_5};
+
+// Sums that saturate: regions may come from files with any numbers in them.
+int32_t plus(int32_t a, int64_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
 
 bool twoNumbers(const std::string& text, const char* format, int64_t& a, int64_t& b) {
   int32_t x = 0, y = 0;
@@ -156,7 +162,7 @@ int MaximizerPanelModel::cornerAt(const RegionSpec& r, int32_t x, int32_t y) {
 
 void MaximizerPanelModel::moveBy(RegionSpec& r, int32_t dx, int32_t dy) const {
   const int32_t w = r.width(), h = r.height();
-  r.left += dx, r.right += dx, r.top += dy, r.bottom += dy;
+  r.left = plus(r.left, dx), r.right = plus(r.right, dx), r.top = plus(r.top, dy), r.bottom = plus(r.bottom, dy);
   if (r.left < 0) r.left = 0, r.right = w;
   if (r.right > width_) r.right = width_, r.left = width_ - w;
   if (r.top < 0) r.top = 0, r.bottom = h;
@@ -165,12 +171,12 @@ void MaximizerPanelModel::moveBy(RegionSpec& r, int32_t dx, int32_t dy) const {
 }
 
 void MaximizerPanelModel::resizeBy(RegionSpec& r, int corner, int32_t dx, int32_t dy) const {
-  if (corner == 1 || corner == 2) r.left += dx;
-  if (corner == 3 || corner == 4) r.right += dx;
-  if (corner == 1 || corner == 3) r.top += dy;
-  if (corner == 2 || corner == 4) r.bottom += dy;
-  if (r.bottom < r.top) r.bottom = r.top + 2;
-  if (r.right < r.left) r.right = r.left + 2;
+  if (corner == 1 || corner == 2) r.left = plus(r.left, dx);
+  if (corner == 3 || corner == 4) r.right = plus(r.right, dx);
+  if (corner == 1 || corner == 3) r.top = plus(r.top, dy);
+  if (corner == 2 || corner == 4) r.bottom = plus(r.bottom, dy);
+  if (r.bottom < r.top) r.bottom = plus(r.top, 2);
+  if (r.right < r.left) r.right = plus(r.left, 2);
   snapEdges(r);
 }
 
@@ -240,8 +246,8 @@ bool MaximizerPanelModel::commitSize() {
     form_.setText(IDC_MAX_SIZE, std::to_string(r->width()) + "," + std::to_string(r->height()));
     return false;
   }
-  r->right = r->left + static_cast<int32_t>(w);
-  r->bottom = r->top + static_cast<int32_t>(h);
+  r->right = plus(r->left, w);
+  r->bottom = plus(r->top, h);
   repaint_ = true;
   return true;
 }
@@ -270,7 +276,7 @@ bool MaximizerPanelModel::commitPosition() {
   }
   const int32_t w = r->width(), h = r->height();
   r->left = static_cast<int32_t>(x), r->top = static_cast<int32_t>(y);
-  r->right = r->left + w, r->bottom = r->top + h;
+  r->right = plus(r->left, w), r->bottom = plus(r->top, h);
   repaint_ = true;
   return true;
 }
@@ -380,7 +386,7 @@ void MaximizerPanelModel::addRegion(int32_t x, int32_t y, int32_t w, int32_t h, 
                                     int32_t gameHeight) {
   ++serial_;
   RegionSpec r;
-  r.left = x, r.top = y, r.right = x + w, r.bottom = y + h;
+  r.left = x, r.top = y, r.right = plus(x, w), r.bottom = plus(y, h);
   r.monitorId = monitorId_;
   r.number = static_cast<int16_t>(monitorId_ * 100 + serial_);
   char name[32];
