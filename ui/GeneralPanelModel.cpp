@@ -58,9 +58,7 @@ GeneralPanelModel::GeneralPanelModel(const Parts& parts) : p_(parts) {
 }
 
 void GeneralPanelModel::showGroupKeyState() {
-  const char* state = clearGroupKey_                  ? "(the stored key goes when applied)"
-                      : p_.settings.groupKey.empty()  ? "(no key: links are not sealed)"
-                                                      : "(a key is stored; type to replace it)";
+  const char* state = clearGroupKey_ ? "cleared on apply" : p_.settings.groupKey.empty() ? "no key" : "key stored";
   form_.setText(IDC_GEN_GROUP_KEY_STATE, state);
 }
 

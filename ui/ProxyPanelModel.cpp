@@ -24,9 +24,7 @@ void ProxyPanelModel::enableRules() {
 }
 
 void ProxyPanelModel::showStoredState() {
-  const char* state = forget_                           ? "(the stored credentials go when applied)"
-                      : settings_.proxyUname.empty()    ? "(none stored)"
-                                                        : "(stored; type to replace them)";
+  const char* state = forget_ ? "cleared on apply" : settings_.proxyUname.empty() ? "none stored" : "stored";
   form_.setText(IDC_PROXY_UNAME_STATE, state);
 }
 

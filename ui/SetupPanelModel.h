@@ -74,10 +74,11 @@ class SetupPanelModel {
   // The file the user chose after a file request for id (never called when the
   // chooser was cancelled).
   virtual void onFileChosen(int id, const std::string& path) {}
-  // The user selected a row of the panel's grid (0: none).
-  void selectRow(uint32_t row) {
+  // A row of the panel's grid was selected (0: none): by the user, or by the panel
+  // itself showing a row it just added (which changes nothing else).
+  void selectRow(uint32_t row, bool byUser = true) {
     selectedRow_ = row;
-    onRowSelected(row);
+    if (byUser) onRowSelected(row);
   }
 
   // Whether the panel follows the raw keys and the raw mouse while it is shown.

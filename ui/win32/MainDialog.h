@@ -24,6 +24,7 @@
 
 class CentralCore;
 class MsgArgs;
+class MsgCB;
 
 class MainDialog : public KaDialogPanel, public IMainWindow {
  public:
@@ -65,6 +66,8 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
   void shutDown();
   void bringToFront();
   void about();
+  void openSetup(bool aboutFirst);
+  MsgCB* mouseNotification();
   void notYet(const char* what);
   void contextMenu(LPARAM lparam);
   void cloneMenuCommand(int id);
