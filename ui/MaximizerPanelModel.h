@@ -66,6 +66,8 @@ class MaximizerPanelModel : public SetupPanelModel {
   void onKey(const RawKeyEvent& event, int focus) override;
   void onCommand(int id, int code) override;
   void onFileChosen(int id, const std::string& path) override;
+  // The PiP box takes a key; Enter in a box commits it.
+  bool followsKeys() const override { return true; }
 
   // ---- the preview
   // Its size inside the area the panel gives it (the hidden group box's client

@@ -434,6 +434,8 @@ class Desktop(contextlib.AbstractContextManager):
             elif kind == "control":
                 m = re.match(r"(-?\d+) (\S+) visible=(\d) checked=(\d) rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+) text=(.*)$",
                              rest)
+                if not m:
+                    continue  # a control that went while it was read (its dialog closing)
                 control = {
                     "class": m.group(2), "visible": m.group(3) == "1", "checked": m.group(4) == "1",
                     "rect": tuple(int(m.group(i)) for i in range(5, 9)), "text": m.group(9)}
