@@ -110,6 +110,10 @@ void combo_box(HWND box) {
 
 BOOL CALLBACK each_child(HWND hwnd, LPARAM) {
   char cls[64] = {}, text[512] = {};
+  // A combo box's own edit and list are parts of it, not controls of the dialog (the
+  // edit's number would shadow a control of the same number).
+  GetClassNameA(GetParent(hwnd), cls, sizeof cls);
+  if (std::strcmp(cls, "ComboBox") == 0) return TRUE;
   GetClassNameA(hwnd, cls, sizeof cls);
   SendMessageA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
   // One line per control: a text of several lines is written with "\n" between them.
