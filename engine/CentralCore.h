@@ -159,6 +159,7 @@ class CentralCore : public IEngineControl {
   int setPort(int32_t port) override;
   bool applySettings() override;
   void setPerformanceBoost(bool on) override { settings_.setPerformanceBoost(on); }
+  int setRegions(const std::vector<RegionSpec>& regions) override { return regions_->setRegions(regions); }
   void onWindowMoved(int32_t x, int32_t y, int32_t z) override;
   void setPlacementTracking(bool on) override;
   void updateMouseHook() override { mouse_->updateHook(); }

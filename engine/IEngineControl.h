@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <vector>
+
 #include "engine/keys/Key.h"
+#include "engine/settings/RegionSpecs.h"
 #include "platform/IWindows.h"
 
 class Command;
@@ -98,6 +101,9 @@ class IEngineControl {
   // rewrites the settings file; false when the file could not be written.
   virtual bool applySettings() = 0;
   virtual void setPerformanceBoost(bool on) = 0;
+  // The screen regions the region editor drew: the window arranger holds them and the
+  // settings' copy follows. 0, or -1 for more regions than it holds (nothing changes).
+  virtual int setRegions(const std::vector<RegionSpec>& regions) = 0;
   // The main window moved: remembered and saved soon after, once placement tracking is on.
   virtual void onWindowMoved(int32_t x, int32_t y, int32_t z) = 0;
   virtual void setPlacementTracking(bool on) = 0;

@@ -188,6 +188,13 @@ void Settings::resetToConstruction() {
   clickers.clear();
 }
 
+const char* Settings::defaultSoundFile(int32_t id) {
+  for (const SoundDefault& s : kSounds) {
+    if (s.id == id) return s.file;
+  }
+  return nullptr;
+}
+
 void Settings::registerSounds() {
   const std::string folder =
       platform_.system ? platform_.system->executable_folder() : std::string();

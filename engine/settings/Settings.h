@@ -66,6 +66,10 @@ class Settings {
   void setPerformanceBoost(bool on);
   bool performanceBoost() const { return boostPerformance_ != 0; }
 
+  // The file a sound event has by default (in the program's sounds folder); null
+  // for a number that names no event.
+  static const char* defaultSoundFile(int32_t id);
+
   // What the loader makes of a launch command line: the classic client's program
   // for classic folders, the installed game's program for a bare "wow.exe".
   static std::string adjustedAction(const std::string& action, ISystem* system);

@@ -448,9 +448,15 @@ class Desktop(contextlib.AbstractContextManager):
             elif kind == "control":
                 m = re.match(r"(-?\d+) (\S+) visible=(\d) checked=(\d) rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+) text=(.*)$",
                              rest)
-                out["controls"][int(m.group(1))] = {
+                if not m:
+                    continue  # a control that went while it was read (its dialog closing)
+                control = {
                     "class": m.group(2), "visible": m.group(3) == "1", "checked": m.group(4) == "1",
                     "rect": tuple(int(m.group(i)) for i in range(5, 9)), "text": m.group(9)}
+                # Pages of one dialog reuse numbers: the control on the page shown wins.
+                shown_before = out["controls"].get(int(m.group(1)), {}).get("visible")
+                if not (shown_before and not control["visible"]):
+                    out["controls"][int(m.group(1))] = control
             elif kind == "column":
                 out["columns"].append(rest.partition(" ")[2])
             elif kind == "row":

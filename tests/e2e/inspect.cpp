@@ -110,13 +110,23 @@ void combo_box(HWND box) {
 
 BOOL CALLBACK each_child(HWND hwnd, LPARAM) {
   char cls[64] = {}, text[512] = {};
+  // A combo box's own edit and list are parts of it, not controls of the dialog (the
+  // edit's number would shadow a control of the same number).
+  GetClassNameA(GetParent(hwnd), cls, sizeof cls);
+  if (std::strcmp(cls, "ComboBox") == 0) return TRUE;
   GetClassNameA(hwnd, cls, sizeof cls);
   SendMessageA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  // One line per control: a text of several lines is written with "\n" between them.
+  std::string shown;
+  for (const char* p = text; *p; ++p) {
+    if (*p == '\n') shown += "\\n";
+    else if (*p != '\r') shown += *p;
+  }
   RECT r;
   GetWindowRect(hwnd, &r);
   const bool checked = std::strcmp(cls, "Button") == 0 && SendMessageA(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
   std::printf("control %d %s visible=%d checked=%d rect=%ld,%ld,%ld,%ld text=%s\n", GetDlgCtrlID(hwnd), cls,
-              IsWindowVisible(hwnd) ? 1 : 0, checked ? 1 : 0, r.left, r.top, r.right, r.bottom, text);
+              IsWindowVisible(hwnd) ? 1 : 0, checked ? 1 : 0, r.left, r.top, r.right, r.bottom, shown.c_str());
   if (std::strcmp(cls, WC_LISTVIEWA) == 0) list_view(hwnd);
   if (std::strcmp(cls, "ComboBox") == 0) combo_box(hwnd);
   return TRUE;

@@ -49,13 +49,17 @@ class RecordingEngineControl : public IEngineControl, public CallLog {
   }
   int setPort(int32_t port) override {
     note("port " + std::to_string(port));
-    return 0;
+    return portResult;
   }
   bool applySettings() override {
     note("save");
-    return true;
+    return saveResult;
   }
   void setPerformanceBoost(bool on) override { note(on ? "boost on" : "boost off"); }
+  int setRegions(const std::vector<RegionSpec>& regions) override {
+    note("regions " + std::to_string(regions.size()));
+    return regions.size() > RegionSpec::kMaxRegions ? -1 : 0;
+  }
   void onWindowMoved(int32_t x, int32_t y, int32_t) override {
     note("moved " + std::to_string(x) + "," + std::to_string(y));
   }
@@ -87,6 +91,8 @@ class RecordingEngineControl : public IEngineControl, public CallLog {
   WindowHandle regionWindow = 0;
   std::string region;
   std::vector<std::string> free;
+  int portResult = 0;
+  bool saveResult = true;
 
  private:
   static std::string flag(const char* name, bool on, bool peers) {

@@ -1,7 +1,5 @@
 #include "ui/win32/MainDialog.h"
 
-#include <commdlg.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -9,11 +7,14 @@
 #include "engine/clones/Clone.h"
 #include "engine/clones/CloneList.h"
 #include "engine/clones/WinClone.h"
+#include "engine/keyboard/KeyPipeline.h"
 #include "engine/settings/SoundIds.h"
 #include "resources/resource.h"
 #include "ui/CloneMenu.h"
 #include "ui/EngineRequests.h"
 #include "ui/win32/AboutBox.h"
+#include "ui/win32/FileChooser.h"
+#include "ui/win32/SetupCoreDlg.h"
 
 namespace {
 
@@ -126,13 +127,13 @@ void MainDialog::wireCommands() {
     SetCursor(LoadCursor(nullptr, IDC_CROSS));
   });
   onCommand(IDC_REMOVE, [this] { removeSelected(); });
-  onCommand(IDC_SETUP, [this] { notYet("The settings dialog"); });
+  onCommand(IDC_SETUP, [this] { openSetup(false); });
   onCommand(IDC_CONNECT, [this] { connect(); });
   onCommand(IDOK, [this] { connect(); });  // Enter in the command line
   onCommand(IDC_OVERRIDE, [this] { model_.setOverride(IsDlgButtonChecked(KaDialogPanel::handle(), IDC_OVERRIDE)); });
   onCommand(IDC_DNP, [this] { model_.setDnpSuspended(IsDlgButtonChecked(KaDialogPanel::handle(), IDC_DNP)); });
   onCommand(IDC_RR, [this] { model_.setRoundRobinSuspended(IsDlgButtonChecked(KaDialogPanel::handle(), IDC_RR)); });
-  onCommand(kAboutCommand, [this] { about(); });
+  onCommand(kAboutCommand, [this] { openSetup(true); });  // the tray's "About"
   onCommand(kTrayMotd, [this] { notYet("The message of the day"); });
   onCommand(kTrayBringToFront, [this] { bringToFront(); });
   onCommand(kTrayOverride, [this] {
@@ -303,26 +304,8 @@ void MainDialog::cloneMenuCommand(int id) {
 }
 
 void MainDialog::loadKeymap(uint32_t id) {
-  char path[MAX_PATH] = {};
-  char folder[MAX_PATH] = {};
-  GetCurrentDirectoryA(sizeof folder, folder);
-  OPENFILENAMEA ofn = {};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = KaDialogPanel::handle();
-  ofn.lpstrFilter = "Keymaps\0*.kcl\0All Files\0*.*\0";
-  ofn.lpstrFile = path;
-  ofn.nMaxFile = sizeof path;
-  ofn.lpstrInitialDir = folder;
-  ofn.lpstrDefExt = "kcl";
-  ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-  if (!GetOpenFileNameA(&ofn)) {
-    if (const DWORD error = CommDlgExtendedError()) {
-      char text[64];
-      std::snprintf(text, sizeof text, "GetOpenFileName failed with error code %lu", static_cast<unsigned long>(error));
-      MessageBoxA(KaDialogPanel::handle(), text, "Error", MB_OK);
-    }
-    return;
-  }
+  const std::string path = FileChooser::open(KaDialogPanel::handle(), "Keymaps|*.kcl|All Files|*.*|||", "kcl");
+  if (path.empty()) return;
   if (core_.setCloneKeymap(id, path) != 0) {
     model_.complain("unable to load keymap");
     showStatusBeep();
@@ -384,6 +367,24 @@ void MainDialog::captureEnd() {
   showStatusBeep();
   cloneGrid_->sync();
 }
+
+// ---------------------------------------------------------------- the settings dialog
+
+void MainDialog::openSetup(bool aboutFirst) {
+  HWND hwnd = KaDialogPanel::handle();
+  SetupCoreDlg setup({core_, core_.settings(), core_.platform(), core_.keyPipeline().rawKeyNotification(),
+                      mouseNotification(), core_.monitors},
+                     aboutFirst);
+  const INT_PTR result = setup.run(hwnd);
+  if (result == SetupModel::kCancel) return;
+  if (result == SetupModel::kWizard) PostMessageA(hwnd, kOpenWizard, 0, 0);
+  // The misc panel may have emptied the command history.
+  if (model_.history().empty()) SendMessageA(GetDlgItem(hwnd, IDC_COMMAND), CB_RESETCONTENT, 0, 0);
+}
+
+// The mouse's raw notification, for the panel that captures mouse buttons: the
+// engine's mouse side does not offer one yet, so that panel captures keys only.
+MsgCB* MainDialog::mouseNotification() { return nullptr; }
 
 // ---------------------------------------------------------------- messages
 

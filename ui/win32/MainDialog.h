@@ -25,6 +25,7 @@
 
 class CentralCore;
 class MsgArgs;
+class MsgCB;
 
 class MainDialog : public KaDialogPanel, public IMainWindow {
  public:
@@ -69,6 +70,8 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
   void shutDown();
   void bringToFront();
   void about();
+  void openSetup(bool aboutFirst);
+  MsgCB* mouseNotification();
   void notYet(const char* what);
   void contextMenu(LPARAM lparam);
   void cloneMenuCommand(int id);

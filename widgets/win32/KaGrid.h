@@ -59,6 +59,8 @@ class KaGrid {
 
   // The user committed text in a cell: the row's key, the cell's column, the text.
   std::function<void(uint32_t key, int column, const std::string& text)> onEdited;
+  // Another row was selected (the key of the row now selected, 0 for none).
+  std::function<void(uint32_t key)> onSelected;
 
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
