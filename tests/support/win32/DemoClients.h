@@ -85,9 +85,12 @@ class DemoClients {
   // The window of the client that writes log, once it has started; null if it never does.
   static HWND window(const std::string& log) {
     unsigned long long hwnd = 0;
+    // Activation and focus lines may come first: the window gets them while it is made.
     eventually([&] {
-      const auto all = lines(log);
-      return !all.empty() && std::sscanf(all[0].c_str(), "start hwnd=%llx", &hwnd) == 1;
+      for (const std::string& line : lines(log)) {
+        if (std::sscanf(line.c_str(), "start hwnd=%llx", &hwnd) == 1) return true;
+      }
+      return false;
     });
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(hwnd));
   }
