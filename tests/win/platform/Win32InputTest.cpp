@@ -166,7 +166,7 @@ TEST(Win32Input, SendWithATimeOutComesBackFromAWindowThatStoppedAnswering) {
     WaitForSingleObject(resume, 60000);
     DestroyWindow(h);
   });
-  ASSERT_TRUE(pump_until([&] { return window.load() != nullptr; }));
+  ASSERT_TRUE(pumpUntil([&] { return window.load() != nullptr; }));
   Win32Input input;
   const WindowHandle w = reinterpret_cast<WindowHandle>(window.load());
   intptr_t answer = 0;
@@ -174,7 +174,7 @@ TEST(Win32Input, SendWithATimeOutComesBackFromAWindowThatStoppedAnswering) {
   EXPECT_EQ(answer, 0x77);
 
   PostMessageA(window.load(), WM_USER, 0, 0);
-  ASSERT_TRUE(pump_until([&] { return sleeping.load(); }));
+  ASSERT_TRUE(pumpUntil([&] { return sleeping.load(); }));
   EXPECT_FALSE(input.send_message_timeout(w, kAsk, 0, 0, 200, &answer));
   EXPECT_TRUE(sleeping.load()) << "it came back because the window's thread still did not answer";
   SetEvent(resume);
