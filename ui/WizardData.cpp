@@ -38,5 +38,6 @@ std::pair<std::string, std::string> WizardData::splitAccount(const std::string& 
 }
 
 bool WizardData::listable(const std::string& part) {
-  return !part.empty() && part.front() != ' ' && part.find(kGap) == std::string::npos;
+  // The settings file keeps the two parted by a blank inside quotes.
+  return !part.empty() && part.find_first_of(" '") == std::string::npos;
 }

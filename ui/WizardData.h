@@ -26,8 +26,8 @@ struct WizardData {
   static std::string accountText(const std::string& email, const std::string& account);
   // Its two parts; a text without the two blanks is all email.
   static std::pair<std::string, std::string> splitAccount(const std::string& text);
-  // Whether an email or account name may be listed: not empty, no blank at its start
-  // and no two blanks in a row (they part the two in the list).
+  // Whether an email or account name may be listed: not empty, no blank (blanks part
+  // the two in the list and in the settings file) and no quote (the file quotes them).
   static bool listable(const std::string& part);
 
   int game = kWow;
