@@ -31,6 +31,13 @@ std::string regionName(uint16_t monitorId, int k) {
   return name;
 }
 
+// A program in a folder with blanks in its name is quoted, or the system would try
+// "C:\Program.exe" and the like first.
+std::string commandLine(const std::string& program) {
+  if (program.find(' ') == std::string::npos || program.front() == '"') return program;
+  return "\"" + program + "\"";
+}
+
 }  // namespace
 
 uint64_t WizardFinish::cpuMask(uint32_t processors, int index) {
@@ -81,7 +88,7 @@ std::vector<Command> WizardFinish::commands(const WizardData& data, uint32_t pro
     const auto [email, account] = WizardData::splitAccount(data.accounts[i]);
     Command c;
     c.name = lower_text((data.nickname + std::to_string(i + 1)).c_str()).c_str();
-    c.action = data.program.c_str();
+    c.action = commandLine(data.program).c_str();
     c.useAccount = emailLogin;
     c.email = email.c_str();
     c.subAccount = account.c_str();

@@ -398,6 +398,10 @@ TEST(WizardFinishTest, FiveAccountsGetTheRegionsInOrderAndASixthNone) {
     EXPECT_EQ(std::string(cs[i].region.c_str()), i < 5 ? names[i] : "");
     EXPECT_EQ(cs[i].cpuMask, masks[i]) << i;
   }
+  // A program in a folder with blanks is quoted in the command line.
+  data.program = "C:\\Program Files\\World of Warcraft\\_retail_\\Wow.exe";
+  EXPECT_EQ(std::string(WizardFinish::commands(data, 8, names)[0].action.c_str()),
+            "\"C:\\Program Files\\World of Warcraft\\_retail_\\Wow.exe\"");
   data.program.clear();
   EXPECT_TRUE(WizardFinish::commands(data, 8, names).empty());
   // An account that does not split gives an empty account name; games other than the
