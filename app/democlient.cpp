@@ -1,4 +1,5 @@
 // democlient.exe "<title>" <logpath> [x y width height]
+// democlient.exe
 //
 // A small stand-in for a game client: one top-level window with the given title
 // that writes every keyboard and mouse message it receives to a log file, one line
@@ -21,6 +22,10 @@
 // The window becoming active or inactive and gaining or losing the keyboard focus
 // are logged the same way (WM_ACTIVATE with w the activation state, WM_SETFOCUS,
 // WM_KILLFOCUS): keys typed now go to the active window's focus.
+//
+// Started without arguments (as a launch command that names only a program starts
+// it), it takes the game's window title and logs to "democlient-<pid>.log" in its
+// own folder, so a set-up made by the setup wizard can be checked with it.
 // The shift/ctrl/alt states are GetKeyState as this window's thread sees them when
 // the message is taken from the queue, which is what a game would read.
 
@@ -34,6 +39,7 @@
 namespace {
 
 constexpr int kShownLines = 24;
+constexpr const char* kDefaultTitle = "World of Warcraft";
 constexpr int kCloseButtonId = 100;
 constexpr int kCloseButtonWidth = 70;
 constexpr int kCloseButtonHeight = 24;
@@ -225,28 +231,39 @@ int arg_or(int argc, char** argv, int index, int fallback) {
   return index < argc ? std::atoi(argv[index]) : fallback;
 }
 
+// Without arguments: the game's title and a log of this process beside the program.
+std::string own_log_path() {
+  char path[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string folder(path, n < sizeof path ? n : 0);
+  folder = folder.substr(0, folder.find_last_of("\\/") + 1);
+  return folder + "democlient-" + std::to_string(GetCurrentProcessId()) + ".log";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: democlient.exe \"<title>\" <logpath> [x y width height]\n");
+  if (argc == 2) {
+    std::fprintf(stderr, "usage: democlient.exe [\"<title>\" <logpath> [x y width height]]\n");
     return 2;
   }
-  if (!open_log(argv[2])) {
-    std::fprintf(stderr, "democlient: cannot open the log %s\n", argv[2]);
+  const std::string title = argc >= 3 ? argv[1] : kDefaultTitle;
+  const std::string log = argc >= 3 ? argv[2] : own_log_path();
+  if (!open_log(log.c_str())) {
+    std::fprintf(stderr, "democlient: cannot open the log %s\n", log.c_str());
     return 1;
   }
   const int x = arg_or(argc, argv, 3, CW_USEDEFAULT);
   const int y = arg_or(argc, argv, 4, CW_USEDEFAULT);
   const int w = arg_or(argc, argv, 5, 520);
   const int h = arg_or(argc, argv, 6, 400);
-  if (!create_window(GetModuleHandleA(nullptr), argv[1], x, y, w, h)) {
+  if (!create_window(GetModuleHandleA(nullptr), title.c_str(), x, y, w, h)) {
     std::fprintf(stderr, "democlient: cannot create the window\n");
     return 1;
   }
   char line[400];
   std::snprintf(line, sizeof line, "start hwnd=%llx pid=%lu title=%s",
-                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(g_main)), GetCurrentProcessId(), argv[1]);
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(g_main)), GetCurrentProcessId(), title.c_str());
   write_line(line);
   g_started = true;
   report_state();

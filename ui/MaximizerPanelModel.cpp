@@ -12,6 +12,7 @@
 #include "foundation/TextScan.h"
 #include "layout/LayoutReader.h"
 #include "layout/LayoutWriter.h"
+#include "layout/StandardLayout.h"
 #include "platform/WinValues.h"
 #include "resources/setup.h"
 
@@ -428,39 +429,22 @@ int MaximizerPanelModel::presetButton() const {
 }
 
 void MaximizerPanelModel::preset(int id) {
-  const int32_t W = width_, H = height_;
+  // The radio buttons in the order of the layout types they stand for.
+  static const std::pair<int, int> kTypes[] = {
+      {IDC_MAX_PRESET_1, StandardLayout::kOne},   {IDC_MAX_PRESET_2, StandardLayout::kTwo},
+      {IDC_MAX_PRESET_PIP, StandardLayout::kPip}, {IDC_MAX_PRESET_3, StandardLayout::kThree},
+      {IDC_MAX_PRESET_4, StandardLayout::kFour},  {IDC_MAX_PRESET_2X2, StandardLayout::kTwoByTwo},
+      {IDC_MAX_PRESET_5, StandardLayout::kFive},
+  };
+  const auto it = std::find_if(std::begin(kTypes), std::end(kTypes), [id](const auto& t) { return t.first == id; });
+  if (it == std::end(kTypes)) return;
   resetMonitor();
   const size_t first = working_.size();
-  auto add = [&](int32_t x, int32_t y, int32_t w, int32_t h) { addRegion(x, y, w, h, 0, 0); };
-  int n = 0;
-  switch (id) {
-    case IDC_MAX_PRESET_1: add(0, 0, W, H); break;
-    case IDC_MAX_PRESET_2: n = 2; break;
-    case IDC_MAX_PRESET_3: n = 3; break;
-    case IDC_MAX_PRESET_4: n = 4; break;
-    case IDC_MAX_PRESET_5: n = 5; break;
-    case IDC_MAX_PRESET_PIP: {
-      add(0, 0, W, H);
-      const int32_t w = W / 4, h = H / 4;
-      add(W - (3 * w) / 2, H - (3 * h) / 2, w, h);
-      working_.back().alwaysOnTop = 1;
-      break;
-    }
-    case IDC_MAX_PRESET_2X2:
-      add(0, 0, W / 2, H / 2);
-      add(0, H / 2, W / 2, H / 2);
-      add(W / 2, 0, W / 2, H / 2);
-      add(W / 2, H / 2, W / 2, H / 2);
-      break;
-    default: return;
+  for (const KaRect& r : StandardLayout::regions(it->second, width_, height_, !horizontal_).regions) {
+    addRegion(r.left, r.top, r.width(), r.height(), 0, 0);
   }
-  if (n && !horizontal_) {
-    add(0, 0, W - W / n, H);
-    for (int i = 0; i < n - 1; ++i) add(W - W / n, i * (H / (n - 1)), W / n, H / (n - 1));
-  } else if (n) {
-    add(0, 0, W, H - H / n);
-    for (int i = 0; i < n - 1; ++i) add(i * (W / (n - 1)), H - H / n, W / (n - 1), H / n);
-  }
+  // The small window of a picture in picture stays over the main one.
+  if (it->second == StandardLayout::kPip && working_.size() == first + 2) working_.back().alwaysOnTop = 1;
   if (working_.size() <= first) return;
   // Every region runs the game at half the first ("main") region's size.
   const int32_t gameWidth = working_[first].width() / 2, gameHeight = working_[first].height() / 2;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/settings/FileSoundEvent.h"
+#include "engine/settings/GamePath.h"
 #include "engine/settings/SettingsReader.h"
 #include "engine/settings/SettingsValues.h"
 #include "engine/settings/SoundIds.h"
@@ -30,10 +31,6 @@ constexpr const char* kHistory = "cmd_history";
 
 constexpr uint32_t kPause = winval::VK_PAUSE;
 constexpr const char* kDefaultAutoAddTitle = "World of Warcraft";
-
-// Where the installed game says it lives.
-constexpr const char* kGameKey = "SOFTWARE\\Blizzard Entertainment\\World of Warcraft";
-constexpr const char* kGameValue = "InstallPath";
 
 struct SoundDefault {
   int32_t id;
@@ -101,11 +98,6 @@ bool from_hex(const std::string& text, std::vector<uint8_t>& out) {
     out.push_back(static_cast<uint8_t>(hi * 16 + lo));
   }
   return true;
-}
-
-void replace_first_nocase(std::string& text, const char* what, const char* with) {
-  const size_t at = find_nocase(text, what);
-  if (at != std::string::npos) text.replace(at, std::char_traits<char>::length(what), with);
 }
 
 // A list of keys: its count, then prefix + "%02d" for each key.
@@ -423,12 +415,8 @@ std::string Settings::adjustedAction(const std::string& action, ISystem* system)
   if (wow && classic) {
     replace_first_nocase(out, "wow.exe", "wowclassic.exe");
   } else if (wow && !retail) {
-    std::string folder;
-    if (system &&
-        system->read_registry_string(winval::HKEY_LOCAL_MACHINE, kGameKey, kGameValue, folder)) {
-      out = folder + "wow.exe";
-      replace_first_nocase(out, "_classic_", "_retail_");
-    }
+    const std::string installed = GamePath::installed(system, false);
+    if (!installed.empty()) out = installed;
   }
   return out;
 }

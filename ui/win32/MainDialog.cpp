@@ -15,6 +15,7 @@
 #include "ui/win32/AboutBox.h"
 #include "ui/win32/FileChooser.h"
 #include "ui/win32/SetupCoreDlg.h"
+#include "ui/win32/SetupWizardDlg.h"
 
 namespace {
 
@@ -382,6 +383,20 @@ void MainDialog::openSetup(bool aboutFirst) {
   if (model_.history().empty()) SendMessageA(GetDlgItem(hwnd, IDC_COMMAND), CB_RESETCONTENT, 0, 0);
 }
 
+// ---------------------------------------------------------------- the setup wizard
+
+void MainDialog::openWizard() {
+  HWND hwnd = KaDialogPanel::handle();
+  SetupWizardDlg wizard({core_, core_.settings(), core_.platform(), core_.keyPipeline().rawKeyNotification(),
+                         core_.monitors});
+  if (wizard.run(hwnd) != IDOK) return;
+  const SetupWizardModel::Outcome& out = wizard.outcome();
+  if (out.startupLine.empty()) return;
+  // The start-up line waits in the command line; "connect" runs it once the wizard is gone.
+  SetWindowTextA(GetDlgItem(hwnd, IDC_COMMAND), out.startupLine.c_str());
+  if (out.launch) PostMessageA(hwnd, WM_COMMAND, IDC_CONNECT, 0);
+}
+
 // The mouse's raw notification, for the panel that captures mouse buttons: the
 // engine's mouse side does not offer one yet, so that panel captures keys only.
 MsgCB* MainDialog::mouseNotification() { return nullptr; }
@@ -459,7 +474,7 @@ INT_PTR MainDialog::handle(UINT message, WPARAM wparam, LPARAM lparam, bool& han
       core_.updateMouseHook();
       return TRUE;
     case kOpenWizard:
-      notYet("The setup wizard");
+      openWizard();
       return TRUE;
     case WM_HELP:
       return TRUE;  // F1 does nothing

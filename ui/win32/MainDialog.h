@@ -71,6 +71,7 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
   void bringToFront();
   void about();
   void openSetup(bool aboutFirst);
+  void openWizard();
   MsgCB* mouseNotification();
   void notYet(const char* what);
   void contextMenu(LPARAM lparam);
