@@ -25,7 +25,7 @@ void MouseMapPanelModel::resetFields() {
   form_.setText(IDC_MM_MOUSE, kMousePrompt);
 }
 
-void MouseMapPanelModel::onMouse(const RawMouseEvent& event, int focus) {
+void MouseMapPanelModel::onMouse(const PanelMouseEvent& event, int focus) {
   // A button is taken when it is let go: the press that put the focus here is not one.
   if (focus != IDC_MM_MOUSE || event.moveOrPress()) return;
   const Key mouse = event.mouseKey();

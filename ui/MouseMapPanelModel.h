@@ -21,7 +21,7 @@ class MouseMapPanelModel : public SetupPanelModel {
 
   void apply() override;
   void onKey(const RawKeyEvent& event, int focus) override;
-  void onMouse(const RawMouseEvent& event, int focus) override;
+  void onMouse(const PanelMouseEvent& event, int focus) override;
   void onCommand(int id, int code) override;
   bool followsKeys() const override { return true; }
   bool followsMouse() const override { return true; }

@@ -22,7 +22,7 @@
 #include "ui/FieldRules.h"
 #include "ui/PanelForm.h"
 #include "ui/RawKeyEvent.h"
-#include "ui/RawMouseEvent.h"
+#include "ui/PanelMouseEvent.h"
 
 class Settings;
 
@@ -68,7 +68,7 @@ class SetupPanelModel {
   // the keyboard focus (0: none of them).
   virtual void onKey(const RawKeyEvent& event, int focus);
   // A mouse event the engine saw while the panel was shown.
-  virtual void onMouse(const RawMouseEvent& event, int focus) {}
+  virtual void onMouse(const PanelMouseEvent& event, int focus) {}
   // A control's notification (a button's click has code 0).
   virtual void onCommand(int id, int code);
   // The file the user chose after a file request for id (never called when the

@@ -11,7 +11,7 @@ import re
 import shutil
 import time
 
-from e2e import GAME_TITLE, KIND_WINDOW, Client, Desktop, Failure, check, now_us, run, say
+from e2e import GAME_TITLE, KIND_WINDOW, WM_KEYDOWN, WM_KEYUP, Client, Desktop, Failure, check, now_us, run, say
 from scenarios import broadcast_setup, settings, stop
 
 SETUP_TITLE = "vantrell setup"
@@ -24,6 +24,7 @@ MARKS = {"about": 1040, "command editor": 1129, "do-not-pass": 1063, "general": 
          "maximizer": 1101, "misc": 1157, "mouse-map": 1095, "override settings": 1141, "proxy settings": 1103,
          "round-robin": 1064, "sound events": 1124, "toggles": 1237}
 OVERRIDE_HOTKEY = 1009
+MM_ADD, MM_KEY, MM_MOUSE = 1001, 1095, 1098
 DNP_BOX = 1063
 KM_KEY, KM_HOTSTRING, KM_ADD, KM_SAVE, KM_DESCRIPTION = 1076, 1065, 1080, 1084, 1082
 MAX_ADD, MAX_RESET, MAX_ENABLE, MAX_NAME, MAX_POSITION, MAX_SIZE, MAX_PREVIEW = 1001, 1101, 1016, 1160, 1172, 1147, 100
@@ -260,6 +261,47 @@ def setup_keymap():
             raise
 
 
+def setup_mouse_map():
+    """The middle button clicked into the mouse-map panel's box (the engine's mouse
+    hook sees it and the panel takes it when it is let go) and key 1 pressed into the
+    other, added and applied: the middle button clicked in a game window then reaches
+    the other windows as key 1."""
+    with Desktop("setup_mouse_map") as d:
+        cs, v = broadcast_setup(d)
+        try:
+            open_setup(d)
+            choose(d, "mouse-map")
+            box = setup_shown(d)["controls"][MM_MOUSE]["rect"]
+            d.xdotool("mousemove", (box[0] + box[2]) // 2, (box[1] + box[3]) // 2, "click", "1")
+            time.sleep(0.3)
+            d.xdotool("click", "2")
+            wait_text(d, MM_MOUSE, "MBUTTON", "the middle button in its box")
+            press_into(d, MM_KEY, "1")
+            wait_text(d, MM_KEY, "1", "1 in the key box")
+            d.click_control(setup_shown(d), MM_ADD)
+            d.wait(lambda: len(setup_shown(d)["rows"]) == 1, UI_WAIT_S, "the pair in the list",
+                   seen=lambda: setup_shown(d)["rows"])
+            d.screenshot("mouse-map")
+            close_setup(d, OK)
+            wait_ini(d, "mousemap", "mmap_00", "m(4.0.0):k(49.0.0)")
+            d.click(cs[0])
+            since = now_us()
+            d.xdotool("mousemove", "--window", cs[0].xid, 200, 150, "click", "2")
+            for other in cs[1:]:
+                d.wait(lambda c=other: any(m.message == WM_KEYUP and m.wparam == ord("1") for m in c.keys(since)),
+                       UI_WAIT_S, f"the key-up of 1 in client {other.index}")
+            d.settle()
+            for other in cs[1:]:
+                keys = [(m.message, m.wparam) for m in other.keys(since)]
+                downs = [k for k in keys if k == (WM_KEYDOWN, ord("1"))]
+                check(downs and keys == downs + [(WM_KEYUP, ord("1"))], f"client {other.index}: {keys}")
+            stop(d, v)
+        except Failure:
+            d.screenshot("failure")
+            d.dump(cs, v)
+            raise
+
+
 def game_program(d):
     """democlient.exe where a game's program would be."""
     folder = os.path.join(d.work, "game", "World of Warcraft", "_retail_")
@@ -354,7 +396,8 @@ def setup_region_and_command():
             raise
 
 
-TESTS = {f.__name__: f for f in (setup_panels_and_hotkey, setup_do_not_pass, setup_keymap, setup_region_and_command)}
+TESTS = {f.__name__: f for f in (setup_panels_and_hotkey, setup_do_not_pass, setup_keymap, setup_mouse_map,
+                                  setup_region_and_command)}
 
 if __name__ == "__main__":
     raise SystemExit(run(TESTS))

@@ -397,9 +397,9 @@ void MainDialog::openWizard() {
   if (out.launch) PostMessageA(hwnd, WM_COMMAND, IDC_CONNECT, 0);
 }
 
-// The mouse's raw notification, for the panel that captures mouse buttons: the
-// engine's mouse side does not offer one yet, so that panel captures keys only.
-MsgCB* MainDialog::mouseNotification() { return nullptr; }
+// The mouse's raw notification, for the panels that capture mouse buttons or draw
+// regions with the mouse.
+MsgCB* MainDialog::mouseNotification() { return &core_.mouse()->rawMouseNotification(); }
 
 // ---------------------------------------------------------------- messages
 

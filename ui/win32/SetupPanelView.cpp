@@ -182,7 +182,7 @@ void SetupPanelView::onShow() {
   if (model_.followsMouse() && feeds_.mice) {
     mouseFollower_.start(*feeds_.mice, [this](MsgArgs* args) {
       Captured c{false, {}, {}, 0};
-      if (!RawMouseEvent::fromArgs(args, c.mouseEvent)) return;
+      if (!PanelMouseEvent::fromArgs(args, c.mouseEvent)) return;
       c.focus = focusedControl();
       queue(c);
     });

@@ -19,7 +19,7 @@
 #include "foundation/MutexGate.h"
 #include "ui/NotificationFollower.h"
 #include "ui/RawKeyEvent.h"
-#include "ui/RawMouseEvent.h"
+#include "ui/PanelMouseEvent.h"
 #include "ui/SetupPanelModel.h"
 #include "widgets/win32/KaDialogPanel.h"
 #include "widgets/win32/KaGrid.h"
@@ -96,7 +96,7 @@ class SetupPanelView : public KaDialogPanel {
   struct Captured {
     bool key;
     RawKeyEvent keyEvent;
-    RawMouseEvent mouseEvent;
+    PanelMouseEvent mouseEvent;
     int focus;
   };
 

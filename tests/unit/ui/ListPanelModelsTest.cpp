@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/keys/KeymapCache.h"
+#include "engine/mouse/RawMouseEvent.h"
+#include "foundation/MsgArgs.h"
 #include "platform/WinValues.h"
 #include "resources/setup.h"
 #include "tests/support/SetupPanelFixture.h"
@@ -208,8 +210,8 @@ TEST_F(KeymapEditorTest, LoadReadsBothLineFormsAndACancelledLoadLeavesItEmpty) {
 
 // ---- the mouse map
 
-RawMouseEvent mouseEvent(uint32_t message, uint32_t released, int32_t modifiers = 0) {
-  RawMouseEvent e;
+PanelMouseEvent mouseEvent(uint32_t message, uint32_t released, int32_t modifiers = 0) {
+  PanelMouseEvent e;
   e.message = message;
   e.released = e.changed = released;
   e.modifiers = modifiers;
@@ -224,9 +226,9 @@ TEST_F(SetupPanelFixture, AMouseButtonIsTakenWhenItIsLetGoAndPairedWithAKey) {
   EXPECT_EQ(model.form().text(IDC_MM_MOUSE), "<click here>");
   click(model, IDC_MM_ADD);  // one side alone adds nothing
   EXPECT_EQ(model.form().takeNotices().size(), 1u);
-  model.onMouse(mouseEvent(winval::WM_XBUTTONUP, RawMouseEvent::kX1, Key::kLCtrl), IDC_MM_MOUSE);
+  model.onMouse(mouseEvent(winval::WM_XBUTTONUP, PanelMouseEvent::kX1, Key::kLCtrl), IDC_MM_MOUSE);
   EXPECT_EQ(model.form().text(IDC_MM_MOUSE), "LCTRL+XBUTTON1");
-  model.onMouse(mouseEvent(winval::WM_LBUTTONUP, RawMouseEvent::kLeft), IDC_MM_KEY);  // not the mouse box
+  model.onMouse(mouseEvent(winval::WM_LBUTTONUP, PanelMouseEvent::kLeft), IDC_MM_KEY);  // not the mouse box
   EXPECT_EQ(model.form().text(IDC_MM_MOUSE), "LCTRL+XBUTTON1");
   click(model, IDC_MM_ADD);
   EXPECT_EQ(rowTexts(model), Lines{"RBUTTON|F"});
@@ -238,16 +240,57 @@ TEST_F(SetupPanelFixture, AMouseButtonIsTakenWhenItIsLetGoAndPairedWithAKey) {
   EXPECT_EQ(changedLines(s), (Lines{"-mousemap/count=1", "+mousemap/count=2", "+mousemap/mmap_01=m(5.4.4):k(71.0.0)"}));
 }
 
-TEST(RawMouseEventTest, ButtonsGiveTheirCodesInOrder) {
+TEST(PanelMouseEventTest, ButtonsGiveTheirCodesInOrder) {
   const struct {
     uint32_t bits;
     uint32_t code;
   } cases[] = {{1, 1}, {8, 5}, {16, 6}, {2, 2}, {4, 4}, {0x200, 512}, {0x100, 256}, {1 | 2, 1}, {2 | 8, 5}, {0, 0}};
   for (const auto& c : cases) {
-    RawMouseEvent e;
+    PanelMouseEvent e;
     e.released = c.bits;
     EXPECT_EQ(e.buttonCode(), c.code) << c.bits;
   }
+}
+
+// The engine's notification, as its mouse side fires it: one pointer to its record.
+TEST(PanelMouseEventTest, ReadsTheEnginesRawMouseRecord) {
+  const struct {
+    uint32_t message;
+    uint32_t mouseData;
+    uint32_t released;
+    uint32_t code;
+  } cases[] = {
+      {winval::WM_XBUTTONUP, 0x10000, 8, 5},       {winval::WM_LBUTTONUP, 0, 1, 1},
+      {winval::WM_MOUSEWHEEL, 0x00780000, 0, 256},  // forward: 120 in the high word
+      {winval::WM_MOUSEWHEEL, 0xFF880000, 0, 512},  // back: -120
+      {winval::WM_MOUSEMOVE, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    RawMouseEvent raw;
+    raw.hook = MouseHookRecord{120, 80, c.mouseData, 0, 7};
+    raw.message = c.message;
+    raw.window = 0x42;
+    raw.released = raw.changed = c.released;
+    raw.modifiers = Key::kLCtrl;
+    MsgArgs args;
+    args.add_pointer(&raw);
+    PanelMouseEvent e;
+    ASSERT_TRUE(PanelMouseEvent::fromArgs(&args, e)) << c.message;
+    EXPECT_EQ(e.buttonCode(), c.code) << c.message;
+    EXPECT_EQ(e.x, 120);
+    EXPECT_EQ(e.y, 80);
+    EXPECT_EQ(e.window, WindowHandle{0x42});
+    EXPECT_EQ(e.modifiers, static_cast<int32_t>(Key::kLCtrl));
+  }
+  PanelMouseEvent untouched;
+  untouched.x = 5;
+  MsgArgs empty;
+  EXPECT_FALSE(PanelMouseEvent::fromArgs(&empty, untouched));
+  EXPECT_FALSE(PanelMouseEvent::fromArgs(nullptr, untouched));
+  MsgArgs notAPointer;
+  notAPointer.add_int(3);
+  EXPECT_FALSE(PanelMouseEvent::fromArgs(&notAPointer, untouched));
+  EXPECT_EQ(untouched.x, 5);
 }
 
 TEST_F(SetupPanelFixture, DeleteInTheMouseMapsGridRemovesThePair) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mouse/RawMouseEvent.h"
 #include "engine/settings/Settings.h"
 #include "foundation/MsgArgs.h"
 #include "foundation/MsgCB.h"
@@ -68,13 +69,12 @@ class SetupDialogTest : public ::testing::Test {
 
   // ---- the engine's side, fired from the user's thread as the input thread fires them
   void mouseReleased(uint32_t message, uint32_t button, int32_t modifiers) {
-    struct {
-      int32_t x, y;
-      uint32_t data;
-    } record{0, 0, 0};
+    RawMouseEvent raw;
+    raw.message = message;
+    raw.changed = raw.released = button;
+    raw.modifiers = static_cast<uint32_t>(modifiers);
     MsgArgs args;
-    args.add_int(0).add_int(static_cast<int32_t>(message)).add_pointer(&record).add_int(0);
-    args.add_int(0).add_int(static_cast<int32_t>(button)).add_int(static_cast<int32_t>(button)).add_int(modifiers);
+    args.add_pointer(&raw);
     mice_.fire(&args);
   }
   void keyPressed(uint32_t vk) {

@@ -1,13 +1,11 @@
 #pragma once
-// One mouse event of the engine's raw mouse notification, as the settings panels
+// One mouse event of the engine's raw mouse notification as the settings panels
 // read it while they capture buttons (the mouse-map panel) or draw regions (the
-// maximizer panel): [hook code, message, hook record (the point on the screen and
-// the mouse data first), window under the pointer, buttons held, buttons changed
-// by this event, buttons let go by this event, modifier bits]. Button bits: 1 left,
-// 2 right, 4 middle, 8 and 16 the X buttons, 0x100 and 0x200 the wheel.
+// maximizer panel). Button bits: 1 left, 2 right, 4 middle, 8 and 16 the X
+// buttons, 0x100 and 0x200 the wheel.
 //
-// fromArgs is the one place that knows the notification's layout: the mouse's side
-// of the engine fills the list, and this reading follows it.
+// fromArgs is the one place that reads the notification: the engine's mouse side
+// fires it with one pointer to its RawMouseEvent record.
 
 #include <cstdint>
 
@@ -16,7 +14,7 @@
 
 class MsgArgs;
 
-struct RawMouseEvent {
+struct PanelMouseEvent {
   static constexpr uint32_t kLeft = 1, kRight = 2, kMiddle = 4, kX1 = 8, kX2 = 16;
   static constexpr uint32_t kWheelForward = 0x100, kWheelBack = 0x200;
 
@@ -31,7 +29,7 @@ struct RawMouseEvent {
   int32_t modifiers = 0;
 
   // False (out unchanged) when the list is not such a notification.
-  static bool fromArgs(const MsgArgs* args, RawMouseEvent& out);
+  static bool fromArgs(const MsgArgs* args, PanelMouseEvent& out);
 
   // A pointer move or a button going down: nothing for a button capture.
   bool moveOrPress() const;
