@@ -183,7 +183,10 @@ void SetupPanelView::onShow() {
     mouseFollower_.start(*feeds_.mice, [this](MsgArgs* args) {
       Captured c{false, {}, {}, 0};
       if (!PanelMouseEvent::fromArgs(args, c.mouseEvent)) return;
-      c.focus = focusedControl();
+      // The hook sees a click before the window it goes to takes the focus: a button
+      // counts for the box with the focus only when the pointer is over that box.
+      const int focus = focusedControl();
+      c.focus = controlHolding(reinterpret_cast<HWND>(c.mouseEvent.window)) == focus ? focus : 0;
       queue(c);
     });
   }
@@ -197,10 +200,15 @@ void SetupPanelView::onHide() {
 int SetupPanelView::focusedControl() const {
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(thread_, &info)) return 0;
+  return controlHolding(info.hwndFocus);
+}
+
+int SetupPanelView::controlHolding(HWND window) const {
   HWND hwnd = KaDialogPanel::handle();
-  if (!hwnd || !GetGUIThreadInfo(thread_, &info) || !info.hwndFocus) return 0;
-  // The panel's own child that holds the focus or holds the window that does (the grid).
-  for (HWND w = info.hwndFocus; w; w = GetParent(w)) {
+  if (!hwnd || !window) return 0;
+  // The panel's own child that is the window or holds it (the grid's list).
+  for (HWND w = window; w; w = GetParent(w)) {
     if (GetParent(w) == hwnd) return GetDlgCtrlID(w);
   }
   return 0;

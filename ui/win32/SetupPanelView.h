@@ -105,6 +105,8 @@ class SetupPanelView : public KaDialogPanel {
   void runFileRequests();
   // Any thread: the panel's control that holds the keyboard focus now (0: none).
   int focusedControl() const;
+  // The id of the panel's control that is window or holds it; 0 for none.
+  int controlHolding(HWND window) const;
   void queue(const Captured& event);
   void takeQueued();
 

@@ -68,8 +68,10 @@ class SetupDialogTest : public ::testing::Test {
   }
 
   // ---- the engine's side, fired from the user's thread as the input thread fires them
-  void mouseReleased(uint32_t message, uint32_t button, int32_t modifiers) {
+  // The button let go over a window (the hook names the window under the pointer).
+  void mouseReleased(HWND over, uint32_t message, uint32_t button, int32_t modifiers) {
     RawMouseEvent raw;
+    raw.window = reinterpret_cast<WindowHandle>(over);
     raw.message = message;
     raw.changed = raw.released = button;
     raw.modifiers = static_cast<uint32_t>(modifiers);
@@ -117,8 +119,12 @@ TEST_F(SetupDialogTest, AMouseButtonClickedIntoTheMouseMapIsPairedWithAKeyAndApp
         if (!u.waitFor([&] { return IsWindowVisible(mouseBox) != FALSE; }, "the mouse-map panel")) return;
         u.click(middleOf(mouseBox));
         u.waitFor([&] { return u.focus() == mouseBox; }, "the focus in the mouse box");
-        mouseReleased(WM_RBUTTONUP, 2, 4);
+        mouseReleased(mouseBox, WM_RBUTTONUP, 2, 4);
         u.waitFor([&] { return text(mouseBox) == "LCTRL+RBUTTON"; }, "the button in the mouse box");
+        // The hook sees a click before the window it goes to takes the focus: the
+        // button let go over the key box is the user going there, not a button for
+        // the mouse box (which still has the focus now).
+        mouseReleased(keyBox, WM_LBUTTONUP, 1, 0);
         u.click(middleOf(keyBox));
         u.waitFor([&] { return u.focus() == keyBox; }, "the focus in the key box");
         keyPressed('G');
@@ -143,8 +149,9 @@ TEST_F(SetupDialogTest, CancelAppliesNothing) {
       [&](SyntheticUser& u) {
         choose(u, kMouseMapIndex);
         if (!u.waitFor([&] { return IsWindowVisible(keyBox) != FALSE; }, "the mouse-map panel")) return;
-        u.click(middleOf(control(SetupModel::kMouseMap, IDC_MM_MOUSE)));
-        mouseReleased(WM_LBUTTONUP, 1, 0);
+        const HWND mouseBox = control(SetupModel::kMouseMap, IDC_MM_MOUSE);
+        u.click(middleOf(mouseBox));
+        mouseReleased(mouseBox, WM_LBUTTONUP, 1, 0);
         u.click(middleOf(keyBox));
         u.waitFor([&] { return u.focus() == keyBox; }, "the focus in the key box");
         keyPressed('H');
