@@ -210,6 +210,7 @@ void SimDesktop::remove_hooks_silently() {
   std::lock_guard<std::mutex> lock(mu_);
   removed_hooks_.insert(removed_hooks_.end(), hooks_.begin(), hooks_.end());
   hooks_.clear();
+  mouse_hooks_.clear();  // gone as well: removing one later finds nothing
 }
 
 void SimDesktop::refuse_probes(bool on) { refuse_probes_ = on; }

@@ -152,9 +152,10 @@ class SimDesktop : public IWindows, public IInput {
   void vanish_after(WindowHandle w, int n);
   // The next n attach_thread_input calls fail.
   void fail_attaches(int n);
-  // The system removes every keyboard hook without telling anyone (as it does with a
-  // hook that was too slow): the handles stay as they were, the procedures are no
-  // longer called, remove_hook fails and reinstall_keyboard_hook brings one back.
+  // The system removes every hook without telling anyone (as it does with a hook
+  // that was too slow): the handles stay as they were, the procedures are no longer
+  // called, remove_hook fails and reinstall_keyboard_hook brings a keyboard one back
+  // (a mouse hook is installed anew).
   void remove_hooks_silently();
   // probe_keyboard_hook is refused while on (the input went to a desktop we cannot reach).
   void refuse_probes(bool on);

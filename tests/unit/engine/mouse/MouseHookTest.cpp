@@ -71,6 +71,23 @@ TEST_F(MouseHookTest, AnotherThreadHasTheMainWindowInstallTheHook) {
   EXPECT_FALSE(hooked()) << "any thread may take it away";
 }
 
+TEST_F(MouseHookTest, AHookTheSystemTookAwayIsPutBack) {
+  core().modes().focusFollowsMouse = true;
+  mouse().updateHook();
+  ASSERT_TRUE(hooked());
+  desktop_.remove_hooks_silently();
+  EXPECT_EQ(desktop_.feed_mouse(WM_MOUSEMOVE, MouseHookRecord{10, 10, 0, 0, system_.now}), 0);
+  mouse().reinstallHook();
+  EXPECT_TRUE(hooked());
+  EXPECT_EQ(desktop_.feed_mouse(WM_MOUSEMOVE, MouseHookRecord{12, 10, 0, 0, system_.now}), 1);
+  EXPECT_TRUE(mouse().hasQueued()) << "the new hook queues again";
+
+  core().modes().focusFollowsMouse = false;
+  mouse().updateHook();
+  mouse().reinstallHook();
+  EXPECT_FALSE(hooked()) << "a hook nobody wants is not put back";
+}
+
 TEST_F(MouseHookTest, WithoutAMainWindowTheHookIsInstalledWhereAsked) {
   core().setMainWindow(nullptr);
   core().modes().clickPassing = true;
