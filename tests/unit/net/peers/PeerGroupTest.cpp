@@ -303,17 +303,36 @@ class StartedPc : SimMachine {
   bool started_ = false;
 };
 
+// A socket bound to a port whose next port is free (other tests, and this one with
+// and without the group key, run at the same time): the port, 0 when none was found.
+uint16_t takeAPortBeforeAFreeOne(UdpSocket::Handle& taken) {
+  for (uint16_t port = 47900; port < 48400; port += 2) {
+    taken = UdpSocket::open();
+    if (UdpSocket::bind_any(taken, port)) {
+      const UdpSocket::Handle next = UdpSocket::open();
+      const bool nextFree = UdpSocket::bind_any(next, static_cast<uint16_t>(port + 1));
+      UdpSocket::close(next);
+      if (nextFree) return port;
+    }
+    UdpSocket::close(taken);
+  }
+  taken = UdpSocket::kNone;
+  return 0;
+}
+
 TEST_F(PeerTest, StartedEngineSearchesAPortShowsItAndMakesTheSavedConnection) {
   // The settings' port is taken: the search goes on to the next one.
-  const UdpSocket::Handle taken = UdpSocket::open();
-  ASSERT_TRUE(UdpSocket::bind_any(taken, 47900));
-  auto b = std::make_unique<StartedPc>("[general]\nport=47900\nmultiple_instances=1\n");
+  UdpSocket::Handle taken = UdpSocket::kNone;
+  const uint16_t port = takeAPortBeforeAFreeOne(taken);
+  ASSERT_NE(port, 0);
+  const std::string next = std::to_string(port + 1);
+  auto b = std::make_unique<StartedPc>("[general]\nport=" + std::to_string(port) + "\nmultiple_instances=1\n");
   ASSERT_TRUE(b->started());
-  EXPECT_EQ(b->core().address().port(), 47901);
-  EXPECT_NE(std::string(b->core().texts().titleText.c_str()).find(": 47901 )"), std::string::npos)
+  EXPECT_EQ(b->core().address().port(), port + 1);
+  EXPECT_NE(std::string(b->core().texts().titleText.c_str()).find(": " + next + " )"), std::string::npos)
       << b->core().texts().titleText.c_str();
 
-  StartedPc a("[general]\nport=47950\nmultiple_instances=1\nauto_connect=1,'127.0.0.1:47901'\n");
+  StartedPc a("[general]\nport=47950\nmultiple_instances=1\nauto_connect=1,'127.0.0.1:" + next + "'\n");
   ASSERT_TRUE(a.started());
   EXPECT_TRUE(a.peers().autoConnectionUp());
   EXPECT_TRUE(eventually([&] { return b->lists(a.windowId()) && a.lists(b->windowId()); }));
