@@ -6,26 +6,24 @@
 // edge goes on.
 
 #include "ui/MaximizerPanelModel.h"
+#include "ui/win32/PreviewWindow.h"
 #include "ui/win32/SetupPanelView.h"
 
 class MaximizerPanelView : public SetupPanelView {
  public:
-  static constexpr const char* kPreviewClass = "VantrellPreview";
-
   MaximizerPanelView(MaximizerPanelModel& model, const Feeds& feeds);
-  HWND preview() const { return preview_; }
+  HWND preview() const { return preview_.handle(); }
 
  protected:
   void buildMore() override;
   void caughtUp() override;
 
  private:
-  static LRESULT CALLBACK previewProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  void paint(HDC dc);
+  void paint(HDC dc, const RECT& client);
   void mouse(UINT message, WPARAM wparam, LPARAM lparam);
   void placePreview();
 
   MaximizerPanelModel& maximizer_;
-  HWND preview_ = nullptr;
+  PreviewWindow preview_;
   RECT area_{};
 };
