@@ -13,6 +13,9 @@
 #include "ui/CloneMenu.h"
 #include "ui/win32/AboutBox.h"
 #include "ui/win32/FileChooser.h"
+#include "ui/win32/MsgOfTheDay.h"
+#include "ui/MotdAddress.h"
+#include "ui/MotdCache.h"
 #include "ui/win32/SetupCoreDlg.h"
 
 namespace {
@@ -74,6 +77,7 @@ void MainDialog::build() {
   placeWindow();
   core_.setPlacementTracking(true);
   if (core_.settings().firstRun()) PostMessageA(hwnd, kOpenWizard, 0, 0);
+  if (!core_.settings().firstRun()) PostMessageA(hwnd, WM_COMMAND, kStartMotd, 0);
 }
 
 void MainDialog::buildGrid() {
@@ -120,7 +124,8 @@ void MainDialog::wireCommands() {
   onCommand(IDC_DNP, [this] { model_.setDnpSuspended(IsDlgButtonChecked(KaDialogPanel::handle(), IDC_DNP)); });
   onCommand(IDC_RR, [this] { model_.setRoundRobinSuspended(IsDlgButtonChecked(KaDialogPanel::handle(), IDC_RR)); });
   onCommand(kAboutCommand, [this] { openSetup(true); });  // the tray's "About"
-  onCommand(kTrayMotd, [this] { notYet("The message of the day"); });
+  onCommand(kTrayMotd, [this] { openMotd(false); });
+  onCommand(kStartMotd, [this] { openMotd(true); });
   onCommand(kTrayBringToFront, [this] { bringToFront(); });
   onCommand(kTrayOverride, [this] {
     model_.flipOverride();
@@ -202,6 +207,14 @@ void MainDialog::bringToFront() {
 }
 
 void MainDialog::about() { AboutBox().runModal(KaDialogPanel::handle()); }
+
+// ---------------------------------------------------------------- message of the day
+
+void MainDialog::openMotd(bool automatic) {
+  const Settings& s = core_.settings();
+  MotdSource source{kMotdAddress, MotdCache::kFileName, s.proxyEnabled != 0, s.proxy.c_str(), s.proxyUname.c_str()};
+  MsgOfTheDay(automatic, std::move(source)).runModal(KaDialogPanel::handle());
+}
 
 void MainDialog::notYet(const char* what) {
   const std::string text = std::string(what) + " is not part of this version yet.";
