@@ -26,6 +26,8 @@ SETTINGS = {
         "auto_add": f"1,1,'{GAME_TITLE}'",
         "multiple_instances": "0",
         "boost_performance": "0",
+        # The message of the day at start would stand over the clients for ten seconds.
+        "motd_at_start": "0",
     },
 }
 

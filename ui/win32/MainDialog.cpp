@@ -77,7 +77,7 @@ void MainDialog::build() {
   placeWindow();
   core_.setPlacementTracking(true);
   if (core_.settings().firstRun()) PostMessageA(hwnd, kOpenWizard, 0, 0);
-  if (!core_.settings().firstRun()) PostMessageA(hwnd, WM_COMMAND, kStartMotd, 0);
+  if (!core_.settings().firstRun() && core_.settings().motdAtStart) PostMessageA(hwnd, WM_COMMAND, kStartMotd, 0);
 }
 
 void MainDialog::buildGrid() {
