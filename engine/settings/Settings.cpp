@@ -155,6 +155,7 @@ void Settings::resetToConstruction() {
   passClicksHotkey = Key();
   multipleInstances = sendOnly = acceptAnyPeer = distinguishLR = maximizerEnabled = alwaysOnTop = proxyEnabled = 0;
   proxy = "", proxyUname = "";
+  motdAtStart = 1;
   groupKey = "";
   unameInClear_ = groupKeyInClear_ = false;
   snapToGrid = 1;
@@ -271,6 +272,7 @@ void Settings::readGeneral(const SettingsReader& in) {
   alwaysOnTop = in.flag(kGeneral, "always_on_top", "0");
   maximizerEnabled = in.flag(kGeneral, "maximizer_enabled", "0");
   proxyEnabled = in.flag(kGeneral, "proxy_enabled", "0");
+  motdAtStart = in.flag(kGeneral, "motd_at_start", "1");
   snapToGrid = in.flag(kGeneral, "snap_to_grid", "1");
   readLastPosition(in);
   setPerformanceBoost(in.flag(kGeneral, "boost_performance", "1"));
@@ -504,6 +506,7 @@ void Settings::writeGeneral(IniFileDB& db) {
   set("maximizer_enabled", flag_text(maximizerEnabled));
   set("always_on_top", flag_text(alwaysOnTop));
   set("proxy_enabled", flag_text(proxyEnabled));
+  set("motd_at_start", flag_text(motdAtStart));
   set("proxy", proxy.c_str());
   set("proxy_uname", protectedText(proxyUname));
   set("snap_to_grid", flag_text(snapToGrid));

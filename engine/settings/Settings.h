@@ -98,6 +98,8 @@ class Settings {
   uint8_t maximizerEnabled = 0;
   uint8_t alwaysOnTop = 0;
   uint8_t proxyEnabled = 0;
+  // Show the message of the day at every start but the first (the tray opens it any time).
+  uint8_t motdAtStart = 1;
   KaString proxy;
   KaString proxyUname;  // "user:password", in clear in memory only
   uint8_t snapToGrid = 1;

@@ -108,7 +108,11 @@ def wait_ini(d, section, key, want):
 
 def file_dialog(d, title, path):
     """Answers Wine's file dialog: the path typed into its name box, then Return."""
-    window = d.find_window(f"^{title}$", timeout=UI_WAIT_S)
+    d.find_window(f"^{title}$", timeout=UI_WAIT_S)
+    # Wine makes the dialog's X window before it maps it; focus only a mapped one.
+    d.wait(lambda: d.xdotool("search", "--onlyvisible", "--name", f"^{title}$", check_rc=False).strip(), UI_WAIT_S,
+           f"the {title} dialog shown")
+    window = d.xdotool("search", "--onlyvisible", "--name", f"^{title}$").split()[0]
     d.xdotool("windowfocus", "--sync", window)
     time.sleep(0.5)
     d.xdotool("key", "ctrl+a")

@@ -14,6 +14,9 @@
 #include "ui/EngineRequests.h"
 #include "ui/win32/AboutBox.h"
 #include "ui/win32/FileChooser.h"
+#include "ui/win32/MsgOfTheDay.h"
+#include "ui/MotdAddress.h"
+#include "ui/MotdCache.h"
 #include "ui/win32/SetupCoreDlg.h"
 #include "ui/win32/SetupWizardDlg.h"
 
@@ -89,6 +92,7 @@ void MainDialog::build() {
   placeWindow();
   core_.setPlacementTracking(true);
   if (core_.settings().firstRun()) PostMessageA(hwnd, kOpenWizard, 0, 0);
+  if (!core_.settings().firstRun() && core_.settings().motdAtStart) PostMessageA(hwnd, WM_COMMAND, kStartMotd, 0);
 }
 
 void MainDialog::buildGrid() {
@@ -135,7 +139,8 @@ void MainDialog::wireCommands() {
   onCommand(IDC_DNP, [this] { model_.setDnpSuspended(IsDlgButtonChecked(KaDialogPanel::handle(), IDC_DNP)); });
   onCommand(IDC_RR, [this] { model_.setRoundRobinSuspended(IsDlgButtonChecked(KaDialogPanel::handle(), IDC_RR)); });
   onCommand(kAboutCommand, [this] { openSetup(true); });  // the tray's "About"
-  onCommand(kTrayMotd, [this] { notYet("The message of the day"); });
+  onCommand(kTrayMotd, [this] { openMotd(false); });
+  onCommand(kStartMotd, [this] { openMotd(true); });
   onCommand(kTrayBringToFront, [this] { bringToFront(); });
   onCommand(kTrayOverride, [this] {
     model_.flipOverride();
@@ -221,6 +226,14 @@ void MainDialog::bringToFront() {
 }
 
 void MainDialog::about() { AboutBox().runModal(KaDialogPanel::handle()); }
+
+// ---------------------------------------------------------------- message of the day
+
+void MainDialog::openMotd(bool automatic) {
+  const Settings& s = core_.settings();
+  MotdSource source{kMotdAddress, MotdCache::kFileName, s.proxyEnabled != 0, s.proxy.c_str(), s.proxyUname.c_str()};
+  MsgOfTheDay(automatic, std::move(source)).runModal(KaDialogPanel::handle());
+}
 
 void MainDialog::notYet(const char* what) {
   const std::string text = std::string(what) + " is not part of this version yet.";

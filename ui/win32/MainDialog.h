@@ -35,6 +35,7 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
   static constexpr UINT kRefreshMs = 50;
   static constexpr int kGridId = 100;
   static constexpr int kAboutCommand = 16;
+  static constexpr int kStartMotd = 32800;  // posted once the dialog is up, when not the first run
   static constexpr int kTrayMotd = 32798, kTrayBringToFront = 32792, kTrayOverride = 32791,
                        kTrayResetPosition = 32825, kTrayExit = 32790;
 
@@ -74,6 +75,7 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
   void openWizard();
   MsgCB* mouseNotification();
   void notYet(const char* what);
+  void openMotd(bool automatic);
   void contextMenu(LPARAM lparam);
   void cloneMenuCommand(int id);
   void loadKeymap(uint32_t id);
