@@ -434,8 +434,14 @@ class Desktop(contextlib.AbstractContextManager):
         "columns": [...], "rows": [[cell, ...], ...], "items": {combo id: [text, ...]}};
         None when there is no such window."""
         exe = os.path.join(self.build, "tests", "e2e", "inspect.exe")
-        r = subprocess.run(["wine", exe, title_prefix], env=self.env, capture_output=True, text=True, timeout=60,
-                           stdin=subprocess.DEVNULL, cwd=self.work)
+        # inspect.exe says 0 (found) or 1 (no such window); anything else is Wine failing
+        # to run it at all, which says nothing about the window: it is asked again.
+        for _ in range(3):
+            r = subprocess.run(["wine", exe, title_prefix], env=self.env, capture_output=True, text=True, timeout=60,
+                               stdin=subprocess.DEVNULL, cwd=self.work)
+            if r.returncode in (0, 1):
+                break
+            say(f"inspect.exe ended with {r.returncode}: {r.stderr.strip()[-300:]!r}")
         if r.returncode != 0:
             return None
         out = {"window": None, "controls": {}, "columns": [], "rows": [], "items": {}}

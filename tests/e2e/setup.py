@@ -62,6 +62,13 @@ def choose(d, panel):
     return setup_shown(d)
 
 
+def rows_of(d):
+    """The rows the settings dialog lists now; None while it is not (or no longer) shown,
+    so that a wait reports what it saw rather than failing on a missing window."""
+    shown = setup_shown(d)
+    return shown["rows"] if shown else None
+
+
 def text_of(d, control):
     return setup_shown(d)["controls"][control]["text"]
 
@@ -163,7 +170,7 @@ def setup_panels_and_hotkey():
             d.click_control(setup_shown(d), 1176)  # send only
             choose(d, "do-not-pass")
             press_into(d, DNP_BOX, "q")
-            d.wait(lambda: ["Q"] in setup_shown(d)["rows"], UI_WAIT_S, "q in the do-not-pass list")
+            d.wait(lambda: ["Q"] in (rows_of(d) or []), UI_WAIT_S, "q in the do-not-pass list")
             choose(d, "toggles")
             press_into(d, 1237, "F7")
             wait_text(d, 1237, "F7", "the pressed key in the toggle box")
@@ -200,8 +207,8 @@ def setup_do_not_pass():
             open_setup(d)
             choose(d, "do-not-pass")
             press_into(d, DNP_BOX, "d")
-            d.wait(lambda: setup_shown(d)["rows"] == [["D"]], UI_WAIT_S, "d in the do-not-pass list",
-                   seen=lambda: setup_shown(d)["rows"])
+            d.wait(lambda: rows_of(d) == [["D"]], UI_WAIT_S, "d in the do-not-pass list",
+                   seen=lambda: rows_of(d))
             d.screenshot("do-not-pass")
             close_setup(d, OK)
             wait_ini(d, "donotpass", "key_00", "68.0")
@@ -239,7 +246,7 @@ def setup_keymap():
                 wait_text(d, KM_KEY, shown, f"{shown} in the key box")
                 type_into(d, KM_HOTSTRING, "heal")
                 d.click_control(setup_shown(d), KM_ADD)
-                d.wait(lambda: [shown, "heal"] in setup_shown(d)["rows"], UI_WAIT_S, f"{shown} in the keymap")
+                d.wait(lambda: [shown, "heal"] in (rows_of(d) or []), UI_WAIT_S, f"{shown} in the keymap")
             d.click_control(setup_shown(d), KM_SAVE)
             file_dialog(d, "Save As", d.windows_path(path))
             d.wait(lambda: os.path.exists(path), UI_WAIT_S, "the keymap file")
@@ -283,8 +290,8 @@ def setup_mouse_map():
             press_into(d, MM_KEY, "1")
             wait_text(d, MM_KEY, "1", "1 in the key box")
             d.click_control(setup_shown(d), MM_ADD)
-            d.wait(lambda: len(setup_shown(d)["rows"]) == 1, UI_WAIT_S, "the pair in the list",
-                   seen=lambda: setup_shown(d)["rows"])
+            d.wait(lambda: len(rows_of(d) or []) == 1, UI_WAIT_S, "the pair in the list",
+                   seen=lambda: rows_of(d))
             d.screenshot("mouse-map")
             close_setup(d, OK)
             wait_ini(d, "mousemap", "mmap_00", "m(4.0.0):k(49.0.0)")
@@ -374,7 +381,7 @@ def setup_region_and_command():
             d.wait(lambda: d.inspect("CPU Affinity") is None, UI_WAIT_S, "the chooser to close")
             wait_text(d, CMD_CPU, "1-2", "the two cores on the button")
             d.click_control(setup_shown(d), CMD_ADD)
-            d.wait(lambda: ["tank"] in setup_shown(d)["rows"], UI_WAIT_S, "the command in the list")
+            d.wait(lambda: ["tank"] in (rows_of(d) or []), UI_WAIT_S, "the command in the list")
             d.screenshot("command-editor")
             close_setup(d, OK)
             wait_ini(d, "commands", "cpu_00", "0000000000000003")
