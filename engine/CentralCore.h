@@ -36,6 +36,7 @@
 #include "engine/IRegions.h"
 #include "engine/LocalAddress.h"
 #include "engine/SingleInstance.h"
+#include "engine/keyboard/KeyDelivery.h"
 #include "engine/keys/KeymapCache.h"
 #include "engine/settings/Command.h"
 #include "engine/settings/Settings.h"
@@ -107,13 +108,13 @@ class CentralCore : public IEngineControl {
   RoundRobinMembers& roundRobinMembers() { return *rrMembers_; }
   RoundRobin& roundRobin() { return *roundRobin_; }
   ModeSwitches& modeSwitches() { return *switches_; }
-  HeldKeys& heldKeys() { return *heldKeys_; }
-  PeerPresses& peerPresses() { return *peerPresses_; }
-  KeyRelease& keyRelease() { return *release_; }
+  HeldKeys& heldKeys() { return delivery_->heldKeys(); }
+  PeerPresses& peerPresses() { return delivery_->peerPresses(); }
+  KeyRelease& keyRelease() { return delivery_->release(); }
   HookWatchdog& hookWatchdog() { return *watchdog_; }
   KeyCapture& keyCapture() { return *capture_; }
   KeyPipeline& keyPipeline() { return *pipeline_; }
-  KeyBroadcast& keyBroadcast() { return *broadcast_; }
+  KeyBroadcast& keyBroadcast() { return delivery_->broadcast(); }
   InputThread& inputThread() { return *inputThread_; }
   CommandLoop& commandLoop() { return *commandLoop_; }
   Housekeeping& housekeeping() { return *housekeeping_; }
@@ -200,13 +201,10 @@ class CentralCore : public IEngineControl {
   Component<IMainWindow> mainWindow_;
   GRDeque<Command, MutexGate> commandQueue_;
   std::unique_ptr<CloneList> clones_;
-  std::unique_ptr<HeldKeys> heldKeys_;
   std::unique_ptr<RoundRobinMembers> rrMembers_;
-  std::unique_ptr<CloneRegistry> registry_;
   std::unique_ptr<RoundRobin> roundRobin_;
-  std::unique_ptr<PeerPresses> peerPresses_;
-  std::unique_ptr<KeyBroadcast> broadcast_;
-  std::unique_ptr<KeyRelease> release_;
+  std::unique_ptr<KeyDelivery> delivery_;
+  std::unique_ptr<CloneRegistry> registry_;
   std::unique_ptr<ModeSwitches> switches_;
   std::unique_ptr<KeyCapture> capture_;
   std::unique_ptr<KeyPipeline> pipeline_;

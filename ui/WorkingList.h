@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "foundation/KaMap.h"
-#include "widgets/FontSpec.h"
+#include "widgets/FontStyle.h"
 #include "widgets/GridRows.h"
 #include "widgets/KaGridStatic.h"
 #include "widgets/KaHeaderObj.h"
@@ -99,7 +99,7 @@ class WorkingList {
   std::unique_ptr<KaGridRow> makeRow(const K& key, V& value) {
     auto row = std::make_unique<KaGridRow>();
     for (int i = 0; i < columns_.count(); ++i) row->attachCell(std::make_unique<KaGridStatic>(""));
-    row->setFont(FontSpec{"arial", 10, 400});
+    row->setFont(FontStyle{"arial", 10, 400});
     return row;
   }
   void update(KaGridRow& row, V& value) {

@@ -52,7 +52,7 @@ KaGrid::~KaGrid() {
 }
 
 bool KaGrid::create(HWND parent, int id, const RECT& r, GridRows& rows, KaHeaderObj& columns,
-                    const FontSpec& font) {
+                    const FontStyle& font) {
   if (!registerClass()) return false;
   rows_ = &rows;
   columns_ = &columns;

@@ -19,7 +19,7 @@
 #include <functional>
 #include <string>
 
-#include "widgets/FontSpec.h"
+#include "widgets/FontStyle.h"
 #include "widgets/RepaintQueue.h"
 
 class GridRows;
@@ -44,7 +44,7 @@ class KaGrid {
   // A visible, bordered grid with that id over rect (parent's client coordinates),
   // showing rows under columns (both must outlive the grid's window).
   bool create(HWND parent, int id, const RECT& rect, GridRows& rows, KaHeaderObj& columns,
-              const FontSpec& font = FontSpec{"arial", 10, 400});
+              const FontStyle& font = FontStyle{"arial", 10, 400});
   HWND handle() const { return hwnd_; }
   HWND list() const { return list_; }
 
@@ -92,7 +92,7 @@ class KaGrid {
   HWND editor_ = nullptr;
   GridRows* rows_ = nullptr;
   KaHeaderObj* columns_ = nullptr;
-  FontSpec font_;
+  FontStyle font_;
   HFONT hfont_ = nullptr;
   int itemHeight_ = 18;
   RepaintQueue repaints_;
