@@ -21,6 +21,7 @@
 #include "engine/keyboard/KeyPipeline.h"
 #include "platform/WinValues.h"
 #include "platform/sim/SimPlatform.h"
+#include "tests/support/DelayFigures.h"
 
 namespace {
 
@@ -110,11 +111,7 @@ void BM_FirstKeyAfterIdle(benchmark::State& state) {
     desk.sim.desktop.feed_key(WM_KEYUP, KeyHookRecord{'A', 0x1E, LLKHF_UP, desk.sim.system.now.load()});
     while (desk.sim.desktop.log(other).back().message != WM_KEYUP) std::this_thread::yield();
   }
-  std::sort(samples.begin(), samples.end());
-  if (!samples.empty()) {
-    state.counters["median_ms"] = samples[samples.size() / 2];
-    state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-  }
+  reportDelays(state, samples);
   state.SetLabel(std::string(wake ? "with" : "without") + " the wake, after " +
                  std::to_string(state.range(1)) + " ms idle");
 }

@@ -21,6 +21,7 @@
 #include "net/peers/RouterPeers.h"
 #include "platform/WinValues.h"
 #include "platform/sim/SimPlatform.h"
+#include "tests/support/DelayFigures.h"
 
 namespace {
 
@@ -136,9 +137,7 @@ void BM_MoveToPeersFakeCursor(benchmark::State& state) {
     state.SetIterationTime(ms / 1000.0);
   }
   if (samples.empty()) return;
-  std::sort(samples.begin(), samples.end());
-  state.counters["median_ms"] = samples[samples.size() / 2];
-  state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  reportDelays(state, samples);
   state.counters["lost"] = lost;
   state.SetLabel("pointer move over A's window to the fake cursor's move in B's window");
 }
