@@ -29,17 +29,25 @@ class HookRing {
     return &entries_[w];
   }
   // Producer: the entry to fill, waiting up to limitMs for room; null when the ring
-  // stayed full that long.
+  // stayed full that long. A consumer that took nothing since the ring last stayed
+  // full is stuck: the ring is then not waited on again until it takes something, or
+  // waiting on every event would make the hook slow enough for the system to remove.
   Entry* waitForSlot(uint32_t limitMs) {
-    if (Entry* slot = slotToFill()) return slot;
+    if (Entry* slot = slotToFill()) return found(slot);
+    if (stalled()) return nullptr;
     const auto start = std::chrono::steady_clock::now();
     const auto limit = std::chrono::milliseconds(limitMs);
     for (;;) {
       cpuPause();
-      if (Entry* slot = slotToFill()) return slot;
-      if (std::chrono::steady_clock::now() - start >= limit) return nullptr;
+      if (Entry* slot = slotToFill()) return found(slot);
+      if (std::chrono::steady_clock::now() - start >= limit) break;
     }
+    stalledAt_.store(taken());
+    stalled_.store(true, std::memory_order_relaxed);
+    return nullptr;
   }
+  // True while the consumer has taken nothing since the ring last stayed full.
+  bool stalled() const { return stalled_.load() && taken() == stalledAt_.load(); }
   // Producer: publishes the entry returned by slotToFill.
   void publish() {
     const uint32_t w = write_.load(std::memory_order_relaxed);
@@ -72,6 +80,10 @@ class HookRing {
 
  private:
   static uint32_t next(uint32_t i) { return (i + 1) % Size; }
+  Entry* found(Entry* slot) {
+    stalled_.store(false, std::memory_order_relaxed);
+    return slot;
+  }
   // The counters grow by compare-exchange, so a reader on another thread always
   // sees a whole 64-bit value.
   static void count(std::atomic<uint64_t>& counter) {
@@ -93,4 +105,7 @@ class HookRing {
   alignas(64) std::atomic<uint32_t> write_{0};
   alignas(64) std::atomic<uint64_t> pushed_{0};
   alignas(64) std::atomic<uint64_t> taken_{0};
+  // The producer's: whether the ring last stayed full, at which taken count.
+  std::atomic<bool> stalled_{false};
+  std::atomic<uint64_t> stalledAt_{0};
 };
