@@ -1,4 +1,5 @@
 // democlient.exe "<title>" <logpath> [x y width height]
+// democlient.exe
 //
 // A small stand-in for a game client: one top-level window with the given title
 // that writes every keyboard and mouse message it receives to a log file, one line
@@ -9,16 +10,22 @@
 //   start hwnd=<hex> pid=<n> title=<title>
 //   <microseconds since 1970> <message name> msg=<hex> w=<hex> l=<hex> shift=<0|1> ctrl=<0|1> alt=<0|1>
 //   window x=<n> y=<n> w=<n> h=<n> caption=<0|1> frame=<0|1> topmost=<0|1>
+//   client x=<n> y=<n> w=<n> h=<n>
 //   affinity mask=<hex>
 //   end
-// The window and affinity lines come after the start line and again whenever they
-// change (the window's place and style as GetWindowRect and its styles give them,
+// The window, client and affinity lines come after the start line and again whenever
+// they change (the window's place and style as GetWindowRect and its styles give them,
+// the client area's top-left corner on the screen and its size,
 // the process's CPU affinity mask looked at ten times a second), so a test can see
 // what a program that arranges windows and pins processes did to this one.
 //
 // The window becoming active or inactive and gaining or losing the keyboard focus
 // are logged the same way (WM_ACTIVATE with w the activation state, WM_SETFOCUS,
 // WM_KILLFOCUS): keys typed now go to the active window's focus.
+//
+// Started without arguments (as a launch command that names only a program starts
+// it), it takes the game's window title and logs to "democlient-<pid>.log" in its
+// own folder, so a set-up made by the setup wizard can be checked with it.
 // The shift/ctrl/alt states are GetKeyState as this window's thread sees them when
 // the message is taken from the queue, which is what a game would read.
 
@@ -34,6 +41,7 @@
 namespace {
 
 constexpr int kShownLines = 24;
+constexpr const char* kDefaultTitle = "World of Warcraft";
 constexpr int kCloseButtonId = 100;
 constexpr int kCloseButtonWidth = 70;
 constexpr int kCloseButtonHeight = 24;
@@ -46,7 +54,7 @@ std::deque<std::string> g_lines;
 HWND g_main = nullptr;
 HWND g_close = nullptr;
 bool g_started = false;  // the start line is written: state lines may follow
-std::string g_last_window, g_last_affinity;
+std::string g_last_window, g_last_client, g_last_affinity;
 
 struct MessageName {
   UINT message;
@@ -115,6 +123,12 @@ void report_state() {
                 r.right - r.left, r.bottom - r.top, (style & WS_CAPTION) == WS_CAPTION, (style & WS_THICKFRAME) != 0,
                 (ex & WS_EX_TOPMOST) != 0);
   if (line != g_last_window) write_line(g_last_window = line);
+  RECT client{};
+  GetClientRect(g_main, &client);
+  POINT origin{0, 0};
+  ClientToScreen(g_main, &origin);
+  std::snprintf(line, sizeof line, "client x=%ld y=%ld w=%ld h=%ld", origin.x, origin.y, client.right, client.bottom);
+  if (line != g_last_client) write_line(g_last_client = line);
   DWORD_PTR mask = 0, system = 0;
   if (!GetProcessAffinityMask(GetCurrentProcess(), &mask, &system)) return;
   std::snprintf(line, sizeof line, "affinity mask=%llx", static_cast<unsigned long long>(mask));
@@ -209,28 +223,39 @@ int arg_or(int argc, char** argv, int index, int fallback) {
   return index < argc ? std::atoi(argv[index]) : fallback;
 }
 
+// Without arguments: the game's title and a log of this process beside the program.
+std::string own_log_path() {
+  char path[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string folder(path, n < sizeof path ? n : 0);
+  folder = folder.substr(0, folder.find_last_of("\\/") + 1);
+  return folder + "democlient-" + std::to_string(GetCurrentProcessId()) + ".log";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: democlient.exe \"<title>\" <logpath> [x y width height]\n");
+  if (argc == 2) {
+    std::fprintf(stderr, "usage: democlient.exe [\"<title>\" <logpath> [x y width height]]\n");
     return 2;
   }
-  if (!open_log(argv[2])) {
-    std::fprintf(stderr, "democlient: cannot open the log %s\n", argv[2]);
+  const std::string title = argc >= 3 ? argv[1] : kDefaultTitle;
+  const std::string log = argc >= 3 ? argv[2] : own_log_path();
+  if (!open_log(log.c_str())) {
+    std::fprintf(stderr, "democlient: cannot open the log %s\n", log.c_str());
     return 1;
   }
   const int x = arg_or(argc, argv, 3, CW_USEDEFAULT);
   const int y = arg_or(argc, argv, 4, CW_USEDEFAULT);
   const int w = arg_or(argc, argv, 5, 520);
   const int h = arg_or(argc, argv, 6, 400);
-  if (!create_window(GetModuleHandleA(nullptr), argv[1], x, y, w, h)) {
+  if (!create_window(GetModuleHandleA(nullptr), title.c_str(), x, y, w, h)) {
     std::fprintf(stderr, "democlient: cannot create the window\n");
     return 1;
   }
   char line[400];
   std::snprintf(line, sizeof line, "start hwnd=%llx pid=%lu title=%s",
-                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(g_main)), GetCurrentProcessId(), argv[1]);
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(g_main)), GetCurrentProcessId(), title.c_str());
   write_line(line);
   g_started = true;
   report_state();

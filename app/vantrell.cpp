@@ -33,11 +33,14 @@
 #include "engine/clones/DeliveryLanes.h"
 #include "engine/keyboard/KeyCapture.h"
 #include "engine/launch/Launcher.h"
+#include "engine/mouse/Mouse.h"
 #include "layout/Maximizer.h"
+#include "layout/win32/FakeCursors.h"
 #include "layout/win32/Overlay.h"
 #include "net/peers/RouterPeers.h"
 #include "platform/win32/Win32Platform.h"
 #include "ui/win32/MainDialog.h"
+#include "widgets/win32/DibCursorImage.h"
 
 namespace {
 
@@ -98,6 +101,8 @@ int main(int argc, char** argv) {
   parts.regions = Maximizer::make;
   parts.launcher = Launcher::make;
   parts.overlay = [](CentralCore& engine) { return std::make_unique<Overlay>(engine.settings(), engine.modes()); };
+  parts.mouse = Mouse::make;
+  parts.cursors = [](CentralCore&) { return std::make_unique<FakeCursors>(std::make_unique<DibCursorImage>()); };
   CentralCore* core = CentralCore::instance(&machine.platform, parts);
   if (core) echo.follow(*core);
   std::unique_ptr<HookDropTrigger> dropTrigger;

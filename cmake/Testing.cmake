@@ -24,14 +24,15 @@ endif()
 
 # vantrell_unit_test(name SOURCES... LIBS...): a GoogleTest program registered with CTest.
 function(vantrell_unit_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;WRAPPER" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${VANTRELL_GTEST_LIBS})
   if(WIN32)
-    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-run $<TARGET_FILE:${name}>)
+    # WRAPPER: a command that runs the test (after "--"), e.g. beside servers it starts.
+    add_test(NAME ${name} COMMAND ${T_WRAPPER} ${CMAKE_SOURCE_DIR}/tools/wine-run $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
       FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT} LABELS "win;${T_LABELS}"
       ENVIRONMENT "WINEPREFIX=${VANTRELL_WINEPREFIX}")

@@ -7,15 +7,12 @@
 #include "engine/clones/CloneList.h"
 #include "engine/clones/CloneRegistry.h"
 #include "engine/clones/DeliveryLanes.h"
-#include "engine/clones/HeldKeys.h"
 #include "engine/clones/RoundRobinMembers.h"
 #include "engine/keyboard/HookWatchdog.h"
 #include "engine/keyboard/InputThread.h"
-#include "engine/keyboard/KeyBroadcast.h"
 #include "engine/keyboard/KeyCapture.h"
 #include "engine/keyboard/KeyPipeline.h"
 #include "engine/keyboard/KeyRelease.h"
-#include "engine/keyboard/PeerPresses.h"
 #include "engine/keyboard/RoundRobin.h"
 #include "engine/launch/CommandLoop.h"
 #include "engine/settings/SoundIds.h"
@@ -41,24 +38,21 @@ CentralCore::CentralCore(Platform& platform)
       instance_(platform),
       clones_(std::make_unique<CloneList>(*platform.windows)),
       lanes_(std::make_unique<DeliveryLanes>()),
-      heldKeys_(std::make_unique<HeldKeys>(*clones_, modes_, *lanes_)),
       rrMembers_(std::make_unique<RoundRobinMembers>(peers_)),
-      registry_(std::make_unique<CloneRegistry>(platform, settings_, keymapCache_, modes_, *clones_,
-                                                *rrMembers_, peers_, *heldKeys_)),
       roundRobin_(std::make_unique<RoundRobin>(modes_, settings_, *clones_, *rrMembers_, peers_, *lanes_)),
-      peerPresses_(std::make_unique<PeerPresses>(peers_, *platform.system)),
-      broadcast_(std::make_unique<KeyBroadcast>(modes_, settings_, *platform.system, *clones_, *roundRobin_,
-                                                *heldKeys_, *peerPresses_, *lanes_)),
-      release_(std::make_unique<KeyRelease>(modes_, *heldKeys_, *peerPresses_, *broadcast_)),
+      delivery_(std::make_unique<KeyDelivery>(modes_, settings_, *platform.system, *clones_, *roundRobin_, peers_,
+                                                  *lanes_)),
+      registry_(std::make_unique<CloneRegistry>(platform, settings_, keymapCache_, modes_, *clones_,
+                                                *rrMembers_, peers_, delivery_->heldKeys(), cursors_)),
       switches_(std::make_unique<ModeSwitches>(modes_, settings_.sounds, overlay_, peers_, *roundRobin_,
-                                               *release_)),
+                                               delivery_->release(), mouse_)),
       capture_(std::make_unique<KeyCapture>(platform, modes_.setupOpen)),
       pipeline_(std::make_unique<KeyPipeline>(KeyPipeline::Parts{
           modes_, settings_, *platform.system, *platform.windows, texts_, *clones_, *registry_, *switches_,
-          *broadcast_, *release_, commandQueue_, mainWindow_, regions_, mouse_})),
+          delivery_->broadcast(), delivery_->release(), commandQueue_, mainWindow_, regions_, mouse_})),
       inputThread_(std::make_unique<InputThread>(modes_, *capture_, *pipeline_, mouse_)),
       watchdog_(std::make_unique<HookWatchdog>(HookWatchdog::Parts{
-          modes_, *platform.system, *platform.input, *capture_, *release_, mouse_, texts_})),
+          modes_, *platform.system, *platform.input, *capture_, delivery_->release(), mouse_, texts_})),
       commandLoop_(std::make_unique<CommandLoop>(CommandLoop::Parts{
           modes_, settings_, texts_, commandQueue_, peers_, mouse_, regions_, launcher_})),
       housekeeping_(std::make_unique<Housekeeping>(Housekeeping::Parts{
@@ -195,7 +189,7 @@ void CentralCore::deactivate(bool notify_peers) {
   commandLoop_->stop();
   inputThread_->stop();
   // Nothing more is typed: whatever the windows and the peers hold goes up.
-  release_->letGoAll();
+  delivery_->release().letGoAll();
   if (notify_peers && peers_->hasPeers()) peers_->closeAll();
 }
 

@@ -36,6 +36,7 @@
 #include "engine/IRegions.h"
 #include "engine/LocalAddress.h"
 #include "engine/SingleInstance.h"
+#include "engine/keyboard/KeyDelivery.h"
 #include "engine/keys/KeymapCache.h"
 #include "engine/settings/Command.h"
 #include "engine/settings/Settings.h"
@@ -109,13 +110,13 @@ class CentralCore : public IEngineControl {
   RoundRobin& roundRobin() { return *roundRobin_; }
   ModeSwitches& modeSwitches() { return *switches_; }
   DeliveryLanes& deliveryLanes() { return *lanes_; }
-  HeldKeys& heldKeys() { return *heldKeys_; }
-  PeerPresses& peerPresses() { return *peerPresses_; }
-  KeyRelease& keyRelease() { return *release_; }
+  HeldKeys& heldKeys() { return delivery_->heldKeys(); }
+  PeerPresses& peerPresses() { return delivery_->peerPresses(); }
+  KeyRelease& keyRelease() { return delivery_->release(); }
   HookWatchdog& hookWatchdog() { return *watchdog_; }
   KeyCapture& keyCapture() { return *capture_; }
   KeyPipeline& keyPipeline() { return *pipeline_; }
-  KeyBroadcast& keyBroadcast() { return *broadcast_; }
+  KeyBroadcast& keyBroadcast() { return delivery_->broadcast(); }
   InputThread& inputThread() { return *inputThread_; }
   CommandLoop& commandLoop() { return *commandLoop_; }
   Housekeeping& housekeeping() { return *housekeeping_; }
@@ -161,8 +162,23 @@ class CentralCore : public IEngineControl {
   int setPort(int32_t port) override;
   bool applySettings() override;
   void setPerformanceBoost(bool on) override { settings_.setPerformanceBoost(on); }
+  int setRegions(const std::vector<RegionSpec>& regions) override { return regions_->setRegions(regions); }
   void onWindowMoved(int32_t x, int32_t y, int32_t z) override;
   void setPlacementTracking(bool on) override;
+  void updateMouseHook() override { mouse_->updateHook(); }
+  bool regionSwap(WindowHandle window, uint32_t code, int32_t modifiers, uint32_t second) override {
+    return regions_->swap(window, code, modifiers, second);
+  }
+  void clickInAllWindows(WindowHandle source, int32_t x, int32_t y, int32_t width, int32_t height,
+                         int32_t button) override {
+    mouse_->clickInAllWindows(source, x, y, width, height, button);
+  }
+  std::string regionOf(WindowHandle window) override { return regions_->regionOf(window); }
+  std::vector<std::string> freeRegions() override { return regions_->freeRegions(); }
+  int maximizeWindow(WindowHandle window, const std::string& region) override {
+    return regions_->maximize(window, region);
+  }
+  int unmaximizeWindow(WindowHandle window) override { return regions_->unmaximize(window); }
 
  private:
   void loadSettings();
@@ -188,13 +204,10 @@ class CentralCore : public IEngineControl {
   GRDeque<Command, MutexGate> commandQueue_;
   std::unique_ptr<CloneList> clones_;
   std::unique_ptr<DeliveryLanes> lanes_;
-  std::unique_ptr<HeldKeys> heldKeys_;
   std::unique_ptr<RoundRobinMembers> rrMembers_;
-  std::unique_ptr<CloneRegistry> registry_;
   std::unique_ptr<RoundRobin> roundRobin_;
-  std::unique_ptr<PeerPresses> peerPresses_;
-  std::unique_ptr<KeyBroadcast> broadcast_;
-  std::unique_ptr<KeyRelease> release_;
+  std::unique_ptr<KeyDelivery> delivery_;
+  std::unique_ptr<CloneRegistry> registry_;
   std::unique_ptr<ModeSwitches> switches_;
   std::unique_ptr<KeyCapture> capture_;
   std::unique_ptr<KeyPipeline> pipeline_;

@@ -6,8 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include <vector>
 
 #include "engine/keys/Key.h"
+#include "engine/settings/RegionSpecs.h"
 #include "platform/IWindows.h"
 
 class Command;
@@ -71,11 +75,35 @@ class IEngineControl {
   // 0 when the port is bound (the title shows it); the router's failure code otherwise.
   virtual int setPort(int32_t port) = 0;
 
+  // ---- the mouse and the screen regions (the main window's requests and clone menu)
+  // Installs or removes the mouse hook as the mouse settings need now; on the
+  // user-interface thread, which runs the hook.
+  virtual void updateMouseHook() = 0;
+  // The swap the PiP hotkey asked for: true when windows were exchanged.
+  virtual bool regionSwap(WindowHandle window, uint32_t code, int32_t modifiers, uint32_t second) = 0;
+  // A click at the point of the source window (its client area is width x height),
+  // then at the same relative place of every other game window.
+  virtual void clickInAllWindows(WindowHandle source, int32_t x, int32_t y, int32_t width, int32_t height,
+                                 int32_t button) = 0;
+  // The region that shows the window now; empty when none does.
+  virtual std::string regionOf(WindowHandle window) = 0;
+  // The regions no window owns yet, in slot order.
+  virtual std::vector<std::string> freeRegions() = 0;
+  // The window without its frame in the region, which becomes its own: 0, or -1 when
+  // no free region has that name. Its clone takes the region's keymap and what the
+  // named commands for that region give (keymap, name, receive-only).
+  virtual int maximizeWindow(WindowHandle window, const std::string& region) = 0;
+  // The frame back and the region given up: 0, or -1 when the window is in none.
+  virtual int unmaximizeWindow(WindowHandle window) = 0;
+
   // ---- settings and the main window
   // The user changed settings values: the engine applies what needs applying and
   // rewrites the settings file; false when the file could not be written.
   virtual bool applySettings() = 0;
   virtual void setPerformanceBoost(bool on) = 0;
+  // The screen regions the region editor drew: the window arranger holds them and the
+  // settings' copy follows. 0, or -1 for more regions than it holds (nothing changes).
+  virtual int setRegions(const std::vector<RegionSpec>& regions) = 0;
   // The main window moved: remembered and saved soon after, once placement tracking is on.
   virtual void onWindowMoved(int32_t x, int32_t y, int32_t z) = 0;
   virtual void setPlacementTracking(bool on) = 0;

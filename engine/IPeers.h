@@ -41,6 +41,10 @@ class IPeers {
   virtual void sendHotstring(uint32_t message, const Key& key, uint32_t stamp) {}
   virtual void sendRoundRobinKey(uint32_t message, const Key& key, uint32_t id, uint32_t time) {}
   virtual void sendMode(int mode, bool on) {}
+  // A mouse event over a game window of this PC: the message and its wParam, the
+  // point packed as x (low 16 bits) and y (high 16 bits) in the window's client
+  // coordinates, and the client area's size.
+  virtual void sendMouse(uint32_t message, uint32_t wparam, uint32_t point, uint16_t width, uint16_t height) {}
   virtual void sendCloneGone(uint32_t id) {}
   virtual void sendRoundRobinMember(uint32_t id, bool member) {}
   virtual void announceName(uint32_t id, const std::string& name) {}

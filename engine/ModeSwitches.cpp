@@ -8,8 +8,15 @@
 #include "engine/settings/SoundIds.h"
 
 ModeSwitches::ModeSwitches(EngineModes& modes, SoundEventTable& sounds, Component<IOverlay>& overlay,
-                           Component<IPeers>& peers, RoundRobin& roundRobin, KeyRelease& release)
-    : modes_(modes), sounds_(sounds), overlay_(overlay), peers_(peers), roundRobin_(roundRobin), release_(release) {}
+                           Component<IPeers>& peers, RoundRobin& roundRobin, KeyRelease& release,
+                           Component<IMouse>& mouse)
+    : modes_(modes),
+      sounds_(sounds),
+      overlay_(overlay),
+      peers_(peers),
+      roundRobin_(roundRobin),
+      release_(release),
+      mouse_(mouse) {}
 
 void ModeSwitches::set(std::atomic<bool>& flag, bool on, EngineModes::Mode mode, bool notifyPeers,
                        int32_t soundOn, int32_t soundOff) {
@@ -43,6 +50,7 @@ void ModeSwitches::setRrSuspended(bool on, bool notifyPeers) {
 void ModeSwitches::setClickPassing(bool on, bool notifyPeers) {
   set(modes_.clickPassing, on, EngineModes::kClickPassing, notifyPeers, sound_id::kClickPassingOn,
       sound_id::kClickPassingOff);
+  mouse_->clickPassingChanged(on);
 }
 
 void ModeSwitches::setQuietly(int mode, bool on) {

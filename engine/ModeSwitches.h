@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/EngineModes.h"
+#include "engine/IMouse.h"
 #include "engine/IOverlay.h"
 #include "engine/IPeers.h"
 
@@ -19,13 +20,15 @@ class SoundEventTable;
 class ModeSwitches {
  public:
   ModeSwitches(EngineModes& modes, SoundEventTable& sounds, Component<IOverlay>& overlay,
-               Component<IPeers>& peers, RoundRobin& roundRobin, KeyRelease& release);
+               Component<IPeers>& peers, RoundRobin& roundRobin, KeyRelease& release,
+               Component<IMouse>& mouse);
 
   void setOverride(bool on, bool notifyPeers);
   void setDnpSuspended(bool on, bool notifyPeers);
   void setKeymapsSuspended(bool on, bool notifyPeers);
   // Round robin back on: every rotation starts again at the smallest identifier.
   void setRrSuspended(bool on, bool notifyPeers);
+  // The mouse follows: its hook, the status line, the fake cursors (IMouse::clickPassingChanged).
   void setClickPassing(bool on, bool notifyPeers);
   // The flag of an EngineModes::Mode and the overlay, without sound or peers.
   void setQuietly(int mode, bool on);
@@ -41,4 +44,5 @@ class ModeSwitches {
   Component<IPeers>& peers_;
   RoundRobin& roundRobin_;
   KeyRelease& release_;
+  Component<IMouse>& mouse_;
 };

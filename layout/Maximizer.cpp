@@ -20,7 +20,7 @@ Maximizer::Maximizer(const Parts& parts)
 
 std::unique_ptr<IRegions> Maximizer::make(CentralCore& core) {
   return std::make_unique<Maximizer>(Parts{core.platform(), core.settings().regions, core.monitors, core.clones(),
-                                           core.cloneRegistry(), core.mouse()});
+                                           core.cloneRegistry(), core.mouse(), core.settings().commands});
 }
 
 // ---------------------------------------------------------------- the engine's questions
@@ -114,6 +114,7 @@ int Maximizer::maximize(WindowHandle window, const std::string& name) {
     keymap = slot->spec.keymapFile.c_str();
   }
   giveRegionKeymap(window, keymap);
+  giveRegionCommands(window, name);
   return 0;
 }
 
@@ -124,6 +125,27 @@ int Maximizer::unmaximize(WindowHandle window) {
   giveRegionKeymap(window, "");
   p_.platform.windows->update_window(window);
   return result;
+}
+
+void Maximizer::giveRegionCommands(WindowHandle window, const std::string& region) {
+  // The slot's own name, as commands name regions (lower case).
+  const std::string name = lower_text(region.c_str());
+  std::vector<Command> commands;
+  p_.commands.with([&](auto& items) {
+    for (const auto& [key, command] : items) {
+      if (name == command.region.c_str()) commands.push_back(command);
+    }
+  });
+  if (commands.empty()) return;
+  GateLock lock(p_.clones.gate());
+  Clone* clone = p_.registry.findClone(window);
+  auto* local = clone && clone->localWindowClone() ? dynamic_cast<WinClone*>(clone) : nullptr;
+  if (!local) return;
+  for (const Command& command : commands) {
+    if (!command.keymapFile.empty()) local->giveKeymap(command.keymapFile.c_str());
+    local->displayName = command.name;
+    local->setReceiveOnly(command.receiveOnly != 0);
+  }
 }
 
 void Maximizer::giveRegionKeymap(WindowHandle window, const std::string& path) {

@@ -17,6 +17,8 @@
 #include "engine/Component.h"
 #include "engine/IMouse.h"
 #include "engine/IRegions.h"
+#include "engine/settings/Command.h"
+#include "foundation/KaMap.h"
 #include "layout/MonitorTable.h"
 #include "layout/RegionList.h"
 #include "layout/WindowFrame.h"
@@ -37,6 +39,7 @@ class Maximizer : public IRegions {
     CloneList& clones;
     CloneRegistry& registry;
     Component<IMouse>& mouse;
+    KaMap<KaString, Command>& commands;  // the named commands (the clone menu's regions)
   };
 
   explicit Maximizer(const Parts& parts);
@@ -68,6 +71,9 @@ class Maximizer : public IRegions {
  private:
   // The clone of the window (a game window of this PC) gets path as its region keymap.
   void giveRegionKeymap(WindowHandle window, const std::string& path);
+  // The clone of the window takes what each named command for the region gives:
+  // its keymap, its name and its receive-only flag.
+  void giveRegionCommands(WindowHandle window, const std::string& region);
 
   Parts p_;
   MonitorTable monitors_;

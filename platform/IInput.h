@@ -28,6 +28,18 @@ constexpr uint32_t kHookProbeKey = 0xE8;
 // The backend then passes the event on to the next hook itself, always.
 using KeyHookProc = void (*)(void* context, int code, uint32_t message, const KeyHookRecord& record);
 
+// The fields of the system's low-level mouse hook record.
+struct MouseHookRecord {
+  int32_t x = 0;           // the pointer, in screen coordinates
+  int32_t y = 0;
+  uint32_t mouseData = 0;  // wheel delta or X button, in the high word
+  uint32_t flags = 0;      // bit 0: injected (SendInput), not the user's hand
+  uint32_t time = 0;
+};
+
+// A low-level mouse hook procedure: as KeyHookProc, for every mouse event.
+using MouseHookProc = void (*)(void* context, int code, uint32_t message, const MouseHookRecord& record);
+
 class IInput {
  public:
   virtual ~IInput() = default;
@@ -36,6 +48,8 @@ class IInput {
 
   // SetWindowsHookExA(WH_KEYBOARD_LL) on the calling thread: a hook handle, 0 on failure.
   virtual uintptr_t install_keyboard_hook(KeyHookProc proc, void* context) = 0;
+  // SetWindowsHookExA(WH_MOUSE_LL) on the calling thread: a hook handle, 0 on failure.
+  virtual uintptr_t install_mouse_hook(MouseHookProc proc, void* context) = 0;
   // UnhookWindowsHookEx.
   virtual bool remove_hook(uintptr_t hook) = 0;
   // The system removes a hook whose procedure was too slow without a word, and the
@@ -65,7 +79,9 @@ class IInput {
   // GetCurrentThreadId.
   virtual uint32_t current_thread_id() = 0;
   virtual bool cursor_pos(int32_t& x, int32_t& y) = 0;
-  // SendInput of one absolute pointer move: x and y run from 0 to 65535 across the
-  // primary screen.
-  virtual bool move_pointer_absolute(uint16_t x, uint16_t y) = 0;
+  // SendInput of one mouse event: winval::MOUSEEVENTF_* flags, x and y as the flags
+  // read them (0..65535 for an absolute move), GetMessageExtraInfo as extra information.
+  virtual bool send_mouse_input(uint32_t flags, int32_t x, int32_t y) = 0;
+  // SetCursorPos: the pointer to a screen pixel.
+  virtual bool set_cursor_pos(int32_t x, int32_t y) = 0;
 };

@@ -32,6 +32,21 @@ class IWindows {
   virtual std::vector<WindowHandle> top_level_windows() = 0;
   virtual WindowHandle window_from_point(int x, int y) = 0;
   virtual WindowHandle child_from_point(WindowHandle parent, int x, int y) = 0;  // client coordinates
+  // ChildWindowFromPointEx with winval::CWP_* flags: the child of parent under the
+  // point (client coordinates of parent), parent itself when no child is there, 0
+  // when the point is outside parent.
+  virtual WindowHandle child_from_point_ex(WindowHandle parent, int x, int y, uint32_t flags) = 0;
+  // GetClientRect: 0, 0, width, height.
+  virtual bool client_rect(WindowHandle w, KaRect& out) = 0;
+  // ClientToScreen and ScreenToClient of one point, in place.
+  virtual bool client_to_screen(WindowHandle w, int32_t& x, int32_t& y) = 0;
+  virtual bool screen_to_client(WindowHandle w, int32_t& x, int32_t& y) = 0;
+  virtual bool is_window_enabled(WindowHandle w) = 0;
+  // GetAncestor(GA_ROOT): the top-level window w belongs to (w itself for one).
+  virtual WindowHandle root_window(WindowHandle w) = 0;
+  virtual bool bring_window_to_top(WindowHandle w) = 0;
+  // GetCapture: the window of the calling thread that holds the mouse capture.
+  virtual WindowHandle capture_window() = 0;
   // GetWindowThreadProcessId: the thread that owns the window (0 when it is gone).
   virtual uint32_t window_thread(WindowHandle w, uint32_t* process_id = nullptr) = 0;
   virtual bool set_foreground_window(WindowHandle w) = 0;

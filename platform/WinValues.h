@@ -47,6 +47,23 @@ constexpr bool is_key_up(uint32_t m) { return m == WM_KEYUP || m == WM_SYSKEYUP;
 constexpr uint32_t WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202;
 constexpr uint32_t WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208;
 constexpr uint32_t WM_MOUSEWHEEL = 0x020A, WM_XBUTTONDOWN = 0x020B, WM_XBUTTONUP = 0x020C;
+constexpr uint32_t WM_MOUSEHWHEEL = 0x020E;
+constexpr uint32_t WM_SETCURSOR = 0x0020, WM_MOUSEACTIVATE = 0x0021;
+
+// Mouse: key-state bits of a mouse message's wParam, X buttons, hit-test code.
+constexpr uint32_t MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08;
+constexpr uint32_t MK_MBUTTON = 0x10, MK_XBUTTON1 = 0x20, MK_XBUTTON2 = 0x40;
+constexpr uint32_t XBUTTON1 = 0x1, XBUTTON2 = 0x2;
+constexpr uint32_t HTCLIENT = 1;
+// SendInput mouse flags.
+constexpr uint32_t MOUSEEVENTF_MOVE = 0x0001, MOUSEEVENTF_LEFTDOWN = 0x0002, MOUSEEVENTF_LEFTUP = 0x0004;
+constexpr uint32_t MOUSEEVENTF_RIGHTDOWN = 0x0008, MOUSEEVENTF_RIGHTUP = 0x0010;
+constexpr uint32_t MOUSEEVENTF_MIDDLEDOWN = 0x0020, MOUSEEVENTF_MIDDLEUP = 0x0040;
+constexpr uint32_t MOUSEEVENTF_ABSOLUTE = 0x8000;
+// Low-level mouse hook record flags.
+constexpr uint32_t LLMHF_INJECTED = 0x01;
+// ChildWindowFromPointEx flags.
+constexpr uint32_t CWP_SKIPINVISIBLE = 0x1, CWP_SKIPDISABLED = 0x2;
 
 // Low-level keyboard hook record flags.
 constexpr uint32_t LLKHF_EXTENDED = 0x01, LLKHF_INJECTED = 0x10, LLKHF_ALTDOWN = 0x20, LLKHF_UP = 0x80;
@@ -62,6 +79,7 @@ constexpr uint32_t SWP_FRAMECHANGED = 0x0020, SWP_SHOWWINDOW = 0x0040, SWP_ASYNC
 
 // Window styles.
 constexpr uint32_t WS_CAPTION = 0x00C00000, WS_THICKFRAME = 0x00040000, WS_CHILD = 0x40000000;
+constexpr uint32_t WS_DISABLED = 0x08000000;
 
 // LockSetForegroundWindow codes.
 constexpr uint32_t LSFW_LOCK = 1, LSFW_UNLOCK = 2;

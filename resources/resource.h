@@ -11,6 +11,7 @@
 #define IDM_PEER 131
 #define IDD_OVERLAY 154
 #define IDD_GETCOMMAND 161
+#define IDB_CURSOR 162
 
 #define IDC_ADD 1001
 #define IDC_REMOVE 1002

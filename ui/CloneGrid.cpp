@@ -8,7 +8,7 @@
 
 namespace {
 
-const FontSpec kCellFont{"arial", 10, 400};
+const FontStyle kCellFont{"arial", 10, 400};
 
 std::string nameOf(const Clone& clone) {
   const auto* window = dynamic_cast<const WinClone*>(&clone);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/KaRect.h"
-#include "widgets/FontSpec.h"
+#include "widgets/FontStyle.h"
 
 class ICellPainter {
  public:
@@ -18,7 +18,7 @@ class ICellPainter {
   virtual void fill(const KaRect& rect, uint32_t colour) = 0;
   // Transparent background.
   virtual void text(const KaRect& rect, uint32_t colour, const std::string& text, uint32_t format,
-                    const FontSpec& font) = 0;
+                    const FontStyle& font) = 0;
   // A one-pixel black line through the points, in order.
   virtual void border(const KaRect& rect) = 0;
 };

@@ -53,7 +53,7 @@ void KaGridCell::setTextColour(uint32_t colour) {
   markDirty();
 }
 
-void KaGridCell::setFont(const FontSpec& font) {
+void KaGridCell::setFont(const FontStyle& font) {
   font_ = font;
   dirty_ = true;
 }

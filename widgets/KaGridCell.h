@@ -13,7 +13,7 @@
 #include <string>
 
 #include "foundation/KaRect.h"
-#include "widgets/FontSpec.h"
+#include "widgets/FontStyle.h"
 #include "widgets/ICellPainter.h"
 
 class KaObject;
@@ -67,8 +67,8 @@ class KaGridCell {
   uint32_t background() const { return background_; }
   void keepOwnBackground(bool on) { ownBackground_ = on; }
   bool ownBackground() const { return ownBackground_; }
-  void setFont(const FontSpec& font);
-  const FontSpec& font() const { return font_; }
+  void setFont(const FontStyle& font);
+  const FontStyle& font() const { return font_; }
   void setBorder(bool on) { border_ = on; }
   bool dirty() const { return dirty_; }
   bool selected() const { return selected_; }
@@ -85,7 +85,7 @@ class KaGridCell {
   int16_t width_ = 20;
   int16_t gap_ = 0;
   uint16_t format_ = 0;
-  FontSpec font_;
+  FontStyle font_;
   std::atomic<uint32_t> textColour_{kTextColour};
   std::atomic<uint32_t> background_{kBackground};
   std::atomic<uint32_t> highlight_{kHighlight};

@@ -251,7 +251,7 @@ void KaGridRow::setBackground(uint32_t colour) {
   changed();
 }
 
-void KaGridRow::setFont(const FontSpec& font) {
+void KaGridRow::setFont(const FontStyle& font) {
   {
     GateLock lock(gate_);
     for (auto& c : cells_) c->setFont(font);

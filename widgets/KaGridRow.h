@@ -16,7 +16,7 @@
 
 #include "foundation/KaRect.h"
 #include "foundation/MutexGate.h"
-#include "widgets/FontSpec.h"
+#include "widgets/FontStyle.h"
 #include "widgets/ICellPainter.h"
 #include "widgets/KaGridCell.h"
 
@@ -71,7 +71,7 @@ class KaGridRow {
   // Copied into every cell that does not keep its own.
   void setBackground(uint32_t colour);
   uint32_t background() const { return background_; }
-  void setFont(const FontSpec& font);
+  void setFont(const FontStyle& font);
 
   void setKey(uint32_t key) { key_ = key; }
   uint32_t key() const { return key_; }

@@ -6,11 +6,15 @@
 // where sync() brings the rows in line under the map's gate. The view also calls
 // sync() on its refresh tick, so values the entries change without telling the
 // map (names, statuses) reach the rows.
+//
+// A row is known by a 32-bit key: the map's own key when that is a number, else
+// what the row-key function gives for it (the same number every time for a key).
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
+#include <type_traits>
 
 #include "foundation/KaMap.h"
 #include "widgets/GridRows.h"
@@ -20,9 +24,14 @@ class KaMapGrid {
  public:
   using Factory = std::function<std::unique_ptr<KaGridRow>(const K& key, V& value)>;
   using Updater = std::function<void(KaGridRow& row, V& value)>;
+  using RowKey = std::function<uint32_t(const K& key)>;
 
-  KaMapGrid(KaMap<K, V>& map, GridRows& rows, Factory factory, Updater updater)
-      : map_(map), rows_(rows), factory_(std::move(factory)), updater_(std::move(updater)) {
+  KaMapGrid(KaMap<K, V>& map, GridRows& rows, Factory factory, Updater updater, RowKey rowKey = {})
+      : map_(map),
+        rows_(rows),
+        factory_(std::move(factory)),
+        updater_(std::move(updater)),
+        rowKey_(rowKey ? std::move(rowKey) : numberKey()) {
     map_.added().add_node(this, &KaMapGrid::onMapChanged);
     map_.removing().add_node(this, &KaMapGrid::onMapChanged);
   }
@@ -38,17 +47,17 @@ class KaMapGrid {
   void sync() {
     map_.with([this](auto& items) {
       std::set<uint32_t> present;
-      for (auto& [key, value] : items) present.insert(static_cast<uint32_t>(key));
+      for (auto& [key, value] : items) present.insert(rowKey_(key));
       for (uint32_t key : rows_.keys()) {
         if (!present.count(key)) rows_.remove(key);
       }
       int index = 0;
       for (auto& [key, value] : items) {
-        KaGridRow* row = rows_.rowOf(static_cast<uint32_t>(key));
+        KaGridRow* row = rows_.rowOf(rowKey_(key));
         if (!row) {
           std::unique_ptr<KaGridRow> made = factory_(key, value);
           if (!made) continue;
-          made->setKey(static_cast<uint32_t>(key));
+          made->setKey(rowKey_(key));
           row = made.get();
           rows_.add(std::move(made), index);
         }
@@ -62,6 +71,14 @@ class KaMapGrid {
   std::function<void()> onStale;
 
  private:
+  static RowKey numberKey() {
+    if constexpr (std::is_convertible_v<K, uint32_t>) {
+      return [](const K& key) { return static_cast<uint32_t>(key); };
+    } else {
+      return {};
+    }
+  }
+
   static int onMapChanged(void*, void* self, MsgArgs*) {
     auto* grid = static_cast<KaMapGrid*>(self);
     if (grid->onStale) grid->onStale();
@@ -72,4 +89,5 @@ class KaMapGrid {
   GridRows& rows_;
   Factory factory_;
   Updater updater_;
+  RowKey rowKey_;
 };

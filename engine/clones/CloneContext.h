@@ -3,10 +3,11 @@
 // window, the settings (left and right modifiers told apart or not), the keymap
 // cache, the peers (its name is announced to them), the round-robin members (it
 // joins and leaves them), the registry that made it (identifiers, and bringing a
-// window to the front, which also makes its clone current) and the book of the keys
-// the windows hold (a window that is suspended lets go of them).
+// window to the front, which also makes its clone current), the book of the keys
+// the windows hold (a window that is suspended lets go of them) and the fake cursors.
 
 #include "engine/Component.h"
+#include "engine/ICursors.h"
 #include "engine/IPeers.h"
 
 class CloneRegistry;
@@ -24,4 +25,5 @@ struct CloneContext {
   RoundRobinMembers& roundRobin;
   CloneRegistry& registry;
   HeldKeys& heldKeys;
+  Component<ICursors>& cursors;
 };

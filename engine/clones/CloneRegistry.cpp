@@ -21,14 +21,14 @@ int CloneRegistry::withClone(uint32_t id, F&& f) {
 
 CloneRegistry::CloneRegistry(Platform& platform, Settings& settings, KeymapCache& keymaps, EngineModes& modes,
                              CloneList& clones, RoundRobinMembers& roundRobin, Component<IPeers>& peers,
-                             HeldKeys& heldKeys)
+                             HeldKeys& heldKeys, Component<ICursors>& cursors)
     : platform_(platform),
       modes_(modes),
       clones_(clones),
       roundRobin_(roundRobin),
       peers_(peers),
       ids_(*platform.system, clones),
-      context_{platform, settings, keymaps, peers, roundRobin, *this, heldKeys} {}
+      context_{platform, settings, keymaps, peers, roundRobin, *this, heldKeys, cursors} {}
 
 Clone* CloneRegistry::findClone(WindowHandle window) { return clones_.findOwner(window, false); }
 

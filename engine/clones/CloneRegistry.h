@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/ICursors.h"
 #include "engine/IEngineControl.h"
 #include "engine/IPeers.h"
 #include "engine/clones/CloneContext.h"
@@ -28,7 +29,8 @@ class CloneRegistry {
   static constexpr uint32_t kActivateTimeoutMs = 200;
 
   CloneRegistry(Platform& platform, Settings& settings, KeymapCache& keymaps, EngineModes& modes,
-                CloneList& clones, RoundRobinMembers& roundRobin, Component<IPeers>& peers, HeldKeys& heldKeys);
+                CloneList& clones, RoundRobinMembers& roundRobin, Component<IPeers>& peers, HeldKeys& heldKeys,
+                Component<ICursors>& cursors);
   CloneRegistry(const CloneRegistry&) = delete;
   CloneRegistry& operator=(const CloneRegistry&) = delete;
 

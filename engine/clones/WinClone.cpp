@@ -85,6 +85,7 @@ WinClone::~WinClone() {
   // Unsubscribe first: a name cleared on the way out is no news for the peers.
   if (Callback* cb = displayName.changes().remove_by_target(this)) delete cb;
   displayName.clear();
+  context_.cursors->closeCursor(id_);
 }
 
 // ---------------------------------------------------------------- texts
@@ -174,6 +175,12 @@ void WinClone::restore() {
                           winval::SWP_SHOWWINDOW | winval::SWP_NOMOVE | winval::SWP_NOSIZE);
   windows_.set_focus(window_);
 }
+
+// ---------------------------------------------------------------- the fake cursor
+
+void WinClone::makeCursor() { context_.cursors->makeCursor(id_); }
+void WinClone::hideCursor() { context_.cursors->hideCursor(id_); }
+void WinClone::moveCursor(int32_t x, int32_t y) { context_.cursors->moveCursor(id_, x, y); }
 
 // ---------------------------------------------------------------- keys
 

@@ -34,6 +34,10 @@ class WinClone : public Clone {
   std::string getStatus() override;
   void setStatus(const char* format, ...) override __attribute__((format(printf, 2, 3)));
   void windowCommand(int32_t code, int32_t a, int32_t b, const char* text) override;
+  // The fake cursor (ICursors, named by this clone's identifier).
+  void makeCursor() override;
+  void hideCursor() override;
+  void moveCursor(int32_t x, int32_t y) override;
   void refreshWindowText() override;
   void bringToFront() override;
   void minimise() override;

@@ -127,6 +127,21 @@ bool KeymapCache::read(const char* path, Cached& out) {
   return true;
 }
 
+std::string KeymapCache::entryLine(const Key& from, const Key& to) {
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, "k(%ld.%ld.%ld):hs(", static_cast<long>(static_cast<int32_t>(from.code())),
+                static_cast<long>(static_cast<int32_t>(from.second())), static_cast<long>(from.modifiers()));
+  return numbers + std::string(to.text().c_str()) + ")";
+}
+
+bool KeymapCache::readFile(const char* path, std::string& name, std::map<Key, Key>& entries) {
+  Cached file;
+  if (!path || !read(path, file)) return false;
+  name = file.name;
+  entries = std::move(file.entries);
+  return true;
+}
+
 int KeymapCache::loadKeymapFile(const char* path, Keymap& target, KaString& name) {
   name.clear();
   if (!path || !*path) return -1;

@@ -39,6 +39,11 @@ class KeymapCache {
   // Reads one entry line (without its line end); false when it is not one, or when
   // its label is blank (such an entry would stand for every key without text).
   static bool parseLine(const char* line, size_t length, KeyPair& out);
+  // One entry line as the file holds it (without its line end).
+  static std::string entryLine(const Key& from, const Key& to);
+  // Reads a file as the cache would, without keeping it (the keymap editor); false
+  // when it cannot be opened.
+  static bool readFile(const char* path, std::string& name, std::map<Key, Key>& entries);
 
  private:
   struct Cached {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/settings/FileSoundEvent.h"
+#include "engine/settings/GamePath.h"
 #include "engine/settings/SettingsReader.h"
 #include "engine/settings/SettingsValues.h"
 #include "engine/settings/SoundIds.h"
@@ -30,10 +31,6 @@ constexpr const char* kHistory = "cmd_history";
 
 constexpr uint32_t kPause = winval::VK_PAUSE;
 constexpr const char* kDefaultAutoAddTitle = "World of Warcraft";
-
-// Where the installed game says it lives.
-constexpr const char* kGameKey = "SOFTWARE\\Blizzard Entertainment\\World of Warcraft";
-constexpr const char* kGameValue = "InstallPath";
 
 struct SoundDefault {
   int32_t id;
@@ -103,11 +100,6 @@ bool from_hex(const std::string& text, std::vector<uint8_t>& out) {
   return true;
 }
 
-void replace_first_nocase(std::string& text, const char* what, const char* with) {
-  const size_t at = find_nocase(text, what);
-  if (at != std::string::npos) text.replace(at, std::char_traits<char>::length(what), with);
-}
-
 // A list of keys: its count, then prefix + "%02d" for each key.
 std::vector<Key> read_key_list(const SettingsReader& in, const char* section, const char* countKey,
                                const char* prefix) {
@@ -163,6 +155,7 @@ void Settings::resetToConstruction() {
   passClicksHotkey = Key();
   multipleInstances = sendOnly = acceptAnyPeer = distinguishLR = maximizerEnabled = alwaysOnTop = proxyEnabled = 0;
   proxy = "", proxyUname = "";
+  motdAtStart = 1;
   groupKey = "";
   unameInClear_ = groupKeyInClear_ = false;
   snapToGrid = 1;
@@ -186,6 +179,13 @@ void Settings::resetToConstruction() {
   commandHistory.clear();
   lastCommand = "";
   clickers.clear();
+}
+
+const char* Settings::defaultSoundFile(int32_t id) {
+  for (const SoundDefault& s : kSounds) {
+    if (s.id == id) return s.file;
+  }
+  return nullptr;
 }
 
 void Settings::registerSounds() {
@@ -272,6 +272,7 @@ void Settings::readGeneral(const SettingsReader& in) {
   alwaysOnTop = in.flag(kGeneral, "always_on_top", "0");
   maximizerEnabled = in.flag(kGeneral, "maximizer_enabled", "0");
   proxyEnabled = in.flag(kGeneral, "proxy_enabled", "0");
+  motdAtStart = in.flag(kGeneral, "motd_at_start", "1");
   snapToGrid = in.flag(kGeneral, "snap_to_grid", "1");
   readLastPosition(in);
   setPerformanceBoost(in.flag(kGeneral, "boost_performance", "1"));
@@ -416,12 +417,8 @@ std::string Settings::adjustedAction(const std::string& action, ISystem* system)
   if (wow && classic) {
     replace_first_nocase(out, "wow.exe", "wowclassic.exe");
   } else if (wow && !retail) {
-    std::string folder;
-    if (system &&
-        system->read_registry_string(winval::HKEY_LOCAL_MACHINE, kGameKey, kGameValue, folder)) {
-      out = folder + "wow.exe";
-      replace_first_nocase(out, "_classic_", "_retail_");
-    }
+    const std::string installed = GamePath::installed(system, false);
+    if (!installed.empty()) out = installed;
   }
   return out;
 }
@@ -509,6 +506,7 @@ void Settings::writeGeneral(IniFileDB& db) {
   set("maximizer_enabled", flag_text(maximizerEnabled));
   set("always_on_top", flag_text(alwaysOnTop));
   set("proxy_enabled", flag_text(proxyEnabled));
+  set("motd_at_start", flag_text(motdAtStart));
   set("proxy", proxy.c_str());
   set("proxy_uname", protectedText(proxyUname));
   set("snap_to_grid", flag_text(snapToGrid));

@@ -66,6 +66,10 @@ class Settings {
   void setPerformanceBoost(bool on);
   bool performanceBoost() const { return boostPerformance_ != 0; }
 
+  // The file a sound event has by default (in the program's sounds folder); null
+  // for a number that names no event.
+  static const char* defaultSoundFile(int32_t id);
+
   // What the loader makes of a launch command line: the classic client's program
   // for classic folders, the installed game's program for a bare "wow.exe".
   static std::string adjustedAction(const std::string& action, ISystem* system);
@@ -94,6 +98,8 @@ class Settings {
   uint8_t maximizerEnabled = 0;
   uint8_t alwaysOnTop = 0;
   uint8_t proxyEnabled = 0;
+  // Show the message of the day at every start but the first (the tray opens it any time).
+  uint8_t motdAtStart = 1;
   KaString proxy;
   KaString proxyUname;  // "user:password", in clear in memory only
   uint8_t snapToGrid = 1;

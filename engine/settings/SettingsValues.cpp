@@ -42,6 +42,11 @@ size_t find_nocase(const std::string& text, const char* needle) {
   return lower_text(text.c_str()).find(lower_text(needle));
 }
 
+void replace_first_nocase(std::string& text, const char* what, const char* with) {
+  const size_t at = find_nocase(text, what);
+  if (at != std::string::npos) text.replace(at, std::char_traits<char>::length(what), with);
+}
+
 std::string trim_right(const std::string& text) {
   size_t end = text.size();
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;

@@ -26,5 +26,7 @@ std::string indexed_key(const char* prefix, int32_t index, int digits = 2);
 
 // The first position of needle in text ignoring case, or npos.
 size_t find_nocase(const std::string& text, const char* needle);
+// The first what in text ignoring case replaced by with; nothing when there is none.
+void replace_first_nocase(std::string& text, const char* what, const char* with);
 // Trailing blanks removed.
 std::string trim_right(const std::string& text);

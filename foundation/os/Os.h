@@ -110,4 +110,12 @@ bool file_commit(FILE* f);
 // processes, trying for about ten seconds before giving up (as _locking does).
 bool file_lock(FILE* f, long n, bool lock);
 
+// When the file at path was made, in seconds since 1970 (UTC); false when it cannot
+// be told. Where the file system keeps no birth time, the last change stands in.
+bool file_created(const char* path, int64_t* seconds);
+
+// Dates the file's birth to now. Windows may hand a file made in place of one just
+// replaced the old one's birth time (tunnelling); elsewhere a new file is born now.
+bool file_reborn(const char* path);
+
 }  // namespace kaos

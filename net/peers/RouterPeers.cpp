@@ -100,6 +100,13 @@ void RouterPeers::sendMode(int mode, bool on) {
   });
 }
 
+// As keys: the origin is this PC's own, so the message is dropped if it comes back.
+void RouterPeers::sendMouse(uint32_t message, uint32_t wparam, uint32_t point, uint16_t width, uint16_t height) {
+  const uint32_t origin = router_.new_origin();
+  router_.first_sight(origin);
+  router_.for_each_peer(nullptr, [&](Vantrell_Handler& h) { h.send_mouse(message, wparam, point, width, height, origin); });
+}
+
 void RouterPeers::sendCloneGone(uint32_t id) {
   const uint32_t origin = router_.new_origin();
   router_.for_each_peer(nullptr, [&](Vantrell_Handler& h) { h.send_clone_removed(id, origin); });

@@ -36,6 +36,7 @@ class RouterPeers : public IPeers {
   void sendHotstring(uint32_t message, const Key& key, uint32_t stamp) override;
   void sendRoundRobinKey(uint32_t message, const Key& key, uint32_t id, uint32_t time) override;
   void sendMode(int mode, bool on) override;
+  void sendMouse(uint32_t message, uint32_t wparam, uint32_t point, uint16_t width, uint16_t height) override;
   void sendCloneGone(uint32_t id) override;
   void sendRoundRobinMember(uint32_t id, bool member) override;
   void announceName(uint32_t id, const std::string& name) override;

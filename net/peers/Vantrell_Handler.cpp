@@ -11,6 +11,7 @@
 #include "engine/keyboard/KeyBroadcast.h"
 #include "engine/keyboard/KeyRelease.h"
 #include "engine/keyboard/RoundRobin.h"
+#include "engine/mouse/MouseInput.h"
 #include "foundation/MsClock.h"
 #include "foundation/Observers.h"
 #include "foundation/TextCase.h"
@@ -449,12 +450,7 @@ void Vantrell_Handler::on_pointer_move(CLONE_Mouse* b) {
   const CLONE_Mouse m = *b;
   pass_on_mouse(m);
   Platform& p = c.platform();
-  const auto scale = [](int32_t v, int metric) {
-    const int64_t span = std::max(metric - 1, 1);
-    return static_cast<uint16_t>(std::clamp<int64_t>(int64_t{v} * 65535 / span, 0, 65535));
-  };
-  p.input->move_pointer_absolute(scale(m.x(), p.system->system_metric(winval::SM_CXSCREEN)),
-                                 scale(m.y(), p.system->system_metric(winval::SM_CYSCREEN)));
+  MouseInput(*p.input, *p.system).moveTo(m.x(), m.y());
 }
 
 void Vantrell_Handler::on_peer_name(CLONE_Hotstring* b) {

@@ -160,12 +160,57 @@ void SimDesktop::touch_input(uint32_t time) { last_input_ = time; }
 
 int SimDesktop::probes_sent() const { return probes_.load(); }
 
+// --- The mouse ---
+
+int SimDesktop::feed_mouse(uint32_t message, const MouseHookRecord& record, int code) {
+  std::vector<MouseHook> chain;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    cursor_x_ = record.x;
+    cursor_y_ = record.y;
+    chain.assign(mouse_hooks_.rbegin(), mouse_hooks_.rend());
+  }
+  for (const MouseHook& h : chain) h.proc(h.context, code, message, record);
+  return static_cast<int>(chain.size());
+}
+
+std::vector<SimMouseInput> SimDesktop::mouse_inputs() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return mouse_inputs_;
+}
+
+std::vector<std::pair<int32_t, int32_t>> SimDesktop::cursor_moves() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return cursor_moves_;
+}
+
+void SimDesktop::set_enabled(WindowHandle w, bool on) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (SimWindow* win = find(w)) win->enabled = on;
+}
+
+void SimDesktop::set_frame(WindowHandle w, KaRect frame) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (SimWindow* win = find(w)) win->frame = frame;
+}
+
+void SimDesktop::set_capture(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  capture_ = w;
+}
+
+std::vector<WindowHandle> SimDesktop::brought_to_top() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return brought_to_top_;
+}
+
 // --- Faults ---
 
 void SimDesktop::remove_hooks_silently() {
   std::lock_guard<std::mutex> lock(mu_);
   removed_hooks_.insert(removed_hooks_.end(), hooks_.begin(), hooks_.end());
   hooks_.clear();
+  mouse_hooks_.clear();  // gone as well: removing one later finds nothing
 }
 
 void SimDesktop::refuse_probes(bool on) { refuse_probes_ = on; }
@@ -342,24 +387,11 @@ std::vector<WindowHandle> SimDesktop::top_level_windows() {
 
 WindowHandle SimDesktop::window_from_point(int x, int y) {
   std::lock_guard<std::mutex> lock(mu_);
-  for (WindowHandle top : order_) {
-    const SimWindow* win = find(top);
-    if (win->visible && win->rect.contains(x, y)) return deepest_child_locked(top, x, y);
-  }
-  return 0;
+  return window_from_point_locked(x, y);
 }
 
 WindowHandle SimDesktop::child_from_point(WindowHandle parent, int x, int y) {
-  std::lock_guard<std::mutex> lock(mu_);
-  const SimWindow* p = find(parent);
-  if (!p) return 0;
-  const int sx = p->rect.left + x, sy = p->rect.top + y;
-  if (!p->rect.contains(sx, sy)) return 0;
-  WindowHandle hit = parent;
-  for (const auto& [h, win] : windows_) {
-    if (win.parent == parent && win.rect.contains(sx, sy)) hit = h;
-  }
-  return hit;
+  return child_from_point_ex(parent, x, y, 0);
 }
 
 uint32_t SimDesktop::window_thread(WindowHandle w, uint32_t* process_id) {
@@ -377,6 +409,78 @@ bool SimDesktop::is_window_visible(WindowHandle w) {
     if (!win->visible) return false;
   }
   return true;
+}
+
+WindowHandle SimDesktop::child_from_point_ex(WindowHandle parent, int x, int y, uint32_t flags) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* p = find(parent);
+  if (!p) return 0;
+  const KaRect client = client_screen_locked(*p);
+  const int sx = client.left + x, sy = client.top + y;
+  if (!p->rect.contains(sx, sy)) return 0;
+  WindowHandle hit = parent;
+  for (const auto& [h, win] : windows_) {
+    if (win.parent != parent || !win.rect.contains(sx, sy)) continue;
+    if ((flags & winval::CWP_SKIPINVISIBLE) && !win.visible) continue;
+    if ((flags & winval::CWP_SKIPDISABLED) && !win.enabled) continue;
+    hit = h;
+  }
+  return hit;
+}
+
+bool SimDesktop::client_rect(WindowHandle w, KaRect& out) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  if (!win) return false;
+  const KaRect c = client_screen_locked(*win);
+  out = KaRect{0, 0, c.right - c.left, c.bottom - c.top};
+  return true;
+}
+
+bool SimDesktop::client_to_screen(WindowHandle w, int32_t& x, int32_t& y) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  if (!win) return false;
+  const KaRect c = client_screen_locked(*win);
+  x += c.left;
+  y += c.top;
+  return true;
+}
+
+bool SimDesktop::screen_to_client(WindowHandle w, int32_t& x, int32_t& y) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  if (!win) return false;
+  const KaRect c = client_screen_locked(*win);
+  x -= c.left;
+  y -= c.top;
+  return true;
+}
+
+bool SimDesktop::is_window_enabled(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  return win && win->enabled;
+}
+
+WindowHandle SimDesktop::root_window(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const SimWindow* win = find(w);
+  while (win && win->parent) win = find(win->parent);
+  return win ? win->handle : 0;
+}
+
+bool SimDesktop::bring_window_to_top(WindowHandle w) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (!find(w)) return false;
+  brought_to_top_.push_back(w);
+  raise_locked(w);
+  return true;
+}
+
+WindowHandle SimDesktop::capture_window() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return find(capture_) ? capture_ : 0;
 }
 
 bool SimDesktop::set_foreground_window(WindowHandle w) {
@@ -415,14 +519,27 @@ uintptr_t SimDesktop::install_keyboard_hook(KeyHookProc proc, void* context) {
   return handle;
 }
 
+uintptr_t SimDesktop::install_mouse_hook(MouseHookProc proc, void* context) {
+  if (!proc) return 0;
+  std::lock_guard<std::mutex> lock(mu_);
+  const uintptr_t handle = next_hook_++;
+  mouse_hooks_.push_back({handle, proc, context});
+  return handle;
+}
+
 bool SimDesktop::remove_hook(uintptr_t hook) {
   std::lock_guard<std::mutex> lock(mu_);
   auto same = [&](const Hook& h) { return h.handle == hook; };
   // A hook the system took away is forgotten, but removing it fails, as it does there.
   removed_hooks_.erase(std::remove_if(removed_hooks_.begin(), removed_hooks_.end(), same), removed_hooks_.end());
   auto it = std::find_if(hooks_.begin(), hooks_.end(), same);
-  if (it == hooks_.end()) return false;
-  hooks_.erase(it);
+  if (it != hooks_.end()) {
+    hooks_.erase(it);
+    return true;
+  }
+  auto m = std::find_if(mouse_hooks_.begin(), mouse_hooks_.end(), [&](const MouseHook& h) { return h.handle == hook; });
+  if (m == mouse_hooks_.end()) return false;
+  mouse_hooks_.erase(m);
   return true;
 }
 
@@ -534,10 +651,60 @@ bool SimDesktop::cursor_pos(int32_t& x, int32_t& y) {
   return true;
 }
 
-bool SimDesktop::move_pointer_absolute(uint16_t x, uint16_t y) {
-  std::lock_guard<std::mutex> lock(mu_);
+void SimDesktop::move_cursor_absolute_locked(int32_t x, int32_t y) {
   cursor_x_ = static_cast<int32_t>((static_cast<int64_t>(x) * (kScreenWidth - 1) + 32767) / 65535);
   cursor_y_ = static_cast<int32_t>((static_cast<int64_t>(y) * (kScreenHeight - 1) + 32767) / 65535);
+}
+
+uint32_t SimDesktop::button_message(uint32_t flag) {
+  switch (flag) {
+    case winval::MOUSEEVENTF_LEFTDOWN: return winval::WM_LBUTTONDOWN;
+    case winval::MOUSEEVENTF_LEFTUP: return winval::WM_LBUTTONUP;
+    case winval::MOUSEEVENTF_RIGHTDOWN: return winval::WM_RBUTTONDOWN;
+    case winval::MOUSEEVENTF_RIGHTUP: return winval::WM_RBUTTONUP;
+    case winval::MOUSEEVENTF_MIDDLEDOWN: return winval::WM_MBUTTONDOWN;
+    case winval::MOUSEEVENTF_MIDDLEUP: return winval::WM_MBUTTONUP;
+    default: return 0;
+  }
+}
+
+bool SimDesktop::send_mouse_input(uint32_t flags, int32_t x, int32_t y) {
+  std::vector<MouseHook> chain;
+  uint32_t message = winval::WM_MOUSEMOVE;
+  MouseHookRecord record;
+  WindowHandle target = 0;
+  int32_t cx = 0, cy = 0;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if ((flags & winval::MOUSEEVENTF_MOVE) && (flags & winval::MOUSEEVENTF_ABSOLUTE)) {
+      move_cursor_absolute_locked(x, y);
+    }
+    target = window_from_point_locked(cursor_x_, cursor_y_);
+    mouse_inputs_.push_back({flags, x, y, cursor_x_, cursor_y_, target});
+    for (uint32_t bit = winval::MOUSEEVENTF_LEFTDOWN; bit <= winval::MOUSEEVENTF_MIDDLEUP; bit <<= 1) {
+      if (flags & bit) message = button_message(bit);
+    }
+    record = MouseHookRecord{cursor_x_, cursor_y_, 0, winval::LLMHF_INJECTED, 0};
+    chain.assign(mouse_hooks_.rbegin(), mouse_hooks_.rend());
+    if (const SimWindow* win = find(target)) {
+      const KaRect c = client_screen_locked(*win);
+      cx = cursor_x_ - c.left;
+      cy = cursor_y_ - c.top;
+    }
+  }
+  for (const MouseHook& h : chain) h.proc(h.context, 0, message, record);
+  if (target != 0 && message != winval::WM_MOUSEMOVE) {
+    deliver(target, message, 0, static_cast<intptr_t>((static_cast<uint32_t>(cy) << 16) | (static_cast<uint32_t>(cx) & 0xFFFF)),
+            false);
+  }
+  return true;
+}
+
+bool SimDesktop::set_cursor_pos(int32_t x, int32_t y) {
+  std::lock_guard<std::mutex> lock(mu_);
+  cursor_x_ = x;
+  cursor_y_ = y;
+  cursor_moves_.emplace_back(x, y);
   return true;
 }
 
@@ -586,6 +753,19 @@ void SimDesktop::raise_locked(WindowHandle w) {
     while (at != order_.end() && find(*at)->topmost) ++at;
   }
   order_.insert(at, top);
+}
+
+WindowHandle SimDesktop::window_from_point_locked(int x, int y) const {
+  for (WindowHandle top : order_) {
+    const SimWindow* win = find(top);
+    if (win->visible && win->rect.contains(x, y)) return deepest_child_locked(top, x, y);
+  }
+  return 0;
+}
+
+KaRect SimDesktop::client_screen_locked(const SimWindow& w) const {
+  return KaRect{w.rect.left + w.frame.left, w.rect.top + w.frame.top, w.rect.right - w.frame.right,
+                w.rect.bottom - w.frame.bottom};
 }
 
 WindowHandle SimDesktop::deepest_child_locked(WindowHandle w, int x, int y) const {

@@ -3,7 +3,11 @@
 // a foreground window, simulated threads with their keyboard state and input
 // attachment, the installed keyboard hooks, and a log of every message posted or
 // sent to each window. The engine sees it through IWindows and IInput; the test
-// builds the desktop, "types" through feed_key and reads what each window received.
+// builds the desktop, "types" through feed_key, moves and clicks through feed_mouse,
+// and reads what each window received.
+//
+// Rectangles are in screen coordinates, children's too. A window's client area is
+// its rectangle less its frame (none unless a test gives one).
 //
 // Every call may come from any thread: the engine's hook, input and timer threads
 // and the test itself. Hook procedures are called outside the desktop's lock, so
@@ -53,7 +57,19 @@ struct SimWindow {
   bool visible = true;
   bool topmost = false;
   bool minimized = false;
+  bool enabled = true;
   int show_command = -1;  // the last show_window command; -1 before any
+  // The frame around the client area (left, top, right and bottom widths): the
+  // client area is rect less these.
+  KaRect frame{};
+};
+
+// One SendInput mouse event as the engine made it, with the pointer after it.
+struct SimMouseInput {
+  uint32_t flags = 0;
+  int32_t x = 0, y = 0;  // as given
+  int32_t cursor_x = 0, cursor_y = 0;
+  WindowHandle window = 0;  // the window under the pointer then
 };
 
 class SimDesktop : public IWindows, public IInput {
@@ -111,6 +127,23 @@ class SimDesktop : public IWindows, public IInput {
   // Every probe_keyboard_hook that was sent.
   int probes_sent() const;
 
+  // --- The mouse ---
+
+  // Calls every installed mouse hook with the event, as the system would (the pointer
+  // moves to the record's point first). Returns how many were called.
+  int feed_mouse(uint32_t message, const MouseHookRecord& record, int code = 0);
+  // Every SendInput mouse event, in order. A button event is also given, as the
+  // system does, to the window under the pointer as its posted mouse message with
+  // the point in its client coordinates, and to the mouse hooks as injected.
+  std::vector<SimMouseInput> mouse_inputs() const;
+  // Every set_cursor_pos, in order.
+  std::vector<std::pair<int32_t, int32_t>> cursor_moves() const;
+  void set_enabled(WindowHandle w, bool on);
+  void set_frame(WindowHandle w, KaRect frame);
+  void set_capture(WindowHandle w);
+  // The windows bring_window_to_top was asked for, in order.
+  std::vector<WindowHandle> brought_to_top() const;
+
   // --- Faults ---
 
   // The next n posts to w fail (nothing is logged for them).
@@ -119,9 +152,10 @@ class SimDesktop : public IWindows, public IInput {
   void vanish_after(WindowHandle w, int n);
   // The next n attach_thread_input calls fail.
   void fail_attaches(int n);
-  // The system removes every keyboard hook without telling anyone (as it does with a
-  // hook that was too slow): the handles stay as they were, the procedures are no
-  // longer called, remove_hook fails and reinstall_keyboard_hook brings one back.
+  // The system removes every hook without telling anyone (as it does with a hook
+  // that was too slow): the handles stay as they were, the procedures are no longer
+  // called, remove_hook fails and reinstall_keyboard_hook brings a keyboard one back
+  // (a mouse hook is installed anew).
   void remove_hooks_silently();
   // probe_keyboard_hook is refused while on (the input went to a desktop we cannot reach).
   void refuse_probes(bool on);
@@ -161,7 +195,7 @@ class SimDesktop : public IWindows, public IInput {
   // The deepest visible window under the point, from the first top-level window in
   // window order that contains it.
   WindowHandle window_from_point(int x, int y) override;
-  // Client coordinates are taken from the parent's top-left corner (no frame).
+  // Client coordinates of the parent.
   WindowHandle child_from_point(WindowHandle parent, int x, int y) override;
   uint32_t window_thread(WindowHandle w, uint32_t* process_id = nullptr) override;
   bool set_foreground_window(WindowHandle w) override;
@@ -169,10 +203,19 @@ class SimDesktop : public IWindows, public IInput {
   bool lock_set_foreground_window(uint32_t code) override;
   // The window and every ancestor are visible.
   bool is_window_visible(WindowHandle w) override;
+  WindowHandle child_from_point_ex(WindowHandle parent, int x, int y, uint32_t flags) override;
+  bool client_rect(WindowHandle w, KaRect& out) override;
+  bool client_to_screen(WindowHandle w, int32_t& x, int32_t& y) override;
+  bool screen_to_client(WindowHandle w, int32_t& x, int32_t& y) override;
+  bool is_window_enabled(WindowHandle w) override;
+  WindowHandle root_window(WindowHandle w) override;
+  bool bring_window_to_top(WindowHandle w) override;
+  WindowHandle capture_window() override;
 
   // --- IInput ---
   uint32_t map_virtual_key(uint32_t code, uint32_t map_type) override;
   uintptr_t install_keyboard_hook(KeyHookProc proc, void* context) override;
+  uintptr_t install_mouse_hook(MouseHookProc proc, void* context) override;
   bool remove_hook(uintptr_t hook) override;
   // At once, on the calling thread: a simulated hook has no thread of its own.
   void reinstall_keyboard_hook(uintptr_t hook) override;
@@ -193,14 +236,20 @@ class SimDesktop : public IWindows, public IInput {
   // A stable non-zero simulated id for each OS thread that asks.
   uint32_t current_thread_id() override;
   bool cursor_pos(int32_t& x, int32_t& y) override;
-  // Moves the cursor to the pixel the system would: the 0..65535 range spread over
-  // a 1920 x 1080 screen.
-  bool move_pointer_absolute(uint16_t x, uint16_t y) override;
+  // An absolute move takes the cursor to the pixel the system would: the 0..65535
+  // range spread over a 1920 x 1080 screen.
+  bool send_mouse_input(uint32_t flags, int32_t x, int32_t y) override;
+  bool set_cursor_pos(int32_t x, int32_t y) override;
 
  private:
   struct Hook {
     uintptr_t handle;
     KeyHookProc proc;
+    void* context;
+  };
+  struct MouseHook {
+    uintptr_t handle;
+    MouseHookProc proc;
     void* context;
   };
   using StatePtr = std::shared_ptr<KeyboardState>;
@@ -211,6 +260,11 @@ class SimDesktop : public IWindows, public IInput {
   void destroy_locked(WindowHandle w);
   void raise_locked(WindowHandle w);
   WindowHandle deepest_child_locked(WindowHandle w, int x, int y) const;
+  WindowHandle window_from_point_locked(int x, int y) const;
+  KaRect client_screen_locked(const SimWindow& w) const;
+  void move_cursor_absolute_locked(int32_t x, int32_t y);
+  // The mouse message the system gives for a SendInput button flag (0 for none).
+  static uint32_t button_message(uint32_t flag);
   StatePtr& state_locked(uint32_t thread);
   uint32_t current_thread_locked();
   std::set<uint32_t> component_locked(uint32_t thread) const;
@@ -240,6 +294,11 @@ class SimDesktop : public IWindows, public IInput {
   std::atomic<uint32_t> last_input_{0};
   std::atomic<int> probes_{0};
   std::atomic<bool> refuse_probes_{false};
+  std::vector<MouseHook> mouse_hooks_;
+  std::vector<SimMouseInput> mouse_inputs_;
+  std::vector<std::pair<int32_t, int32_t>> cursor_moves_;
+  std::vector<WindowHandle> brought_to_top_;
+  WindowHandle capture_ = 0;
 
   std::map<WindowHandle, int> failing_posts_;
   std::map<WindowHandle, int> vanishing_;

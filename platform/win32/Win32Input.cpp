@@ -20,6 +20,9 @@ std::atomic<HWND> g_hook_window{nullptr};
 constexpr UINT kReinstallMessage = WM_APP + 0x4B;
 constexpr UINT kDropMessage = WM_APP + 0x4C;
 constexpr char kHookWindowClass[] = "VantrellHookThread";
+std::atomic<MouseHookProc> g_mouse_proc{nullptr};
+std::atomic<void*> g_mouse_context{nullptr};
+std::atomic<HHOOK> g_mouse_hook{nullptr};
 
 HWND hwnd(WindowHandle w) { return reinterpret_cast<HWND>(w); }
 
@@ -76,6 +79,16 @@ void make_hook_window() {
                                   GetModuleHandleA(nullptr), nullptr);
 }
 
+LRESULT CALLBACK mouse_trampoline(int code, WPARAM wparam, LPARAM lparam) {
+  const MouseHookProc proc = g_mouse_proc.load(std::memory_order_acquire);
+  if (proc && lparam) {
+    const auto* m = reinterpret_cast<const MSLLHOOKSTRUCT*>(lparam);
+    const MouseHookRecord record{m->pt.x, m->pt.y, m->mouseData, m->flags, m->time};
+    proc(g_mouse_context.load(std::memory_order_relaxed), code, static_cast<uint32_t>(wparam), record);
+  }
+  return CallNextHookEx(g_mouse_hook.load(std::memory_order_relaxed), code, wparam, lparam);
+}
+
 }  // namespace
 
 uint32_t Win32Input::map_virtual_key(uint32_t code, uint32_t map_type) {
@@ -98,10 +111,30 @@ uintptr_t Win32Input::install_keyboard_hook(KeyHookProc proc, void* context) {
   return reinterpret_cast<uintptr_t>(hook);
 }
 
+uintptr_t Win32Input::install_mouse_hook(MouseHookProc proc, void* context) {
+  if (!proc || g_mouse_hook.load() != nullptr) return 0;
+  g_mouse_context.store(context, std::memory_order_relaxed);
+  g_mouse_proc.store(proc, std::memory_order_release);
+  HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, mouse_trampoline, GetModuleHandleA(nullptr), 0);
+  if (!hook) {
+    g_mouse_proc.store(nullptr);
+    g_mouse_context.store(nullptr);
+    return 0;
+  }
+  g_mouse_hook.store(hook);
+  return reinterpret_cast<uintptr_t>(hook);
+}
+
 bool Win32Input::remove_hook(uintptr_t hook) {
   HHOOK h = reinterpret_cast<HHOOK>(hook);
   if (!h) return false;
   HHOOK ours = h;
+  if (g_mouse_hook.compare_exchange_strong(ours, nullptr)) {
+    g_mouse_proc.store(nullptr);
+    g_mouse_context.store(nullptr);
+    return UnhookWindowsHookEx(h) != FALSE;
+  }
+  ours = h;
   if (!g_key_handle.compare_exchange_strong(ours, nullptr)) return UnhookWindowsHookEx(h) != FALSE;
   // The engine's keyboard hook: whichever hook stands for it now goes.
   HHOOK current = g_key_hook.exchange(nullptr);
@@ -163,14 +196,17 @@ bool Win32Input::attach_thread_input(uint32_t attach, uint32_t to, bool on) {
 
 uint32_t Win32Input::current_thread_id() { return GetCurrentThreadId(); }
 
-bool Win32Input::move_pointer_absolute(uint16_t x, uint16_t y) {
+bool Win32Input::send_mouse_input(uint32_t flags, int32_t x, int32_t y) {
   INPUT input{};
   input.type = INPUT_MOUSE;
   input.mi.dx = x;
   input.mi.dy = y;
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input.mi.dwFlags = flags;
+  input.mi.dwExtraInfo = static_cast<ULONG_PTR>(GetMessageExtraInfo());
   return SendInput(1, &input, sizeof input) == 1;
 }
+
+bool Win32Input::set_cursor_pos(int32_t x, int32_t y) { return SetCursorPos(x, y) != FALSE; }
 
 bool Win32Input::cursor_pos(int32_t& x, int32_t& y) {
   POINT p;

@@ -13,6 +13,8 @@ class Win32Input : public IInput {
   // The installing thread also gets a message-only window, through which other
   // threads have the hook re-installed there.
   uintptr_t install_keyboard_hook(KeyHookProc proc, void* context) override;
+  // One mouse hook per process, kept the same way.
+  uintptr_t install_mouse_hook(MouseHookProc proc, void* context) override;
   bool remove_hook(uintptr_t hook) override;
   void reinstall_keyboard_hook(uintptr_t hook) override;
   // What the system does to a hook that was too slow, for the tests: the keyboard
@@ -29,5 +31,6 @@ class Win32Input : public IInput {
   bool attach_thread_input(uint32_t attach, uint32_t to, bool on) override;
   uint32_t current_thread_id() override;
   bool cursor_pos(int32_t& x, int32_t& y) override;
-  bool move_pointer_absolute(uint16_t x, uint16_t y) override;
+  bool send_mouse_input(uint32_t flags, int32_t x, int32_t y) override;
+  bool set_cursor_pos(int32_t x, int32_t y) override;
 };

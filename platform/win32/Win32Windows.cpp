@@ -97,3 +97,38 @@ bool Win32Windows::lock_set_foreground_window(uint32_t code) {
 }
 
 bool Win32Windows::is_window_visible(WindowHandle w) { return IsWindowVisible(hwnd(w)) != FALSE; }
+
+WindowHandle Win32Windows::child_from_point_ex(WindowHandle parent, int x, int y, uint32_t flags) {
+  return handle(ChildWindowFromPointEx(hwnd(parent), POINT{x, y}, flags));
+}
+
+bool Win32Windows::client_rect(WindowHandle w, KaRect& out) {
+  RECT r;
+  if (!GetClientRect(hwnd(w), &r)) return false;
+  out = KaRect{r.left, r.top, r.right, r.bottom};
+  return true;
+}
+
+bool Win32Windows::client_to_screen(WindowHandle w, int32_t& x, int32_t& y) {
+  POINT p{x, y};
+  if (!ClientToScreen(hwnd(w), &p)) return false;
+  x = p.x;
+  y = p.y;
+  return true;
+}
+
+bool Win32Windows::screen_to_client(WindowHandle w, int32_t& x, int32_t& y) {
+  POINT p{x, y};
+  if (!ScreenToClient(hwnd(w), &p)) return false;
+  x = p.x;
+  y = p.y;
+  return true;
+}
+
+bool Win32Windows::is_window_enabled(WindowHandle w) { return IsWindowEnabled(hwnd(w)) != FALSE; }
+
+WindowHandle Win32Windows::root_window(WindowHandle w) { return handle(GetAncestor(hwnd(w), GA_ROOT)); }
+
+bool Win32Windows::bring_window_to_top(WindowHandle w) { return BringWindowToTop(hwnd(w)) != FALSE; }
+
+WindowHandle Win32Windows::capture_window() { return handle(GetCapture()); }

@@ -26,4 +26,12 @@ class Win32Windows : public IWindows {
   WindowHandle set_focus(WindowHandle w) override;
   bool lock_set_foreground_window(uint32_t code) override;
   bool is_window_visible(WindowHandle w) override;
+  WindowHandle child_from_point_ex(WindowHandle parent, int x, int y, uint32_t flags) override;
+  bool client_rect(WindowHandle w, KaRect& out) override;
+  bool client_to_screen(WindowHandle w, int32_t& x, int32_t& y) override;
+  bool screen_to_client(WindowHandle w, int32_t& x, int32_t& y) override;
+  bool is_window_enabled(WindowHandle w) override;
+  WindowHandle root_window(WindowHandle w) override;
+  bool bring_window_to_top(WindowHandle w) override;
+  WindowHandle capture_window() override;
 };

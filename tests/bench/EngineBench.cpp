@@ -21,6 +21,7 @@
 #include "engine/keyboard/KeyPipeline.h"
 #include "platform/WinValues.h"
 #include "platform/sim/SimPlatform.h"
+#include "tests/support/DelayFigures.h"
 
 namespace {
 
@@ -96,27 +97,21 @@ void BM_FirstKeyAfterIdle(benchmark::State& state) {
   for (auto _ : state) {
     const auto spread = std::chrono::milliseconds(state.range(1) ? (++round * 37) % 100 : 0);
     std::this_thread::sleep_for(idle + spread);
-    // The key-down is timed; its key-up follows untimed (a key-up whose key-down the
-    // engine never took reaches no window).
-    size_t before = desk.sim.desktop.log(other).size();
+    // The key-down is measured; its key-up follows outside the idle time (a key-up
+    // alone, of a key the engine never saw go down, reaches no window).
+    const size_t before = desk.sim.desktop.log(other).size();
     desk.sim.system.now += 100;
-    KeyHookRecord r{'A', 0x1E, 0, desk.sim.system.now.load()};
+    const KeyHookRecord down{'A', 0x1E, 0, desk.sim.system.now.load()};
     const auto t0 = std::chrono::steady_clock::now();
-    desk.sim.desktop.feed_key(WM_KEYDOWN, r);
+    desk.sim.desktop.feed_key(WM_KEYDOWN, down);
     while (desk.sim.desktop.log(other).size() == before) std::this_thread::yield();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
-    before = desk.sim.desktop.log(other).size();
-    desk.sim.system.now += 100;
-    desk.sim.desktop.feed_key(WM_KEYUP, KeyHookRecord{'A', 0x1E, LLKHF_UP, desk.sim.system.now.load()});
-    while (desk.sim.desktop.log(other).size() == before) std::this_thread::yield();
     samples.push_back(took.count() * 1000.0);
     state.SetIterationTime(took.count());
+    desk.sim.desktop.feed_key(WM_KEYUP, KeyHookRecord{'A', 0x1E, LLKHF_UP, desk.sim.system.now.load()});
+    while (desk.sim.desktop.log(other).back().message != WM_KEYUP) std::this_thread::yield();
   }
-  std::sort(samples.begin(), samples.end());
-  if (!samples.empty()) {
-    state.counters["median_ms"] = samples[samples.size() / 2];
-    state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-  }
+  reportDelays(state, samples);
   state.SetLabel(std::string(wake ? "with" : "without") + " the wake, after " +
                  std::to_string(state.range(1)) + " ms idle");
 }

@@ -19,6 +19,7 @@
 #include "net/peers/RouterPeers.h"
 #include "platform/WinValues.h"
 #include "platform/sim/SimPlatform.h"
+#include "tests/support/DelayFigures.h"
 
 namespace {
 
@@ -108,9 +109,7 @@ void BM_KeyOverTwoHops(benchmark::State& state) {
     state.SetIterationTime(ms / 1000.0);
   }
   if (samples.empty()) return;
-  std::sort(samples.begin(), samples.end());
-  state.counters["median_ms"] = samples[samples.size() / 2];
-  state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  reportDelays(state, samples);
   state.counters["lost"] = lost;
   state.SetLabel(std::string(*key ? "sealed" : "plain") + ": broadcast on A to the post into C's window, passed on by B");
 }

@@ -147,6 +147,15 @@ class Client:
     def took_click(self, since_us):
         return any(m.message == WM_LBUTTONUP for m in self.messages(since_us))
 
+    def client_area(self):
+        """(x, y, width, height) of the client area on the screen, from the log's last
+        client line; None before there is one."""
+        for line in reversed(self.lines()):
+            m = re.match(r"client x=(-?\d+) y=(-?\d+) w=(\d+) h=(\d+)$", line)
+            if m:
+                return tuple(int(v) for v in m.groups())
+        return None
+
     def describe(self, since_us=0):
         state = "running" if self.running() else f"ended (exit code {self.proc.poll()})"
         return (f"client {self.index}: {state}, focus={'yes' if self.has_focus() else 'no'}, "
@@ -331,16 +340,20 @@ class Desktop(contextlib.AbstractContextManager):
         self.procs.append(p)
         return p
 
-    def start_clients(self, count, title=GAME_TITLE, width=CLIENT_W):
-        """count demo windows side by side, each width pixels wide."""
+    def start_clients(self, count, title=GAME_TITLE, sizes=None):
+        """count demo windows side by side; sizes: their (width, height), each
+        CLIENT_W x CLIENT_H when not given."""
         clients = []
         exe = os.path.join(self.build, "app", "democlient.exe")
+        sizes = sizes or [(CLIENT_W, CLIENT_H)] * count
+        x = 10
         for i in range(count):
-            x = 10 + i * (width + 20)
+            w, h = sizes[i]
             log = os.path.join(self.work, f"client{i}.log")
-            p = self._wine([exe, title, self.windows_path(log), str(x), str(CLIENT_Y), str(width),
-                            str(CLIENT_H)], stdout=subprocess.DEVNULL)
+            p = self._wine([exe, title, self.windows_path(log), str(x), str(CLIENT_Y), str(w), str(h)],
+                           stdout=subprocess.DEVNULL)
             clients.append(Client(self, i, title, log, x, p))
+            x += w + 20
         for c in clients:
             self.wait(lambda c=c: any(l.startswith("start ") for l in c.lines()), START_WAIT_S,
                       f"client {c.index} to start", seen=lambda c=c: c.describe())
@@ -421,8 +434,14 @@ class Desktop(contextlib.AbstractContextManager):
         "columns": [...], "rows": [[cell, ...], ...], "items": {combo id: [text, ...]}};
         None when there is no such window."""
         exe = os.path.join(self.build, "tests", "e2e", "inspect.exe")
-        r = subprocess.run(["wine", exe, title_prefix], env=self.env, capture_output=True, text=True, timeout=60,
-                           stdin=subprocess.DEVNULL, cwd=self.work)
+        # inspect.exe says 0 (found) or 1 (no such window); anything else is Wine failing
+        # to run it at all, which says nothing about the window: it is asked again.
+        for _ in range(3):
+            r = subprocess.run(["wine", exe, title_prefix], env=self.env, capture_output=True, text=True, timeout=60,
+                               stdin=subprocess.DEVNULL, cwd=self.work)
+            if r.returncode in (0, 1):
+                break
+            say(f"inspect.exe ended with {r.returncode}: {r.stderr.strip()[-300:]!r}")
         if r.returncode != 0:
             return None
         out = {"window": None, "controls": {}, "columns": [], "rows": [], "items": {}}
@@ -435,9 +454,15 @@ class Desktop(contextlib.AbstractContextManager):
             elif kind == "control":
                 m = re.match(r"(-?\d+) (\S+) visible=(\d) checked=(\d) rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+) text=(.*)$",
                              rest)
-                out["controls"][int(m.group(1))] = {
+                if not m:
+                    continue  # a control that went while it was read (its dialog closing)
+                control = {
                     "class": m.group(2), "visible": m.group(3) == "1", "checked": m.group(4) == "1",
                     "rect": tuple(int(m.group(i)) for i in range(5, 9)), "text": m.group(9)}
+                # Pages of one dialog reuse numbers: the control on the page shown wins.
+                shown_before = out["controls"].get(int(m.group(1)), {}).get("visible")
+                if not (shown_before and not control["visible"]):
+                    out["controls"][int(m.group(1))] = control
             elif kind == "column":
                 out["columns"].append(rest.partition(" ")[2])
             elif kind == "row":

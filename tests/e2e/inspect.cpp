@@ -4,7 +4,7 @@
 //   control <id> <class> visible=<0|1> checked=<0|1> rect=<l>,<t>,<r>,<b> text=<text>
 //   column <index> <title>             (list views: columns in display order)
 //   row <index> <text>|<text>|...      (list views: each item's cells)
-//   item <control id> <index> <text>   (combo boxes: their list, such as a history)
+//   item <control id> <index> <text>   (combo and list boxes: their list, such as a history)
 // Screen coordinates. List views live in another process: their texts are read
 // through memory lent in that process. Exit code 1 when no such window exists.
 
@@ -92,16 +92,16 @@ void list_view(HWND list) {
   }
 }
 
-// The system carries a combo box's texts across processes itself (its messages
-// are the system's own, unlike the list view's).
-void combo_box(HWND box) {
-  const int count = static_cast<int>(SendMessageA(box, CB_GETCOUNT, 0, 0));
+// The system carries a combo or list box's texts across processes itself (their
+// messages are the system's own, unlike the list view's).
+void box_items(HWND box, UINT countMessage, UINT lengthMessage, UINT textMessage) {
+  const int count = static_cast<int>(SendMessageA(box, countMessage, 0, 0));
   for (int i = 0; i < count; ++i) {
-    const LRESULT length = SendMessageA(box, CB_GETLBTEXTLEN, i, 0);
-    if (length == CB_ERR || length >= 1024) continue;
+    const LRESULT length = SendMessageA(box, lengthMessage, i, 0);
+    if (length < 0 || length >= 1024) continue;
     // Through the wide message: across processes, Wine delivers the narrow one's text as wide characters.
     wchar_t wide[1024] = {};
-    SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
+    SendMessageW(box, textMessage, i, reinterpret_cast<LPARAM>(wide));
     char text[1024] = {};
     WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
     std::printf("item %d %d %s\n", GetDlgCtrlID(box), i, text);
@@ -110,15 +110,26 @@ void combo_box(HWND box) {
 
 BOOL CALLBACK each_child(HWND hwnd, LPARAM) {
   char cls[64] = {}, text[512] = {};
+  // A combo box's own edit and list are parts of it, not controls of the dialog (the
+  // edit's number would shadow a control of the same number).
+  GetClassNameA(GetParent(hwnd), cls, sizeof cls);
+  if (std::strcmp(cls, "ComboBox") == 0) return TRUE;
   GetClassNameA(hwnd, cls, sizeof cls);
   SendMessageA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  // One line per control: a text of several lines is written with "\n" between them.
+  std::string shown;
+  for (const char* p = text; *p; ++p) {
+    if (*p == '\n') shown += "\\n";
+    else if (*p != '\r') shown += *p;
+  }
   RECT r;
   GetWindowRect(hwnd, &r);
   const bool checked = std::strcmp(cls, "Button") == 0 && SendMessageA(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
   std::printf("control %d %s visible=%d checked=%d rect=%ld,%ld,%ld,%ld text=%s\n", GetDlgCtrlID(hwnd), cls,
-              IsWindowVisible(hwnd) ? 1 : 0, checked ? 1 : 0, r.left, r.top, r.right, r.bottom, text);
+              IsWindowVisible(hwnd) ? 1 : 0, checked ? 1 : 0, r.left, r.top, r.right, r.bottom, shown.c_str());
   if (std::strcmp(cls, WC_LISTVIEWA) == 0) list_view(hwnd);
-  if (std::strcmp(cls, "ComboBox") == 0) combo_box(hwnd);
+  if (std::strcmp(cls, "ComboBox") == 0) box_items(hwnd, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+  if (std::strcmp(cls, "ListBox") == 0) box_items(hwnd, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
   return TRUE;
 }
 

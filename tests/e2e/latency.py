@@ -23,7 +23,7 @@ import statistics
 import sys
 import time
 
-from e2e import (DOWN_MESSAGES, GAME_TITLE, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, Desktop, Failure, check, guard,
+from e2e import (CLIENT_H, DOWN_MESSAGES, GAME_TITLE, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, Desktop, Failure, check, guard,
                  now_us, say)
 from scenarios import settings, start_pc
 
@@ -102,7 +102,7 @@ def measure(count, mode, args):
     with Desktop(f"latency_{count}_{mode}") as d:
         d.install(sounds=False)
         d.write_settings(settings())
-        cs = d.start_clients(count, width=CLIENT_WIDTH)
+        cs = d.start_clients(count, sizes=[(CLIENT_WIDTH, CLIENT_H)] * count)
         v = d.start_vantrell(args=args)
         d.wait_clones(v, count)
         start_floor(d, count)

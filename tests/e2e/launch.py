@@ -6,10 +6,13 @@ Warcraft/_retail_/Wow.exe", with its wtf/config.wtf beside it), stands in for th
 game. The start-up command runs two named commands; each client must appear as a
 clone without caption and frame at exactly its region's rectangle, on the CPUs of
 its command (as the client reports its own affinity mask), with its config.wtf
-edited as the command and region say; and keys typed into one reach the other.
+edited as the command and region say; keys typed into one reach the other; and the
+PiP hotkey of the right region, typed into the left client, makes the two trade
+places (the engine hands the swap to the main window, which runs it).
 """
 import os
 import shutil
+import time
 
 from e2e import KIND_WINDOW, Client, Desktop, Failure, check, now_us, run, say
 from scenarios import check_same_keys, settings, stop
@@ -98,11 +101,75 @@ def launch_regions():
             d.settle()
             seen = check_same_keys(cs[0], cs[1], since)
             check(len(seen) == 6, f"the right client received {len(seen)} key messages, expected 6")
+
+            # F11, the right region's PiP hotkey, typed into the left client: the two trade places.
+            d.tap("F11")
+            for c, other in ((cs[0], CLIENTS[1]), (cs[1], CLIENTS[0])):
+                x, y, w, h = other[3]
+                want = f"window x={x} y={y} w={w} h={h} caption=0 frame=0 topmost=0"
+                d.wait(lambda c=c, want=want: state_line(c, "window ") == want, 20,
+                       f"client {c.index} to move into region {other[1]}",
+                       seen=lambda c=c: state_line(c, "window "))
+            say("F11 swapped the two clients' regions")
             stop(d, v)
         except Failure:
             d.dump(cs, v)
             raise
 
 
+GRID = 100  # the main dialog's clone list
+
+
+def clone_menu(d, keys):
+    """Right-clicks the first row of the main dialog's clone list (selecting it first)
+    and picks from its context menu with keys, as a user does from the keyboard."""
+    l, t, r, b = d.inspect()["controls"][GRID]["rect"]
+    x, y = l + 250, t + 30  # the status column: the title column opens its editor on a click
+    d.xdotool("mousemove", x, y, "click", "1")
+    d.settle(0.3)
+    d.xdotool("mousemove", x, y, "click", "3")
+    time.sleep(0.5)
+    for k in keys:
+        d.xdotool("key", k)
+        time.sleep(0.15)
+
+
+def region_menu():
+    """The clone list's context menu offers the free regions under "maximizer...":
+    choosing one puts the game window there without its frame; the menu then offers
+    "un-maximize (left)", which gives the window its frame back."""
+    with Desktop("region_menu") as d:
+        cs, v = [], None
+        try:
+            d.install(sounds=False)
+            regions = {"count": "2", "region_name_00": "'left'", "region_00": "1,0,0,640,480,0,0",
+                       "region_name_01": "'right'", "region_01": "1,640,0,1280,480,0,0"}
+            d.write_settings(settings(general={"maximizer_enabled": "1", "last_position": "10,780,0"},
+                                      regions=regions))
+            cs = d.start_clients(2)
+            v = d.start_vantrell()
+            d.wait_kinds(v, {KIND_WINDOW: 2})
+            before = {c.index: state_line(c, "window ") for c in cs}
+            # Seven items down (the separator is skipped) is "maximizer..."; its first region is "left".
+            clone_menu(d, ["Down"] * 7 + ["Right", "Return"])
+            left = "window x=0 y=0 w=640 h=480 caption=0 frame=0 topmost=0"
+            d.wait(lambda: any(state_line(c, "window ") == left for c in cs), 20,
+                   "a client to fill region left without its frame",
+                   seen=lambda: [state_line(c, "window ") for c in cs])
+            moved = next(c for c in cs if state_line(c, "window ") == left)
+            other = next(c for c in cs if c is not moved)
+            check(state_line(other, "window ") == before[other.index], "the other client moved too")
+            say(f"client {moved.index} went into region left")
+            clone_menu(d, ["Down"] * 7 + ["Return"])  # "un-maximize (left)"
+            d.wait(lambda: "caption=1 frame=1" in (state_line(moved, "window ") or ""), 20,
+                   f"client {moved.index} to get its frame back", seen=lambda: state_line(moved, "window "))
+            say(f"client {moved.index} un-maximized: {state_line(moved, 'window ')}")
+            stop(d, v)
+        except Failure:
+            d.screenshot("failure")
+            d.dump(cs, v)
+            raise
+
+
 if __name__ == "__main__":
-    raise SystemExit(run({"launch_regions": launch_regions}))
+    raise SystemExit(run({"launch_regions": launch_regions, "region_menu": region_menu}))

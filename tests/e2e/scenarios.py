@@ -26,6 +26,8 @@ SETTINGS = {
         "auto_add": f"1,1,'{GAME_TITLE}'",
         "multiple_instances": "0",
         "boost_performance": "0",
+        # The message of the day at start would stand over the clients for ten seconds.
+        "motd_at_start": "0",
     },
 }
 
@@ -385,7 +387,7 @@ def bad_settings():
             # file is read as bytes, so the section after them still counts.
             noisy = bytes(b for b in garbage if b not in b"[]")
             check(b"\x1a" in noisy, "the noise has a Ctrl+Z byte before the real section")
-            readable = f"\r\n[general]\r\nauto_add=1,1,'{GAME_TITLE}'\r\n".encode()
+            readable = f"\r\n[general]\r\nauto_add=1,1,'{GAME_TITLE}'\r\nmotd_at_start=0\r\n".encode()
             with open(d.settings_path, "wb") as f:
                 f.write(noisy + readable + noisy[:999])
             v = d.start_vantrell("vantrell-2")

@@ -24,6 +24,7 @@
 #include "engine/keyboard/KeyBroadcast.h"
 #include "engine/keyboard/KeyCapture.h"
 #include "engine/keyboard/RoundRobin.h"
+#include "engine/mouse/Mouse.h"
 #include "net/Ka_MessageDispatch.h"
 #include "net/Ka_Router.h"
 #include "net/peers/PeerClone.h"
@@ -31,6 +32,7 @@
 #include "net/peers/RouterPeers.h"
 #include "net/peers/Vantrell_Handler.h"
 #include "platform/WinValues.h"
+#include "tests/support/RecordingComponents.h"
 #include "tests/support/SimMachine.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestWait.h"
@@ -96,8 +98,29 @@ class Pc : SimMachine {
   }
 
   CentralCore& core() { return *core_; }
-  // The mouse messages that peers had this PC play.
+  // The mouse messages that peers had this PC play (while the recording mouse is in place).
   std::vector<RecordingMouse::Mouse> mice() { return mouse_->mice(); }
+
+  // The engine's own mouse in place of the recording one (its hook installed), and
+  // fake cursors that write down what they are asked.
+  Mouse& useEngineMouse() {
+    auto cursors = std::make_unique<RecordingCursors>();
+    cursors_ = cursors.get();
+    core_->cursors().install(std::move(cursors));
+    mouse_ = nullptr;
+    core_->mouse().install(Mouse::make(*core_));
+    Mouse& mouse = static_cast<Mouse&>(*core_->mouse());
+    mouse.capture().installHook();
+    return mouse;
+  }
+  RecordingCursors& cursors() { return *cursors_; }
+  // One mouse event through the mouse hook, processed at once.
+  void mouseEvent(uint32_t message, int32_t x, int32_t y) {
+    system_.now += 50;
+    desktop_.feed_mouse(message, MouseHookRecord{x, y, 0, 0, system_.now});
+    while (core_->mouse()->processQueued()) {
+    }
+  }
   SimDesktop& desktop() { return desktop_; }
   RouterPeers& peers() { return *peers_; }
   const std::vector<WindowHandle>& windows() const { return windows_; }
@@ -185,6 +208,7 @@ class Pc : SimMachine {
  private:
   std::unique_ptr<CentralCore> core_;
   RecordingMouse* mouse_ = nullptr;
+  RecordingCursors* cursors_ = nullptr;
   RouterPeers* peers_ = nullptr;
   std::vector<WindowHandle> windows_;
 };

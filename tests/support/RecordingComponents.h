@@ -89,6 +89,12 @@ class RecordingCursors : public ICursors, public CallLog {
  public:
   void startMessageThread() override { note("start"); }
   void stopMessageThread() override { note("stop"); }
+  void makeCursor(uint32_t clone) override { note("make " + std::to_string(clone)); }
+  void moveCursor(uint32_t clone, int32_t x, int32_t y) override {
+    note("move " + std::to_string(clone) + " " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void hideCursor(uint32_t clone) override { note("hide " + std::to_string(clone)); }
+  void closeCursor(uint32_t clone) override { note("close " + std::to_string(clone)); }
 };
 
 class RecordingMainWindow : public IMainWindow, public CallLog {
@@ -96,6 +102,12 @@ class RecordingMainWindow : public IMainWindow, public CallLog {
   explicit RecordingMainWindow(WindowHandle window) : window_(window) {}
   WindowHandle handle() const override { return window_; }
   void runCommandLine(const char* text) override { note(std::string("run ") + (text ? text : "")); }
+  bool postRequest(Request request, const std::string& text) override {
+    note("request " + std::to_string(static_cast<int>(request)) + " " + text);
+    return acceptRequests;
+  }
+
+  bool acceptRequests = true;
 
  private:
   WindowHandle window_;

@@ -3,6 +3,7 @@
 // text line and answers what the test sets.
 
 #include <string>
+#include <vector>
 
 #include "engine/IEngineControl.h"
 #include "engine/settings/Command.h"
@@ -48,19 +49,50 @@ class RecordingEngineControl : public IEngineControl, public CallLog {
   }
   int setPort(int32_t port) override {
     note("port " + std::to_string(port));
-    return 0;
+    return portResult;
   }
   bool applySettings() override {
     note("save");
-    return true;
+    return saveResult;
   }
   void setPerformanceBoost(bool on) override { note(on ? "boost on" : "boost off"); }
+  int setRegions(const std::vector<RegionSpec>& regions) override {
+    note("regions " + std::to_string(regions.size()));
+    return regions.size() > RegionSpec::kMaxRegions ? -1 : 0;
+  }
   void onWindowMoved(int32_t x, int32_t y, int32_t) override {
     note("moved " + std::to_string(x) + "," + std::to_string(y));
   }
   void setPlacementTracking(bool on) override { note(on ? "tracking on" : "tracking off"); }
+  void updateMouseHook() override { note("mouse hook"); }
+  bool regionSwap(WindowHandle window, uint32_t code, int32_t modifiers, uint32_t second) override {
+    note("swap " + std::to_string(window) + " " + std::to_string(code) + " " + std::to_string(modifiers) + " " +
+         std::to_string(second));
+    return true;
+  }
+  void clickInAllWindows(WindowHandle source, int32_t x, int32_t y, int32_t width, int32_t height,
+                         int32_t button) override {
+    note("gclick " + std::to_string(source) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+         std::to_string(width) + "x" + std::to_string(height) + " " + std::to_string(button));
+  }
+  std::string regionOf(WindowHandle window) override { return window == regionWindow ? region : std::string(); }
+  std::vector<std::string> freeRegions() override { return free; }
+  int maximizeWindow(WindowHandle window, const std::string& name) override {
+    note("maximize " + std::to_string(window) + " " + name);
+    return 0;
+  }
+  int unmaximizeWindow(WindowHandle window) override {
+    note("unmaximize " + std::to_string(window));
+    return 0;
+  }
 
   int connectResult = -1;
+  // The region menu's answers: the window shown in a region, its name, the free regions.
+  WindowHandle regionWindow = 0;
+  std::string region;
+  std::vector<std::string> free;
+  int portResult = 0;
+  bool saveResult = true;
 
  private:
   static std::string flag(const char* name, bool on, bool peers) {

@@ -12,7 +12,7 @@ class RecordingPainter : public ICellPainter {
  public:
   void fill(const KaRect& r, uint32_t colour) override { lines.push_back("fill " + box(r) + " " + hex(colour)); }
   void text(const KaRect& r, uint32_t colour, const std::string& text, uint32_t format,
-            const FontSpec&) override {
+            const FontStyle&) override {
     lines.push_back("text " + box(r) + " " + hex(colour) + " '" + text + "' " + std::to_string(format));
   }
   void border(const KaRect& r) override { lines.push_back("border " + box(r)); }

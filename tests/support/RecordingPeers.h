@@ -31,6 +31,11 @@ class RecordingPeers : public IPeers, public CallLog {
   void sendMode(int mode, bool on) override {
     note("mode " + std::to_string(mode) + (on ? " on" : " off"));
   }
+  void sendMouse(uint32_t message, uint32_t wparam, uint32_t point, uint16_t width, uint16_t height) override {
+    note("mouse " + std::to_string(message) + " w=" + std::to_string(wparam) + " at " +
+         std::to_string(static_cast<int16_t>(point & 0xFFFF)) + "," + std::to_string(static_cast<int16_t>(point >> 16)) +
+         " of " + std::to_string(width) + "x" + std::to_string(height));
+  }
   void sendCloneGone(uint32_t id) override { note("gone " + std::to_string(id)); }
   void sendRoundRobinMember(uint32_t id, bool member) override {
     note((member ? "member " : "not member ") + std::to_string(id));

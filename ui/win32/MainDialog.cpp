@@ -1,7 +1,5 @@
 #include "ui/win32/MainDialog.h"
 
-#include <commdlg.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -9,10 +7,18 @@
 #include "engine/clones/Clone.h"
 #include "engine/clones/CloneList.h"
 #include "engine/clones/WinClone.h"
+#include "engine/keyboard/KeyPipeline.h"
 #include "engine/settings/SoundIds.h"
 #include "resources/resource.h"
 #include "ui/CloneMenu.h"
+#include "ui/EngineRequests.h"
 #include "ui/win32/AboutBox.h"
+#include "ui/win32/FileChooser.h"
+#include "ui/win32/MsgOfTheDay.h"
+#include "ui/MotdAddress.h"
+#include "ui/MotdCache.h"
+#include "ui/win32/SetupCoreDlg.h"
+#include "ui/win32/SetupWizardDlg.h"
 
 namespace {
 
@@ -41,6 +47,19 @@ void MainDialog::runCommandLine(const char* text) {
     startup_ = text ? text : "";
   }
   if (HWND hwnd = KaDialogPanel::handle()) PostMessageA(hwnd, kRunStartup, 0, 0);
+}
+
+bool MainDialog::postRequest(Request request, const std::string& text) {
+  HWND hwnd = KaDialogPanel::handle();
+  if (!hwnd) return false;
+  if (request == Request::kMouseHook) return PostMessageA(hwnd, kMouseHook, 0, 0) != FALSE;
+  // The text goes over as a heap copy, which the dialog's thread releases.
+  auto copy = std::make_unique<char[]>(text.size() + 1);
+  std::memcpy(copy.get(), text.c_str(), text.size() + 1);
+  const UINT message = request == Request::kRegionSwap ? kRegionSwap : kClickInAll;
+  if (!PostMessageA(hwnd, message, 0, reinterpret_cast<LPARAM>(copy.get()))) return false;
+  copy.release();
+  return true;
 }
 
 // ---------------------------------------------------------------- start
@@ -73,6 +92,7 @@ void MainDialog::build() {
   placeWindow();
   core_.setPlacementTracking(true);
   if (core_.settings().firstRun()) PostMessageA(hwnd, kOpenWizard, 0, 0);
+  if (!core_.settings().firstRun() && core_.settings().motdAtStart) PostMessageA(hwnd, WM_COMMAND, kStartMotd, 0);
 }
 
 void MainDialog::buildGrid() {
@@ -112,14 +132,15 @@ void MainDialog::wireCommands() {
     SetCursor(LoadCursor(nullptr, IDC_CROSS));
   });
   onCommand(IDC_REMOVE, [this] { removeSelected(); });
-  onCommand(IDC_SETUP, [this] { notYet("The settings dialog"); });
+  onCommand(IDC_SETUP, [this] { openSetup(false); });
   onCommand(IDC_CONNECT, [this] { connect(); });
   onCommand(IDOK, [this] { connect(); });  // Enter in the command line
   onCommand(IDC_OVERRIDE, [this] { model_.setOverride(IsDlgButtonChecked(KaDialogPanel::handle(), IDC_OVERRIDE)); });
   onCommand(IDC_DNP, [this] { model_.setDnpSuspended(IsDlgButtonChecked(KaDialogPanel::handle(), IDC_DNP)); });
   onCommand(IDC_RR, [this] { model_.setRoundRobinSuspended(IsDlgButtonChecked(KaDialogPanel::handle(), IDC_RR)); });
-  onCommand(kAboutCommand, [this] { about(); });
-  onCommand(kTrayMotd, [this] { notYet("The message of the day"); });
+  onCommand(kAboutCommand, [this] { openSetup(true); });  // the tray's "About"
+  onCommand(kTrayMotd, [this] { openMotd(false); });
+  onCommand(kStartMotd, [this] { openMotd(true); });
   onCommand(kTrayBringToFront, [this] { bringToFront(); });
   onCommand(kTrayOverride, [this] {
     model_.flipOverride();
@@ -136,6 +157,10 @@ void MainDialog::wireCommands() {
                  CloneMenu::kRun}) {
     onCommand(static_cast<uint32_t>(id), [this, id] { cloneMenuCommand(id); });
   }
+  for (int id = RegionMenu::kFirstRegion; id <= RegionMenu::kLastRegion; ++id) {
+    onCommand(static_cast<uint32_t>(id), [this, id] { regionCommand(id); });
+  }
+  onCommand(RegionMenu::kUnmaximize, [this] { regionCommand(RegionMenu::kUnmaximize); });
 }
 
 int MainDialog::onTitle(void*, void* self, MsgArgs*) {
@@ -202,6 +227,14 @@ void MainDialog::bringToFront() {
 
 void MainDialog::about() { AboutBox().runModal(KaDialogPanel::handle()); }
 
+// ---------------------------------------------------------------- message of the day
+
+void MainDialog::openMotd(bool automatic) {
+  const Settings& s = core_.settings();
+  MotdSource source{kMotdAddress, MotdCache::kFileName, s.proxyEnabled != 0, s.proxy.c_str(), s.proxyUname.c_str()};
+  MsgOfTheDay(automatic, std::move(source)).runModal(KaDialogPanel::handle());
+}
+
 void MainDialog::notYet(const char* what) {
   const std::string text = std::string(what) + " is not part of this version yet.";
   MessageBoxA(KaDialogPanel::handle(), text.c_str(), "vantrell", MB_OK | MB_ICONINFORMATION);
@@ -235,6 +268,7 @@ void MainDialog::contextMenu(LPARAM lparam) {
   int menuId = 0;
   std::vector<CloneMenu::Text> texts;
   bool localWindow = false;
+  WindowHandle window = 0;
   {
     CloneList& clones = core_.clones();
     GateLock lock(clones.gate());
@@ -245,9 +279,10 @@ void MainDialog::contextMenu(LPARAM lparam) {
       return;
     }
     menuId = CloneMenu::menuFor(*clone);
-    const auto* window = dynamic_cast<const WinClone*>(clone);
-    texts = CloneMenu::texts(*clone, window && window->passMice());
+    const auto* local = dynamic_cast<const WinClone*>(clone);
+    texts = CloneMenu::texts(*clone, local && local->passMice());
     localWindow = clone->localWindowClone();
+    window = clone->window();
   }
   HMENU bar = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(menuId));
   HMENU menu = bar ? GetSubMenu(bar, 0) : nullptr;
@@ -260,11 +295,7 @@ void MainDialog::contextMenu(LPARAM lparam) {
     for (const CloneMenu::Text& t : texts) {
       ModifyMenuA(menu, t.id, MF_BYCOMMAND | MF_STRING | MF_ENABLED, t.id, t.text.c_str());
     }
-    if (localWindow && core_.settings().maximizerEnabled) {
-      // The screen regions are another part of the program; until it is there the
-      // menu says so instead of offering regions it cannot fill.
-      InsertMenuA(menu, 7, MF_BYPOSITION | MF_STRING | MF_GRAYED, 256, "maximizer... (regions not available yet)");
-    }
+    if (localWindow) addRegionEntry(menu, window);
   }
   TrackPopupMenu(menu, TPM_RIGHTBUTTON, p.x, p.y, 0, hwnd, nullptr);
   DestroyMenu(bar);
@@ -287,38 +318,50 @@ void MainDialog::cloneMenuCommand(int id) {
 }
 
 void MainDialog::loadKeymap(uint32_t id) {
-  char path[MAX_PATH] = {};
-  char folder[MAX_PATH] = {};
-  GetCurrentDirectoryA(sizeof folder, folder);
-  OPENFILENAMEA ofn = {};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = KaDialogPanel::handle();
-  ofn.lpstrFilter = "Keymaps\0*.kcl\0All Files\0*.*\0";
-  ofn.lpstrFile = path;
-  ofn.nMaxFile = sizeof path;
-  ofn.lpstrInitialDir = folder;
-  ofn.lpstrDefExt = "kcl";
-  ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-  if (!GetOpenFileNameA(&ofn)) {
-    if (const DWORD error = CommDlgExtendedError()) {
-      char text[64];
-      std::snprintf(text, sizeof text, "GetOpenFileName failed with error code %lu", static_cast<unsigned long>(error));
-      MessageBoxA(KaDialogPanel::handle(), text, "Error", MB_OK);
-    }
-    return;
-  }
+  const std::string path = FileChooser::open(KaDialogPanel::handle(), "Keymaps|*.kcl|All Files|*.*|||", "kcl");
+  if (path.empty()) return;
   if (core_.setCloneKeymap(id, path) != 0) {
     model_.complain("unable to load keymap");
     showStatusBeep();
   }
 }
 
-void MainDialog::regionRequest(UINT message, LPARAM lparam) {
+void MainDialog::addRegionEntry(HMENU menu, WindowHandle window) {
+  const RegionMenu::Entry entry = regionMenu_.build(core_, window, core_.settings().maximizerEnabled != 0);
+  using Kind = RegionMenu::Entry::Kind;
+  if (entry.kind == Kind::kUnmaximize) {
+    InsertMenuA(menu, RegionMenu::kPosition, MF_BYPOSITION | MF_STRING, RegionMenu::kUnmaximize, entry.text.c_str());
+  } else if (entry.kind == Kind::kRegions) {
+    // The submenu goes with the menu it is in.
+    HMENU regions = CreatePopupMenu();
+    for (const RegionMenu::Item& item : entry.items) AppendMenuA(regions, MF_STRING, item.id, item.text.c_str());
+    const UINT grey = entry.items.empty() ? MF_GRAYED : 0;
+    InsertMenuA(menu, RegionMenu::kPosition, MF_BYPOSITION | MF_POPUP | MF_STRING | grey,
+                reinterpret_cast<UINT_PTR>(regions), entry.text.c_str());
+  }
+}
+
+void MainDialog::regionCommand(int id) {
+  WindowHandle window = 0;
+  {
+    CloneList& clones = core_.clones();
+    GateLock lock(clones.gate());
+    if (Clone* clone = clones.findById(grid_.selectedKey()); clone && clone->localWindowClone()) {
+      window = clone->window();
+    }
+  }
+  if (window == 0 || !IsWindow(reinterpret_cast<HWND>(window))) return;
+  if (regionMenu_.choose(core_, id, window) != 0) {
+    model_.complain("region not available");
+    showStatusBeep();
+  }
+  cloneGrid_->sync();
+}
+
+void MainDialog::engineRequest(LPARAM lparam) {
   // The engine hands the request over as a heap copy of its text; we release it.
   std::unique_ptr<char[]> text(reinterpret_cast<char*>(lparam));
-  const char* what = message == kRegionSwap ? "region swap" : "click in all windows";
-  model_.complain((std::string(what) + " is not available yet").c_str());
-  showStatusBeep();
+  if (text) EngineRequests::run(core_, text.get());
 }
 
 // ---------------------------------------------------------------- capture mode
@@ -338,6 +381,38 @@ void MainDialog::captureEnd() {
   showStatusBeep();
   cloneGrid_->sync();
 }
+
+// ---------------------------------------------------------------- the settings dialog
+
+void MainDialog::openSetup(bool aboutFirst) {
+  HWND hwnd = KaDialogPanel::handle();
+  SetupCoreDlg setup({core_, core_.settings(), core_.platform(), core_.keyPipeline().rawKeyNotification(),
+                      mouseNotification(), core_.monitors},
+                     aboutFirst);
+  const INT_PTR result = setup.run(hwnd);
+  if (result == SetupModel::kCancel) return;
+  if (result == SetupModel::kWizard) PostMessageA(hwnd, kOpenWizard, 0, 0);
+  // The misc panel may have emptied the command history.
+  if (model_.history().empty()) SendMessageA(GetDlgItem(hwnd, IDC_COMMAND), CB_RESETCONTENT, 0, 0);
+}
+
+// ---------------------------------------------------------------- the setup wizard
+
+void MainDialog::openWizard() {
+  HWND hwnd = KaDialogPanel::handle();
+  SetupWizardDlg wizard({core_, core_.settings(), core_.platform(), core_.keyPipeline().rawKeyNotification(),
+                         core_.monitors});
+  if (wizard.run(hwnd) != IDOK) return;
+  const SetupWizardModel::Outcome& out = wizard.outcome();
+  if (out.startupLine.empty()) return;
+  // The start-up line waits in the command line; "connect" runs it once the wizard is gone.
+  SetWindowTextA(GetDlgItem(hwnd, IDC_COMMAND), out.startupLine.c_str());
+  if (out.launch) PostMessageA(hwnd, WM_COMMAND, IDC_CONNECT, 0);
+}
+
+// The mouse's raw notification, for the panels that capture mouse buttons or draw
+// regions with the mouse.
+MsgCB* MainDialog::mouseNotification() { return &core_.mouse()->rawMouseNotification(); }
 
 // ---------------------------------------------------------------- messages
 
@@ -406,10 +481,13 @@ INT_PTR MainDialog::handle(UINT message, WPARAM wparam, LPARAM lparam, bool& han
       return TRUE;
     case kRegionSwap:
     case kClickInAll:
-      regionRequest(message, lparam);
+      engineRequest(lparam);
+      return TRUE;
+    case kMouseHook:
+      core_.updateMouseHook();
       return TRUE;
     case kOpenWizard:
-      notYet("The setup wizard");
+      openWizard();
       return TRUE;
     case WM_HELP:
       return TRUE;  // F1 does nothing

@@ -18,21 +18,24 @@
 #include "foundation/MutexGate.h"
 #include "ui/CloneGrid.h"
 #include "ui/MainDialogModel.h"
+#include "ui/RegionMenu.h"
 #include "ui/win32/TrayIcon.h"
 #include "widgets/win32/KaDialogPanel.h"
 #include "widgets/win32/KaGrid.h"
 
 class CentralCore;
 class MsgArgs;
+class MsgCB;
 
 class MainDialog : public KaDialogPanel, public IMainWindow {
  public:
   // Private messages of the dialog.
   static constexpr UINT kRegionSwap = 1639, kClickInAll = 1640, kOpenWizard = 1641;
-  static constexpr UINT kTitleChanged = WM_APP + 2, kRunStartup = WM_APP + 3;
+  static constexpr UINT kTitleChanged = WM_APP + 2, kRunStartup = WM_APP + 3, kMouseHook = WM_APP + 4;
   static constexpr UINT kRefreshMs = 50;
   static constexpr int kGridId = 100;
   static constexpr int kAboutCommand = 16;
+  static constexpr int kStartMotd = 32800;  // posted once the dialog is up, when not the first run
   static constexpr int kTrayMotd = 32798, kTrayBringToFront = 32792, kTrayOverride = 32791,
                        kTrayResetPosition = 32825, kTrayExit = 32790;
 
@@ -46,6 +49,9 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
   WindowHandle handle() const override;
   // Any thread: the text is run on the dialog's thread, as if typed there.
   void runCommandLine(const char* text) override;
+  // Any thread: the request is run on the dialog's thread (1639, 1640 with a heap
+  // copy of the text, or the mouse hook's update).
+  bool postRequest(Request request, const std::string& text) override;
 
  protected:
   void build() override;
@@ -65,17 +71,24 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
   void shutDown();
   void bringToFront();
   void about();
+  void openSetup(bool aboutFirst);
+  void openWizard();
+  MsgCB* mouseNotification();
   void notYet(const char* what);
+  void openMotd(bool automatic);
   void contextMenu(LPARAM lparam);
   void cloneMenuCommand(int id);
   void loadKeymap(uint32_t id);
-  void regionRequest(UINT message, LPARAM lparam);
+  void engineRequest(LPARAM lparam);
+  void addRegionEntry(HMENU menu, WindowHandle window);
+  void regionCommand(int id);
   void captureMove();
   void captureEnd();
   void showStatusBeep();
 
   CentralCore& core_;
   MainDialogModel model_;
+  RegionMenu regionMenu_;
   std::unique_ptr<CloneGrid> cloneGrid_;
   KaGrid grid_;
   TrayIcon tray_;

@@ -17,7 +17,7 @@ void GdiPainter::fill(const KaRect& r, uint32_t colour) {
 }
 
 void GdiPainter::text(const KaRect& r, uint32_t colour, const std::string& text, uint32_t format,
-                      const FontSpec& font) {
+                      const FontStyle& font) {
   const std::string key = font.face + "/" + std::to_string(font.size) + "/" + std::to_string(font.weight);
   auto it = fonts_.find(key);
   if (it == fonts_.end()) it = fonts_.emplace(key, KaFontMgr::instance().get(font)).first;

@@ -16,7 +16,7 @@ class GdiPainter : public ICellPainter {
 
   void fill(const KaRect& rect, uint32_t colour) override;
   void text(const KaRect& rect, uint32_t colour, const std::string& text, uint32_t format,
-            const FontSpec& font) override;
+            const FontStyle& font) override;
   void border(const KaRect& rect) override;
 
  private:

@@ -5,7 +5,7 @@ KaFontMgr& KaFontMgr::instance() {
   return cache;
 }
 
-HFONT KaFontMgr::get(const FontSpec& font) {
+HFONT KaFontMgr::get(const FontStyle& font) {
   GateLock lock(gate_);
   const Key key{font.face, font.size, font.weight};
   auto it = entries_.find(key);

@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "foundation/MutexGate.h"
-#include "widgets/FontSpec.h"
+#include "widgets/FontStyle.h"
 
 class KaFontMgr {
  public:
@@ -16,7 +16,7 @@ class KaFontMgr {
 
   // A font of that face, point size (at the screen's resolution) and weight; one
   // more use of it. Null when the system cannot make it.
-  HFONT get(const FontSpec& font);
+  HFONT get(const FontStyle& font);
   // One use less; the font goes with its last use. The uses left, -1 for a handle
   // the cache does not hold, 0 for null.
   int release(HFONT font);

@@ -52,7 +52,7 @@ KaGrid::~KaGrid() {
 }
 
 bool KaGrid::create(HWND parent, int id, const RECT& r, GridRows& rows, KaHeaderObj& columns,
-                    const FontSpec& font) {
+                    const FontStyle& font) {
   if (!registerClass()) return false;
   rows_ = &rows;
   columns_ = &columns;
@@ -446,6 +446,13 @@ LRESULT KaGrid::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case kColumnsChanged:
       rebuildColumns();
       return 0;
+    case WM_NOTIFY: {
+      const auto* n = reinterpret_cast<const NMLISTVIEW*>(lparam);
+      const bool selection = n && n->hdr.hwndFrom == list_ && n->hdr.code == LVN_ITEMCHANGED &&
+                             (n->uChanged & LVIF_STATE) && ((n->uOldState ^ n->uNewState) & LVIS_SELECTED);
+      if (selection && onSelected) onSelected(selectedKey());
+      break;
+    }
     case kDragQuery:
       return 1;  // rows are never dropped onto a grid
     case kDrop:

@@ -19,7 +19,7 @@
 #include <functional>
 #include <string>
 
-#include "widgets/FontSpec.h"
+#include "widgets/FontStyle.h"
 #include "widgets/RepaintQueue.h"
 
 class GridRows;
@@ -44,7 +44,7 @@ class KaGrid {
   // A visible, bordered grid with that id over rect (parent's client coordinates),
   // showing rows under columns (both must outlive the grid's window).
   bool create(HWND parent, int id, const RECT& rect, GridRows& rows, KaHeaderObj& columns,
-              const FontSpec& font = FontSpec{"arial", 10, 400});
+              const FontStyle& font = FontStyle{"arial", 10, 400});
   HWND handle() const { return hwnd_; }
   HWND list() const { return list_; }
 
@@ -59,6 +59,8 @@ class KaGrid {
 
   // The user committed text in a cell: the row's key, the cell's column, the text.
   std::function<void(uint32_t key, int column, const std::string& text)> onEdited;
+  // Another row was selected (the key of the row now selected, 0 for none).
+  std::function<void(uint32_t key)> onSelected;
 
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -90,7 +92,7 @@ class KaGrid {
   HWND editor_ = nullptr;
   GridRows* rows_ = nullptr;
   KaHeaderObj* columns_ = nullptr;
-  FontSpec font_;
+  FontStyle font_;
   HFONT hfont_ = nullptr;
   int itemHeight_ = 18;
   RepaintQueue repaints_;

@@ -1,5 +1,6 @@
 #include "foundation/os/Os.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,5 +30,15 @@ bool file_lock(FILE* f, long n, bool lock) {
   }
   return false;
 }
+
+bool file_created(const char* path, int64_t* seconds) {
+  if (!path || !seconds) return false;
+  struct statx sx{};
+  if (::statx(AT_FDCWD, path, 0, STATX_BTIME | STATX_MTIME, &sx) != 0) return false;
+  *seconds = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
+  return true;
+}
+
+bool file_reborn(const char* path) { return path && ::access(path, F_OK) == 0; }
 
 }  // namespace kaos

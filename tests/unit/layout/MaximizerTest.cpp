@@ -109,6 +109,26 @@ TEST_F(MaximizerTest, TheCloneMenusRegions) {
   EXPECT_EQ(maximizer().unmaximize(a), -1) << "in no region now";
 }
 
+TEST_F(MaximizerTest, AWindowPutIntoARegionTakesWhatItsNamedCommandsGive) {
+  const std::string heal = keymap("heal", "k(49.0.0):hs(heal)\n");
+  Command healer;
+  healer.name = "healer";
+  healer.region = "right";
+  healer.keymapFile = heal.c_str();
+  healer.receiveOnly = 1;
+  Command other;
+  other.name = "tank";
+  other.region = "main";
+  core().settings().commands.insert(KaString("healer"), healer);
+  core().settings().commands.insert(KaString("tank"), other);
+  ASSERT_EQ(maximizer().setRegions({region("main", 0, 0, 1280, 1080), region("Right", 1280, 0, 1920, 540)}), 0);
+  const WindowHandle a = game("a");
+  ASSERT_EQ(maximizer().maximize(a, "RIGHT"), 0);
+  EXPECT_STREQ(cloneOf(a)->displayName.c_str(), "healer");
+  EXPECT_TRUE(cloneOf(a)->receiveOnly());
+  EXPECT_STREQ(cloneOf(a)->keymaps().keymapFile().c_str(), heal.c_str());
+}
+
 TEST_F(MaximizerTest, FramesOfWindowsThatAreGoneBeep) {
   const WindowHandle w = window("w");
   desktop_.destroy_window(w);

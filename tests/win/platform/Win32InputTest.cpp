@@ -256,6 +256,50 @@ TEST(Win32Input, SendWithATimeOutComesBackFromAWindowThatStoppedAnswering) {
   CloseHandle(resume);
 }
 
+struct SeenMice {
+  struct Event {
+    uint32_t message;
+    MouseHookRecord record;
+  };
+  std::vector<Event> events;  // this thread's only: the hook runs in its message loop
+};
+
+void record_mouse(void* context, int, uint32_t message, const MouseHookRecord& record) {
+  static_cast<SeenMice*>(context)->events.push_back({message, record});
+}
+
+// The mouse hook sees the pointer moved and clicked through SendInput, with the
+// point and the injected mark; SetCursorPos puts the pointer on a pixel.
+TEST(Win32Input, MouseHookSeesSendInputsMovesAndClicks) {
+  Win32Input input;
+  SeenMice seen;
+  const uintptr_t hook = input.install_mouse_hook(record_mouse, &seen);
+  ASSERT_NE(hook, 0u);
+  EXPECT_EQ(input.install_mouse_hook(record_mouse, &seen), 0u);  // one per process
+  const int w = GetSystemMetrics(SM_CXSCREEN), hgt = GetSystemMetrics(SM_CYSCREEN);
+  // The middle of the screen, as the engine's absolute coordinates give it.
+  ASSERT_TRUE(input.send_mouse_input(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 32768, 32768));
+  ASSERT_TRUE(input.send_mouse_input(MOUSEEVENTF_RIGHTDOWN, 0, 0));
+  ASSERT_TRUE(input.send_mouse_input(MOUSEEVENTF_RIGHTUP, 0, 0));
+  ASSERT_TRUE(pumpUntil([&] { return seen.events.size() >= 3; }));
+  EXPECT_EQ(seen.events[0].message, static_cast<uint32_t>(WM_MOUSEMOVE));
+  EXPECT_NEAR(seen.events[0].record.x, w / 2, 2);
+  EXPECT_NEAR(seen.events[0].record.y, hgt / 2, 2);
+  EXPECT_TRUE(seen.events[0].record.flags & LLMHF_INJECTED);
+  EXPECT_EQ(seen.events[1].message, static_cast<uint32_t>(WM_RBUTTONDOWN));
+  EXPECT_EQ(seen.events[2].message, static_cast<uint32_t>(WM_RBUTTONUP));
+  SeenKeys keys;
+  const uintptr_t keyHook = input.install_keyboard_hook(record_key, &keys);
+  EXPECT_NE(keyHook, 0u) << "the keyboard's hook is one of its own";
+  EXPECT_TRUE(input.remove_hook(keyHook));
+  EXPECT_TRUE(input.remove_hook(hook));
+  ASSERT_TRUE(input.set_cursor_pos(40, 50));
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(input.cursor_pos(x, y));
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 50);
+}
+
 TEST(Win32Input, CursorPosition) {
   Win32Input input;
   int32_t x = -1, y = -1;

@@ -139,6 +139,41 @@ TEST_F(Win32WindowsTest, ForegroundFocusAndThePointBelow) {
   EXPECT_TRUE(windows_.lock_set_foreground_window(LSFW_UNLOCK));
 }
 
+// What mouse cloning reads of a window: its client area and its place on the
+// screen, the child under a point (skipping disabled and hidden ones when asked),
+// the top-level window of a child, and the window holding the mouse capture.
+TEST_F(Win32WindowsTest, ClientAreasChildrenUnderAPointAndTheTopLevelWindow) {
+  KaRect client;
+  ASSERT_TRUE(windows_.client_rect(h(child_), client));
+  EXPECT_EQ(client, (KaRect{0, 0, 100, 80}));
+  int32_t x = 5, y = 6;
+  ASSERT_TRUE(windows_.client_to_screen(h(child_), x, y));
+  POINT p{5, 6};
+  ClientToScreen(child_, &p);
+  EXPECT_EQ(x, p.x);
+  EXPECT_EQ(y, p.y);
+  ASSERT_TRUE(windows_.screen_to_client(h(child_), x, y));
+  EXPECT_EQ(x, 5);
+  EXPECT_EQ(y, 6);
+  const DWORD skip = CWP_SKIPDISABLED | CWP_SKIPINVISIBLE;
+  EXPECT_EQ(windows_.child_from_point_ex(h(top_), 20, 20, skip), h(child_));
+  EXPECT_EQ(windows_.child_from_point_ex(h(top_), 200, 200, skip), h(top_)) << "no child there";
+  EnableWindow(child_, FALSE);
+  EXPECT_FALSE(windows_.is_window_enabled(h(child_)));
+  EXPECT_EQ(windows_.child_from_point_ex(h(top_), 20, 20, skip), h(top_)) << "a disabled child is skipped";
+  EXPECT_EQ(windows_.child_from_point_ex(h(top_), 20, 20, 0), h(child_));
+  EnableWindow(child_, TRUE);
+  ShowWindow(child_, SW_HIDE);
+  EXPECT_EQ(windows_.child_from_point_ex(h(top_), 20, 20, skip), h(top_)) << "a hidden child is skipped";
+  EXPECT_EQ(windows_.root_window(h(child_)), h(top_));
+  EXPECT_EQ(windows_.root_window(h(top_)), h(top_));
+  EXPECT_TRUE(windows_.bring_window_to_top(h(top_)));
+  SetCapture(top_);
+  EXPECT_EQ(windows_.capture_window(), h(top_));
+  ReleaseCapture();
+  EXPECT_EQ(windows_.capture_window(), 0u);
+}
+
 TEST_F(Win32WindowsTest, PostedAndSentMessagesReachTheWindowProcedure) {
   Win32Input input;
   g_pings = 0;

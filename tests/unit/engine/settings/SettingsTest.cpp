@@ -33,6 +33,7 @@ const char* const kCompleteFile =
     "maximizer_enabled=1\n"
     "always_on_top=0\n"
     "proxy_enabled=1\n"
+    "motd_at_start=0\n"
     "proxy=proxy.example:8080\n"
     "proxy_uname=@UNAME@\n"
     "snap_to_grid=0\n"
@@ -172,6 +173,7 @@ TEST_F(SettingsTest, CompleteFileLoadsIntoTheValuesAndTables) {
   system_.now = 5000;
   Settings& s = load(complete_file(hex_protected("bob:secret"), hex_protected("our group")));
   EXPECT_EQ(s.port, 1321);
+  EXPECT_EQ(s.motdAtStart, 0);
   EXPECT_STREQ(s.name.c_str(), "station-one");
   EXPECT_EQ(s.acceptAnyPeer, 1);
   EXPECT_TRUE(s.performanceBoost());

@@ -303,20 +303,28 @@ class StartedPc : SimMachine {
   bool started_ = false;
 };
 
-TEST_F(PeerTest, StartedEngineSearchesAPortShowsItAndMakesTheSavedConnection) {
-  // The settings' port is taken: the search goes on to the next one. The two ports
-  // are found free first (other programs on this machine use ports too).
-  UdpSocket::Handle taken = UdpSocket::kNone;
-  uint16_t port = 0;
-  for (uint16_t p = 47900; p < 48900 && port == 0; p += 2) {
+// A socket bound to a port whose next port is free (other tests, and this one with
+// and without the group key, run at the same time): the port, 0 when none was found.
+uint16_t takeAPortBeforeAFreeOne(UdpSocket::Handle& taken) {
+  for (uint16_t port = 47900; port < 48400; port += 2) {
     taken = UdpSocket::open();
-    const UdpSocket::Handle next = UdpSocket::open();
-    const bool free = UdpSocket::bind_any(taken, p) && UdpSocket::bind_any(next, p + 1);
-    UdpSocket::close(next);
-    if (free) port = p;
-    else UdpSocket::close(taken);
+    if (UdpSocket::bind_any(taken, port)) {
+      const UdpSocket::Handle next = UdpSocket::open();
+      const bool nextFree = UdpSocket::bind_any(next, static_cast<uint16_t>(port + 1));
+      UdpSocket::close(next);
+      if (nextFree) return port;
+    }
+    UdpSocket::close(taken);
   }
-  ASSERT_NE(port, 0) << "no two free ports in a row";
+  taken = UdpSocket::kNone;
+  return 0;
+}
+
+TEST_F(PeerTest, StartedEngineSearchesAPortShowsItAndMakesTheSavedConnection) {
+  // The settings' port is taken: the search goes on to the next one.
+  UdpSocket::Handle taken = UdpSocket::kNone;
+  const uint16_t port = takeAPortBeforeAFreeOne(taken);
+  ASSERT_NE(port, 0);
   const std::string next = std::to_string(port + 1);
   auto b = std::make_unique<StartedPc>("[general]\nport=" + std::to_string(port) + "\nmultiple_instances=1\n");
   ASSERT_TRUE(b->started());

@@ -15,27 +15,9 @@
 #include "platform/win32/Win32Secrets.h"
 #include "platform/win32/Win32Sound.h"
 #include "platform/win32/Win32System.h"
+#include "tests/support/win32/PrivateFolderSystem.h"
 
 namespace {
-
-// The real system, with the program's folder moved to a private temporary one.
-class TestSystem : public Win32System {
- public:
-  explicit TestSystem(std::string folder) : folder_(std::move(folder)) {}
-  std::string executable_folder() override { return folder_; }
-
- private:
-  std::string folder_;
-};
-
-std::string make_temp_folder() {
-  char base[MAX_PATH];
-  GetTempPathA(MAX_PATH, base);
-  std::string folder =
-      std::string(base) + "vantrell-secrets-" + std::to_string(GetCurrentProcessId());
-  CreateDirectoryA(folder.c_str(), nullptr);
-  return folder;
-}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -44,17 +26,13 @@ std::string read_file(const std::string& path) {
 
 class SettingsSecretsTest : public ::testing::Test {
  protected:
-  SettingsSecretsTest() : folder_(make_temp_folder()), system_(folder_) {
+  SettingsSecretsTest() : system_("secrets") {
     platform_.system = &system_;
     platform_.secrets = &secrets_;
     platform_.sound = &sound_;
   }
-  ~SettingsSecretsTest() override {
-    DeleteFileA(path().c_str());
-    RemoveDirectoryA(folder_.c_str());
-  }
 
-  std::string path() const { return folder_ + "\\vantrell.ini"; }
+  std::string path() const { return system_.file("vantrell.ini"); }
 
   std::string stored_uname() { return stored("proxy_uname"); }
   std::string stored(const char* key) {
@@ -64,8 +42,7 @@ class SettingsSecretsTest : public ::testing::Test {
     return f ? f->value().c_str() : "<missing>";
   }
 
-  std::string folder_;
-  TestSystem system_;
+  PrivateFolderSystem system_;
   Win32Secrets secrets_;
   Win32Sound sound_;
   Platform platform_;

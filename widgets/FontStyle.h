@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-struct FontSpec {
+struct FontStyle {
   std::string face = "arial";
   int32_t size = 8;
   int32_t weight = 400;
 
-  bool operator==(const FontSpec& other) const = default;
+  bool operator==(const FontStyle& other) const = default;
 };

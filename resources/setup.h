@@ -1,0 +1,210 @@
+// Resource numbers of the settings dialog, its panels and the CPU core chooser.
+// Control numbers belong to their dialog: the same number means different controls
+// on different panels. Numbers from 1300 up are controls of our own beside those
+// every panel has always had.
+#pragma once
+
+// ---- dialogs
+#define IDD_SETUP 133
+#define IDD_GENERAL 134
+#define IDD_DONOTPASS 135
+#define IDD_ROUNDROBIN 136
+#define IDD_COMMANDS 137
+#define IDD_KEYMAP 138
+#define IDD_MOUSEMAP 141
+#define IDD_PROXY 145
+#define IDD_OVERRIDE 147
+#define IDD_SOUNDS 148
+#define IDD_MAXIMIZER 153
+#define IDD_ABOUT_PANEL 156
+#define IDD_MISC 157
+#define IDD_TOGGLES 159
+#define IDD_CPU_AFFINITY 182
+
+// ---- the settings dialog (133)
+#define IDC_SETUP_OK 1068
+#define IDC_SETUP_CANCEL 1069
+#define IDC_SETUP_APPLY 1070
+#define IDC_SETUP_WIZARD 1071
+#define IDC_SETUP_LIST 1072
+
+// ---- general (134)
+#define IDC_GEN_PORT 1010
+#define IDC_GEN_AUTO_ADD 1014
+#define IDC_GEN_EXACT 1022
+#define IDC_GEN_DISTINGUISH_LR 1032
+#define IDC_GEN_AUTO_CONNECT 1035
+#define IDC_GEN_MOUSE_FOCUS 1039
+#define IDC_GEN_NAME 1041
+#define IDC_GEN_ADDRESS 1044
+#define IDC_GEN_ON_TOP 1047
+#define IDC_GEN_PASS_CLICKS 1050
+#define IDC_GEN_ONE_CLICK 1053
+#define IDC_GEN_TITLE 1060
+#define IDC_GEN_HAS_STARTUP 1139
+#define IDC_GEN_FRONT_CLEAR 1153
+#define IDC_GEN_FRONT 1173
+#define IDC_GEN_STARTUP_DELAY 1174
+#define IDC_GEN_STARTUP 1175
+#define IDC_GEN_SEND_ONLY 1176
+#define IDC_GEN_KEYMAP_ON 1180
+#define IDC_GEN_KEYMAP_CHOOSE 1181
+#define IDC_GEN_KEYMAP 1182
+#define IDC_GEN_BOOST 1183
+#define IDC_GEN_PASS_CLICKS_CLEAR 1188
+#define IDC_GEN_NO_MOUSE 1223
+#define IDC_GEN_CLOSE_ALL 1226
+#define IDC_GEN_GROUP_KEY 1300
+#define IDC_GEN_GROUP_KEY_CLEAR 1301
+#define IDC_GEN_GROUP_KEY_STATE 1302
+#define IDC_GEN_ANY_PEER 1303
+
+// ---- toggles (159)
+#define IDC_TOG_FFM 1237
+#define IDC_TOG_FFM_CLEAR 1238
+#define IDC_TOG_ECHO 1239
+#define IDC_TOG_ECHO_CLEAR 1240
+#define IDC_TOG_CLONING 1241
+#define IDC_TOG_CLONING_CLEAR 1242
+
+// ---- override settings (147)
+#define IDC_OVR_MESSAGE 1005
+#define IDC_OVR_HOTKEY 1009
+#define IDC_OVR_SUSPEND 1012
+#define IDC_OVR_OVERLAY 1018
+#define IDC_OVR_AUDIO 1024
+#define IDC_OVR_DNP 1036
+#define IDC_OVR_RR 1042
+#define IDC_OVR_HOTKEY2 1045
+#define IDC_OVR_KEYMAP 1048
+#define IDC_OVR_FONT 1118
+#define IDC_OVR_REMINDER 1119
+#define IDC_OVR_SIZE 1120
+#define IDC_OVR_COLOR 1121
+#define IDC_OVR_SECONDS 1126
+#define IDC_OVR_MESSAGE_LABEL 1127
+#define IDC_OVR_FONT_LABEL 1128
+#define IDC_OVR_NEVER_CLOSE 1141
+#define IDC_OVR_DNP_CLEAR 1154
+#define IDC_OVR_RR_CLEAR 1161
+#define IDC_OVR_HOTKEY2_CLEAR 1165
+#define IDC_OVR_SUSPEND_CLEAR 1167
+#define IDC_OVR_KEYMAP_CLEAR 1170
+
+// ---- proxy settings (145)
+#define IDC_PROXY_ON 1017
+#define IDC_PROXY 1103
+#define IDC_PROXY_LABEL 1104
+#define IDC_PROXY_EXAMPLE 1105
+#define IDC_PROXY_UNAME 1108
+#define IDC_PROXY_UNAME_LABEL 1109
+#define IDC_PROXY_UNAME_EXAMPLE 1110
+#define IDC_PROXY_UNAME_STATE 1304
+#define IDC_PROXY_UNAME_CLEAR 1305
+
+// ---- misc (157)
+#define IDC_MISC_CLEAR_HISTORY 1157
+#define IDC_MISC_MULTIPLE 1163
+
+// ---- sound events (148)
+#define IDC_SND_ENABLE 1016
+#define IDC_SND_LIST 1072
+#define IDC_SND_FILE 1083
+#define IDC_SND_CHOOSE 1122
+#define IDC_SND_TEST 1123
+#define IDC_SND_DEFAULT 1124
+#define IDC_SND_NAME 1125
+
+// ---- about (156)
+#define IDC_ABOUT_PRODUCT 1040
+#define IDC_ABOUT_VERSION 1043
+#define IDC_ABOUT_TEXT 1056
+
+// ---- do-not-pass (135) and round-robin (136)
+#define IDC_DNP_WHITELIST 1015
+#define IDC_DNP_PLACE 1061
+#define IDC_DNP_KEY 1063
+#define IDC_DNP_STRICT 1140
+#define IDC_LIST_CLEAR 1155
+#define IDC_RR_PLACE 1062
+#define IDC_RR_KEY 1064
+
+// ---- keymap editor (138)
+#define IDC_KM_HOTSTRING 1065
+#define IDC_KM_KEY 1076
+#define IDC_KM_PLACE 1078
+#define IDC_KM_ADD 1080
+#define IDC_KM_DESCRIPTION 1082
+#define IDC_KM_FILE 1083
+#define IDC_KM_SAVE 1084
+#define IDC_KM_NEW 1085
+#define IDC_KM_LOAD 1086
+#define IDC_KM_CLEAR 1087
+
+// ---- mouse-map (141)
+#define IDC_MM_ADD 1001
+#define IDC_MM_PLACE 1094
+#define IDC_MM_KEY 1095
+#define IDC_MM_MOUSE 1098
+
+// ---- command editor (137)
+#define IDC_CMD_PROGRAM 1074
+#define IDC_CMD_NAME 1075
+#define IDC_CMD_KEYMAP 1077
+#define IDC_CMD_EMAIL 1081
+#define IDC_CMD_NEW 1085
+#define IDC_CMD_PLACE 1088
+#define IDC_CMD_ADD 1089
+#define IDC_CMD_PROGRAM_CHOOSE 1090
+#define IDC_CMD_KEYMAP_CHOOSE 1092
+#define IDC_CMD_REGION 1096
+#define IDC_CMD_CPU 1129
+#define IDC_CMD_CPU_LABEL 1130
+#define IDC_CMD_HIGH 1131
+#define IDC_CMD_HIGH_LABEL 1132
+#define IDC_CMD_LOW 1133
+#define IDC_CMD_LOW_LABEL 1135
+#define IDC_CMD_EXCLUDE_RR 1137
+#define IDC_CMD_ON_TOP 1177
+#define IDC_CMD_RECEIVE_ONLY 1178
+#define IDC_CMD_LOCK_FG 1179
+#define IDC_CMD_HOTKEY 1009
+#define IDC_CMD_HOTKEY_CLEAR 1200
+#define IDC_CMD_REGION_CLEAR 1202
+#define IDC_CMD_SUB_LABEL 1224
+#define IDC_CMD_SUB 1227
+#define IDC_CMD_WOW_LABEL 1228
+#define IDC_CMD_EMAIL_LABEL 1230
+
+// ---- maximizer (153)
+#define IDC_MAX_ADD 1001
+#define IDC_MAX_ENABLE 1016
+#define IDC_MAX_ON_TOP 1047
+#define IDC_MAX_KEYMAP 1077
+#define IDC_MAX_KEYMAP_CHOOSE 1092
+#define IDC_MAX_PLACE 1100
+#define IDC_MAX_RESET 1101
+#define IDC_MAX_SNAP 1138
+#define IDC_MAX_MONITOR 1142
+#define IDC_MAX_RESOLUTION 1145
+#define IDC_MAX_SIZE 1147
+#define IDC_MAX_PIP 1148
+#define IDC_MAX_IMPORT 1156
+#define IDC_MAX_NAME 1160
+#define IDC_MAX_EXPORT 1166
+#define IDC_MAX_POSITION 1172
+#define IDC_MAX_COUNT 1191
+#define IDC_MAX_PRESET_1 1203
+#define IDC_MAX_HORIZONTAL 1205
+#define IDC_MAX_PRESET_2 1206
+#define IDC_MAX_PRESET_3 1207
+#define IDC_MAX_PRESET_4 1208
+#define IDC_MAX_PRESET_5 1209
+#define IDC_MAX_PRESET_PIP 1210
+#define IDC_MAX_PRESET_2X2 1211
+#define IDC_MAX_PREVIEW 100
+
+// ---- CPU core chooser (182)
+#define IDC_CPU_FIRST 4000
+#define IDC_CPU_CORES_LABEL 4100
+#define IDC_CPU_RANGE 4101
