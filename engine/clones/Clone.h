@@ -55,6 +55,10 @@ class Clone {
   // without typing anything (modifiers it shows down that nobody holds any longer);
   // the rest of the state stays as it is.
   virtual void clearModifiers(int32_t modifiers) {}
+  // on: the calling thread types this window's keys from now on (its delivery lane)
+  // and may stay joined to the game's input between keys; off, from the same
+  // thread: it lets go of the game's input.
+  virtual void holdGameInput(bool on) {}
   // The background of the clone's row in the clone list (packed red, green, blue):
   // white for this PC's windows, the link's colour for a peer's.
   virtual uint32_t rowColour() const { return 0xFFFFFF; }

@@ -56,10 +56,11 @@ class DeliveryLanes::Lane {
 
  private:
   void loop() {
+    clone_.holdGameInput(true);
     std::unique_lock<std::mutex> lock(mu_);
     for (;;) {
       work_.wait(lock, [&] { return closing_ || !queue_.empty(); });
-      if (queue_.empty()) return;
+      if (queue_.empty()) break;
       Job job = std::move(queue_.front());
       queue_.pop_front();
       busy_ = true;
@@ -69,6 +70,8 @@ class DeliveryLanes::Lane {
       busy_ = false;
       if (queue_.empty()) idle_.notify_all();
     }
+    lock.unlock();
+    clone_.holdGameInput(false);
   }
 
   Clone& clone_;

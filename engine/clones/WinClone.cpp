@@ -1,6 +1,7 @@
 #include "engine/clones/WinClone.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
@@ -211,10 +212,31 @@ bool WinClone::repeatOf(uint32_t message, const Key& key) {
   return repeat;
 }
 
+uint32_t WinClone::gameThread() {
+  return gameThread_ != 0 ? gameThread_.load() : (gameThread_ = windows_.window_thread(window_));
+}
+
+// A lane that stays joined spares the two attach calls of every key (each a round
+// trip to the system's window server under Wine).
+void WinClone::holdGameInput(bool on) {
+  const uint32_t self = input_.current_thread_id();
+  if (!on) {
+    if (holder_ == self && gameThread_ != 0) input_.attach_thread_input(self, gameThread_, false);
+    if (holder_ == self) holder_ = 0;
+    return;
+  }
+  const uint32_t game = gameThread();
+  if (holder_ == 0 && game != 0 && input_.attach_thread_input(self, game, true)) holder_ = self;
+}
+
 template <typename F>
 void WinClone::withGameInput(F&& f) {
-  const uint32_t gameThread = gameThread_ != 0 ? gameThread_.load() : (gameThread_ = windows_.window_thread(window_));
   const uint32_t self = input_.current_thread_id();
+  if (holder_ == self) {
+    f();
+    return;
+  }
+  const uint32_t gameThread = this->gameThread();
   // Our thread joins the game's input (not the game's thread ours): the keyboard
   // state is shared either way, but under Wine the other order loses the
   // foreground window for good once the game typed into is detached again.
@@ -223,8 +245,10 @@ void WinClone::withGameInput(F&& f) {
   if (attached) input_.attach_thread_input(self, gameThread, false);
 }
 
+// A window that is gone is found by its failed post, not asked after on every key
+// (another round trip to the window server per key and window under Wine).
 void WinClone::deliverKey(uint32_t message, const Key& key) {
-  if (suspended_ || !topExists()) return;
+  if (suspended_ || top_ == 0) return;
   const bool repeat = repeatOf(message, key);
   withGameInput([&] {
     syncKeyboardState(key.modifiers());
@@ -232,16 +256,17 @@ void WinClone::deliverKey(uint32_t message, const Key& key) {
     uint32_t l = messageParam(input_, message, key, repeat);
     gameCode(code, l, context_.settings.distinguishLR != 0);
     // Zero-extended, as the system's own key messages carry it.
-    post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)));
-    system_.sleep_ms(1);
+    if (post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)))) system_.sleep_ms(1);
   });
 }
 
 void WinClone::clearModifiers(int32_t modifiers) {
-  if (suspended_ || !topExists()) return;
+  if (suspended_ || top_ == 0) return;
   withGameInput([&] {
     uint8_t state[256] = {};
     input_.get_keyboard_state(state);
+    uint8_t before[256];
+    std::memcpy(before, state, sizeof state);
     int32_t down = 0;
     for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
       if (modifiers & m.bit) setHighBit(state[m.code], false);
@@ -251,25 +276,34 @@ void WinClone::clearModifiers(int32_t modifiers) {
     for (const GenericModifier& g : kGenericModifiers) {
       if (modifiers & g.bits) setHighBit(state[g.code], (down & g.bits) != 0);
     }
-    input_.set_keyboard_state(state);
+    writeKeyboardState(before, state);
   });
 }
 
 void WinClone::syncKeyboardState(int32_t modifiers) {
   uint8_t state[256] = {};
   input_.get_keyboard_state(state);
+  uint8_t before[256];
+  std::memcpy(before, state, sizeof state);
   for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
     setHighBit(state[m.code], (modifiers & m.bit) != 0);
   }
   for (const GenericModifier& g : kGenericModifiers) {
     setHighBit(state[g.code], (modifiers & g.bits) != 0);
   }
-  input_.set_keyboard_state(state);
+  writeKeyboardState(before, state);
+}
+
+// Reading the state is cheap, writing it is a round trip to the window server: a
+// key whose modifiers the state already shows leaves it alone.
+void WinClone::writeKeyboardState(const uint8_t (&before)[256], uint8_t (&state)[256]) {
+  if (std::memcmp(before, state, sizeof before) != 0) input_.set_keyboard_state(state);
 }
 
 bool WinClone::post(uint32_t message, uintptr_t wparam, intptr_t lparam) {
   for (int i = 0; i < kPostTries; ++i) {
     if (input_.post_message(window_, message, wparam, lparam)) return true;
+    if (!windows_.is_window(window_)) return false;  // gone: no use trying again
     system_.sleep_ms(1);
   }
   return false;

@@ -51,6 +51,7 @@ class WinClone : public Clone {
   void setCurrent(bool on) override;
   void syncKeyboardState(int32_t modifiers) override;
   void clearModifiers(int32_t modifiers) override;
+  void holdGameInput(bool on) override;
   void togglePassMice() override;
   void togglePassOnlyHotstrings() override;
   void toggleRoundRobin() override;
@@ -106,6 +107,10 @@ class WinClone : public Clone {
   // Runs f with our thread's input attached to the game's (when the system lets it).
   template <typename F>
   void withGameInput(F&& f);
+  // Sets the thread's keyboard state to state unless it is still as read (before).
+  void writeKeyboardState(const uint8_t (&before)[256], uint8_t (&state)[256]);
+  // The game window's thread, asked of the system once.
+  uint32_t gameThread();
 
   CloneContext& context_;
   IWindows& windows_;
@@ -122,6 +127,8 @@ class WinClone : public Clone {
   // The game window's thread, asked of the system once (a window never changes its
   // thread; the question goes through the Wine server on every key otherwise).
   std::atomic<uint32_t> gameThread_{0};
+  // The thread that stays joined to the game's input (holdGameInput), 0 when none.
+  std::atomic<uint32_t> holder_{0};
   int32_t kind_;
   bool local_;
   uint32_t created_;

@@ -610,7 +610,13 @@ bool SimDesktop::set_keyboard_state(const uint8_t state[256]) {
   std::lock_guard<std::mutex> lock(mu_);
   KeyboardState& s = *state_locked(current_thread_locked());
   std::memcpy(s.data(), state, s.size());
+  ++state_writes_;
   return true;
+}
+
+uint64_t SimDesktop::keyboard_state_writes() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return state_writes_;
 }
 
 bool SimDesktop::attach_thread_input(uint32_t attach, uint32_t to, bool on) {

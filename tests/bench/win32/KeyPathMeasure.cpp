@@ -9,12 +9,18 @@
 //    how long the deciding thread is held (decision and hand-over), and each copy's
 //    arrival after the key was handed to the engine (first, middle, last to arrive),
 //    read from the windows' own logs.
+// 3. Handing a job from one thread to a waiting one (the input thread's wake, a
+//    lane's wake): from the signal to the waiter running, for each way of waking.
 #include <windows.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +131,91 @@ void measureCalls(const Client& c) {
   print("Sleep(1) (the pause after each post)", sleeps, "us");
 }
 
+// Microseconds from waking a waiting thread to its running, kCallRounds times: wait
+// runs on the other thread until woken, wake on this one.
+std::vector<double> handOver(const std::function<void()>& wait, const std::function<void()>& wake) {
+  LARGE_INTEGER freq;
+  QueryPerformanceFrequency(&freq);
+  std::atomic<long long> woke{0};
+  std::atomic<bool> waiting{false}, done{false};
+  std::thread waiter([&] {
+    while (!done.load()) {
+      waiting = true;
+      wait();
+      LARGE_INTEGER t;
+      QueryPerformanceCounter(&t);
+      woke = t.QuadPart;
+    }
+  });
+  std::vector<double> out;
+  for (int i = 0; i < kCallRounds; ++i) {
+    while (!waiting.load()) Sleep(0);
+    Sleep(1);  // the waiter is asleep in its wait by now
+    waiting = false;
+    woke = 0;
+    if (i == kCallRounds - 1) done = true;
+    LARGE_INTEGER a;
+    QueryPerformanceCounter(&a);
+    wake();
+    while (woke.load() == 0) Sleep(0);
+    out.push_back((woke.load() - a.QuadPart) * 1e6 / freq.QuadPart);
+  }
+  waiter.join();
+  return out;
+}
+
+void measureHandOver() {
+  std::printf("handing a job to a waiting thread, signal to the waiter running, microseconds:\n");
+  HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  print("event (SetEvent, WaitForSingleObject)", handOver([&] { WaitForSingleObject(event, INFINITE); },
+                                                          [&] { SetEvent(event); }),
+        "us");
+  CloseHandle(event);
+  std::mutex mu;
+  std::condition_variable cv;
+  bool ready = false;
+  print("std::condition_variable", handOver(
+                                       [&] {
+                                         std::unique_lock<std::mutex> lock(mu);
+                                         cv.wait(lock, [&] { return ready; });
+                                         ready = false;
+                                       },
+                                       [&] {
+                                         { std::lock_guard<std::mutex> lock(mu); ready = true; }
+                                         cv.notify_one();
+                                       }),
+        "us");
+  SRWLOCK srw = SRWLOCK_INIT;
+  CONDITION_VARIABLE wcv = CONDITION_VARIABLE_INIT;
+  bool wready = false;
+  print("SRWLOCK + CONDITION_VARIABLE", handOver(
+                                            [&] {
+                                              AcquireSRWLockExclusive(&srw);
+                                              while (!wready) SleepConditionVariableSRW(&wcv, &srw, INFINITE, 0);
+                                              wready = false;
+                                              ReleaseSRWLockExclusive(&srw);
+                                            },
+                                            [&] {
+                                              AcquireSRWLockExclusive(&srw);
+                                              wready = true;
+                                              ReleaseSRWLockExclusive(&srw);
+                                              WakeConditionVariable(&wcv);
+                                            }),
+        "us");
+  volatile LONG word = 0;
+  print("WaitOnAddress, WakeByAddressSingle", handOver(
+                                                  [&] {
+                                                    LONG zero = 0;
+                                                    while (word == 0) WaitOnAddress(&word, &zero, sizeof word, INFINITE);
+                                                    word = 0;
+                                                  },
+                                                  [&] {
+                                                    word = 1;
+                                                    WakeByAddressSingle(const_cast<LONG*>(&word));
+                                                  }),
+        "us");
+}
+
 struct FanOut {
   std::vector<double> held;                 // µs the deciding thread was held, per key event
   std::vector<std::vector<double>> copies;  // per event: each copy's arrival (ms), sorted
@@ -212,6 +303,7 @@ int main() {
     }
     measureCalls(one[0]);
   }
+  measureHandOver();
   std::printf("the engine's fan-out (key handed to KeyBroadcast, real API; %d taps each way, %lu ms apart):\n",
               kKeys, kKeyGapMs);
   for (int n : kWindowCounts) {

@@ -158,6 +158,35 @@ TEST_F(WinCloneTest, ClearedModifiersGoUpAndNothingElseChanges) {
   EXPECT_FALSE(desktop_.input_shared(thread, desktop_.current_thread_id()));
 }
 
+// A delivery lane joins the game's input once and types every key without the two
+// attach calls per key; the keyboard state is written only when a key's modifiers
+// differ from what it shows.
+TEST_F(WinCloneTest, AHolderStaysJoinedBetweenKeysAndTheStateIsWrittenOnlyWhenItChanges) {
+  const WindowHandle w = game("wow");
+  WinClone* clone = cloneOf(w);
+  const uint32_t thread = desktop_.window_thread(w);
+  const uint32_t self = desktop_.current_thread_id();
+  clone->holdGameInput(true);
+  ASSERT_TRUE(desktop_.input_shared(thread, self));
+  const uint64_t writes = desktop_.keyboard_state_writes();
+  clone->deliverKey(WM_KEYDOWN, Key('A', 0, 0));
+  clone->deliverKey(WM_KEYUP, Key('A', 0, 0));
+  EXPECT_EQ(desktop_.keyboard_state_writes(), writes) << "nothing to change for plain keys";
+  clone->deliverKey(WM_KEYDOWN, Key('B', 0, Key::kLShift));
+  clone->deliverKey(WM_KEYDOWN, Key('C', 0, 0));
+  EXPECT_EQ(desktop_.keyboard_state_writes(), writes + 2) << "Shift down for B, up again for C";
+  EXPECT_TRUE(desktop_.input_shared(thread, self)) << "still joined after the keys";
+  const auto got = keys(w);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_TRUE(got[2].key_down(VK_SHIFT));
+  EXPECT_FALSE(got[3].key_down(VK_SHIFT));
+  clone->holdGameInput(false);
+  EXPECT_FALSE(desktop_.input_shared(thread, self));
+  clone->deliverKey(WM_KEYDOWN, Key('D', 0, Key::kLCtrl));
+  EXPECT_TRUE(keys(w).back().key_down(VK_CONTROL)) << "joined for the key alone again";
+  EXPECT_FALSE(desktop_.input_shared(thread, self));
+}
+
 TEST_F(WinCloneTest, KeyIsPostedWhenTheInputCannotBeAttached) {
   const WindowHandle w = game("wow");
   desktop_.fail_attaches(1);
@@ -274,7 +303,9 @@ TEST_F(WinCloneTest, CommandsOnAVanishedWindowDoNothing) {
   WinClone* clone = cloneOf(w);
   desktop_.destroy_window(w);
   desktop_.clear_logs();
+  const uint64_t sleeps = system_.sleep_count();
   clone->deliverKey(WM_KEYDOWN, Key('A', 0, 0));
+  EXPECT_EQ(system_.sleep_count(), sleeps) << "a window that is gone is neither tried again nor waited for";
   clone->applyTitle();
   clone->windowCommand(Clone::kCmdMinimise, 0, 0, nullptr);
   clone->windowCommand(Clone::kCmdRestore, 0, 0, nullptr);
