@@ -11,6 +11,7 @@ MutexGate::MutexGate(const wchar_t* name) {
 
 MutexGate::~MutexGate() {
   if (handle_) kaos::mutex_destroy(handle_);
+  if (waiters_) kaos::event_destroy(waiters_);
 }
 
 bool MutexGate::create() {
@@ -19,8 +20,9 @@ bool MutexGate::create() {
   while (creating_.test_and_set(std::memory_order_acquire)) {
   }
   if (!created_.load(std::memory_order_relaxed)) {
-    handle_ = kaos::mutex_create(named_ ? name_.c_str() : nullptr);
-    if (handle_) created_.store(true, std::memory_order_release);
+    if (named_) handle_ = kaos::mutex_create(name_.c_str());
+    else waiters_ = kaos::event_create();
+    if (handle_ || waiters_) created_.store(true, std::memory_order_release);
   }
   creating_.clear(std::memory_order_release);
   return created_.load(std::memory_order_acquire);
@@ -35,8 +37,7 @@ bool MutexGate::lock() {
     ++depth_;
     return true;
   }
-  // A short plain wait first; only a longer wait needs to answer sent messages.
-  if (!kaos::mutex_wait(handle_, 50) && !kaos::mutex_wait_answering(handle_)) return false;
+  if (!acquire()) return false;
   owner_.store(me, std::memory_order_release);
   // Start afresh: a thread that was killed while holding the gate left its depth behind.
   depth_ = 1;
@@ -48,6 +49,41 @@ void MutexGate::unlock() {
   if (owner() != kaos::current_thread_id() || depth_ == 0) return;
   if (--depth_ == 0) {
     owner_.store(0, std::memory_order_release);
-    kaos::mutex_release(handle_);
+    release();
   }
+}
+
+// A short plain wait first; only a longer wait needs to answer sent messages. The
+// event is auto-reset: a release signalled before its waiter got to wait is kept, so
+// no wake is lost, and a waiter that finds the gate taken again waits once more.
+// Between waits the owner is looked at: a thread ended from outside while it held
+// the gate leaves it to one of its waiters, as the system's mutex would.
+bool MutexGate::acquire() {
+  if (named_) return kaos::mutex_wait(handle_, 50) || kaos::mutex_wait_answering(handle_);
+  int seen = 0;
+  if (state_.compare_exchange_strong(seen, 1, std::memory_order_acquire)) return true;
+  for (int round = 0;; ++round) {
+    if (state_.exchange(2, std::memory_order_acquire) == 0) return true;
+    if (round == 0) {
+      kaos::event_wait(waiters_, 50);
+      continue;
+    }
+    if (takeFromEndedOwner()) return true;
+    kaos::event_wait_answering(waiters_, 500);
+  }
+}
+
+bool MutexGate::takeFromEndedOwner() {
+  uint32_t owner = owner_.load(std::memory_order_acquire);
+  if (owner == 0 || kaos::thread_id_alive(owner)) return false;
+  // Still taken (the state stays so), now by this thread; one waiter wins.
+  return owner_.compare_exchange_strong(owner, kaos::current_thread_id(), std::memory_order_acq_rel);
+}
+
+void MutexGate::release() {
+  if (named_) {
+    kaos::mutex_release(handle_);
+    return;
+  }
+  if (state_.exchange(0, std::memory_order_release) == 2) kaos::event_signal(waiters_);
 }

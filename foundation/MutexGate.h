@@ -1,15 +1,25 @@
 #pragma once
-// A recursive mutex with per-thread ownership. The operating-system mutex is made on
-// first use. A thread that has to wait keeps answering messages sent to its windows
-// (see kaos::mutex_wait_answering), so a user-interface thread never deadlocks on a
-// gate held by a worker that is sending it a message.
+// A recursive mutex with per-thread ownership. A thread that has to wait keeps
+// answering messages sent to its windows (see kaos::event_wait_answering), so a
+// user-interface thread never deadlocks on a gate held by a worker that is sending
+// it a message.
+//
+// A gate of this process is taken and let go with atomic operations alone while
+// nobody else wants it; only a thread that must wait uses the system (an event made
+// on first use), as the system's own critical sections do. Gates guard every list
+// and setting the key path reads, and under Wine each wait on or release of a kernel
+// mutex is a round trip to its server. A named gate, shared with other processes,
+// is the system's named mutex.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-namespace kaos { struct Mutex; }
+namespace kaos {
+struct Event;
+struct Mutex;
+}  // namespace kaos
 
 class MutexGate {
  public:
@@ -31,8 +41,15 @@ class MutexGate {
 
  private:
   bool create();
+  bool acquire();
+  bool takeFromEndedOwner();
+  void release();
 
   std::atomic<bool> created_{false};
+  // An unnamed gate: 0 free, 1 taken, 2 taken with threads (perhaps) waiting on
+  // waiters_, which the release then signals.
+  std::atomic<int> state_{0};
+  kaos::Event* waiters_ = nullptr;
   std::atomic<uint32_t> owner_{0};
   uint16_t depth_ = 0;
   kaos::Mutex* handle_ = nullptr;

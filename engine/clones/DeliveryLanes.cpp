@@ -1,11 +1,11 @@
 #include "engine/clones/DeliveryLanes.h"
 
-#include <condition_variable>
 #include <deque>
 #include <thread>
 #include <utility>
 
 #include "engine/clones/Clone.h"
+#include "foundation/SlimLock.h"
 #include "platform/WinValues.h"
 
 namespace {
@@ -29,7 +29,7 @@ class DeliveryLanes::Lane {
   // lane finds the job on its next wake().
   bool push(Job&& job, size_t bound, bool wakeNow) {
     {
-      std::lock_guard<std::mutex> lock(mu_);
+      std::lock_guard<SlimLock> lock(mu_);
       if (queue_.size() >= bound) return false;
       queue_.push_back(std::move(job));
     }
@@ -37,27 +37,27 @@ class DeliveryLanes::Lane {
     return true;
   }
 
-  void wake() { work_.notify_one(); }
+  void wake() { work_.notifyOne(); }
 
   void drain() {
-    std::unique_lock<std::mutex> lock(mu_);
+    std::unique_lock<SlimLock> lock(mu_);
     idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
   }
 
   // Runs what is queued, then ends the thread.
   void close() {
     {
-      std::lock_guard<std::mutex> lock(mu_);
+      std::lock_guard<SlimLock> lock(mu_);
       closing_ = true;
     }
-    work_.notify_one();
+    work_.notifyOne();
     if (thread_.joinable()) thread_.join();
   }
 
  private:
   void loop() {
     clone_.holdGameInput(true);
-    std::unique_lock<std::mutex> lock(mu_);
+    std::unique_lock<SlimLock> lock(mu_);
     for (;;) {
       work_.wait(lock, [&] { return closing_ || !queue_.empty(); });
       if (queue_.empty()) break;
@@ -68,16 +68,18 @@ class DeliveryLanes::Lane {
       DeliveryLanes::run(clone_, job);
       lock.lock();
       busy_ = false;
-      if (queue_.empty()) idle_.notify_all();
+      if (queue_.empty()) idle_.notifyAll();
     }
     lock.unlock();
     clone_.holdGameInput(false);
   }
 
   Clone& clone_;
-  std::mutex mu_;
-  std::condition_variable work_;
-  std::condition_variable idle_;
+  // Waking a lane is on the key's path: the lock and conditions wait within the
+  // process (see SlimLock).
+  SlimLock mu_;
+  SlimCondition work_;
+  SlimCondition idle_;
   std::deque<Job> queue_;
   bool busy_ = false;
   bool closing_ = false;
@@ -95,7 +97,7 @@ void DeliveryLanes::run(Clone& clone, const Job& job) {
 }
 
 void DeliveryLanes::start() {
-  std::lock_guard<std::mutex> lock(mu_);
+  std::lock_guard<SlimLock> lock(mu_);
   started_ = true;
 }
 
@@ -103,14 +105,14 @@ void DeliveryLanes::start() {
 // window runs on the caller while its lane still holds an earlier one. A lane never
 // takes mu_.
 void DeliveryLanes::stop() {
-  std::lock_guard<std::mutex> lock(mu_);
+  std::lock_guard<SlimLock> lock(mu_);
   started_ = false;
   for (auto& [id, lane] : lanes_) lane->close();
   lanes_.clear();
 }
 
 void DeliveryLanes::setSequential(bool on) {
-  std::lock_guard<std::mutex> lock(mu_);
+  std::lock_guard<SlimLock> lock(mu_);
   sequential_ = on;
   if (on) drainLocked();
 }
@@ -130,13 +132,13 @@ void DeliveryLanes::wakeUnwokenLocked() {
 }
 
 bool DeliveryLanes::threaded() const {
-  std::lock_guard<std::mutex> lock(mu_);
+  std::lock_guard<SlimLock> lock(mu_);
   return started_ && !sequential_;
 }
 
 bool DeliveryLanes::post(Clone& clone, Job job) {
   if (job.empty()) return true;
-  std::lock_guard<std::mutex> lock(mu_);
+  std::lock_guard<SlimLock> lock(mu_);
   if (!started_ || sequential_) {
     run(clone, job);
     return true;
@@ -153,22 +155,22 @@ bool DeliveryLanes::post(Clone& clone, Job job) {
 }
 
 DeliveryLanes::Batch::Batch(DeliveryLanes& lanes) : lanes_(lanes) {
-  std::lock_guard<std::mutex> lock(lanes_.mu_);
+  std::lock_guard<SlimLock> lock(lanes_.mu_);
   ++lanes_.batching_;
 }
 
 DeliveryLanes::Batch::~Batch() {
-  std::lock_guard<std::mutex> lock(lanes_.mu_);
+  std::lock_guard<SlimLock> lock(lanes_.mu_);
   if (--lanes_.batching_ == 0) lanes_.wakeUnwokenLocked();
 }
 
 void DeliveryLanes::drain() {
-  std::lock_guard<std::mutex> lock(mu_);
+  std::lock_guard<SlimLock> lock(mu_);
   drainLocked();
 }
 
 void DeliveryLanes::retire(uint32_t cloneId) {
-  std::lock_guard<std::mutex> lock(mu_);
+  std::lock_guard<SlimLock> lock(mu_);
   auto lane = lanes_.find(cloneId);
   if (lane == lanes_.end()) return;
   lane->second->close();
@@ -176,6 +178,6 @@ void DeliveryLanes::retire(uint32_t cloneId) {
 }
 
 size_t DeliveryLanes::laneCount() const {
-  std::lock_guard<std::mutex> lock(mu_);
+  std::lock_guard<SlimLock> lock(mu_);
   return lanes_.size();
 }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/keys/Key.h"
+#include "foundation/SlimLock.h"
 
 class Clone;
 
@@ -101,7 +102,7 @@ class DeliveryLanes {
   // Guards lanes_, started_, sequential_, and is held while a job runs on the
   // caller, so that no job for a window overtakes one on its lane; never taken by a
   // lane.
-  mutable std::mutex mu_;
+  mutable SlimLock mu_;
   std::map<uint32_t, std::unique_ptr<Lane>> lanes_;
   bool started_ = false;
   bool sequential_ = false;

@@ -178,8 +178,8 @@ void HeldKeys::clearStaleModifiers(Window& w) {
 }
 
 void HeldKeys::forEachWindow(const std::function<void(Clone&, Window&)>& f) {
+  const DeliveryLanes::Batch batch(lanes_);  // the lanes woken after the gate is let go
   GateLock lock(clones_.gate());
-  const DeliveryLanes::Batch batch(lanes_);
   for (auto& [id, w] : windows_) {
     Clone* clone = clones_.findById(id);
     if (!clone) continue;

@@ -256,7 +256,7 @@ void WinClone::deliverKey(uint32_t message, const Key& key) {
     uint32_t l = messageParam(input_, message, key, repeat);
     gameCode(code, l, context_.settings.distinguishLR != 0);
     // Zero-extended, as the system's own key messages carry it.
-    if (post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)))) system_.sleep_ms(1);
+    if (post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)))) settleAfterPost();
   });
 }
 
@@ -297,7 +297,26 @@ void WinClone::syncKeyboardState(int32_t modifiers) {
 // Reading the state is cheap, writing it is a round trip to the window server: a
 // key whose modifiers the state already shows leaves it alone.
 void WinClone::writeKeyboardState(const uint8_t (&before)[256], uint8_t (&state)[256]) {
-  if (std::memcmp(before, state, sizeof before) != 0) input_.set_keyboard_state(state);
+  if (std::memcmp(before, state, sizeof before) == 0) return;
+  // The game reads the state when it takes a key, a moment after the post: the
+  // state of a key posted within the last millisecond is not changed yet.
+  if (unsettled_ && system_.time_ms() - lastPostMs_ < 2) system_.sleep_ms(1);
+  unsettled_ = false;
+  input_.set_keyboard_state(state);
+}
+
+// A thread joined for this key alone waits before it leaves, so that the game
+// reads the key's state while it is still shared. A thread that stays joined (a
+// lane) leaves the state as it is until a later key changes it: only that change
+// waits for the game (see writeKeyboardState), and keys that change nothing follow
+// each other at once.
+void WinClone::settleAfterPost() {
+  if (holder_ != input_.current_thread_id()) {
+    system_.sleep_ms(1);
+    return;
+  }
+  unsettled_ = true;
+  lastPostMs_ = system_.time_ms();
 }
 
 bool WinClone::post(uint32_t message, uintptr_t wparam, intptr_t lparam) {

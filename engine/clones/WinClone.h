@@ -107,6 +107,7 @@ class WinClone : public Clone {
   // Runs f with our thread's input attached to the game's (when the system lets it).
   template <typename F>
   void withGameInput(F&& f);
+  void settleAfterPost();
   // Sets the thread's keyboard state to state unless it is still as read (before).
   void writeKeyboardState(const uint8_t (&before)[256], uint8_t (&state)[256]);
   // The game window's thread, asked of the system once.
@@ -129,6 +130,9 @@ class WinClone : public Clone {
   std::atomic<uint32_t> gameThread_{0};
   // The thread that stays joined to the game's input (holdGameInput), 0 when none.
   std::atomic<uint32_t> holder_{0};
+  // The holder posted a key at lastPostMs_ and has not changed the state since.
+  std::atomic<bool> unsettled_{false};
+  std::atomic<uint32_t> lastPostMs_{0};
   int32_t kind_;
   bool local_;
   uint32_t created_;

@@ -16,6 +16,9 @@ void sleep_ms(uint32_t ms);
 
 // A non-zero id of the calling thread, unique among live threads.
 uint32_t current_thread_id();
+// False when the thread of that id has ended (on Windows it may have been ended from
+// outside); natively threads cannot be ended from outside, and this is always true.
+bool thread_id_alive(uint32_t id);
 
 // Wall-clock seconds since 1970 (UTC), milliseconds, the zone in minutes west of
 // UTC and whether daylight saving applies now (the fields of _ftime64).
@@ -56,6 +59,27 @@ void event_destroy(Event* e);
 bool event_signal(Event* e);
 // Waits up to timeout_ms for a signal and consumes it; true when signalled.
 bool event_wait(Event* e, uint32_t timeout_ms);
+// Waits up to timeout_ms for a signal while answering messages sent to the calling
+// thread's windows; true when signalled.
+bool event_wait_answering(Event* e, uint32_t timeout_ms);
+
+// A lock and a condition for threads of one process that hand each other work many
+// times a second: they wait within the process (on Windows the slim lock and the
+// condition variable of the system, not kernel objects, which under Wine cost a
+// round trip to its server on every wait and wake).
+struct SlimLock;
+struct SlimCondition;
+SlimLock* slim_lock_create();
+void slim_lock_destroy(SlimLock* l);
+void slim_lock(SlimLock* l);
+void slim_unlock(SlimLock* l);
+SlimCondition* slim_condition_create();
+void slim_condition_destroy(SlimCondition* c);
+// Lets go of l (held by the caller), waits for a wake (or wakes spuriously) and
+// takes l again.
+void slim_wait(SlimCondition* c, SlimLock* l);
+void slim_wake_one(SlimCondition* c);
+void slim_wake_all(SlimCondition* c);
 
 // A thread that is created suspended and runs body(arg) once resumed. Natively the
 // standard library cannot suspend, reprioritise or terminate a running thread: those

@@ -22,6 +22,26 @@ uint32_t time_ms() {
 
 void sleep_ms(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+struct SlimLock {
+  std::mutex mutex;
+};
+struct SlimCondition {
+  std::condition_variable condition;
+};
+SlimLock* slim_lock_create() { return new SlimLock; }
+void slim_lock_destroy(SlimLock* l) { delete l; }
+void slim_lock(SlimLock* l) { l->mutex.lock(); }
+void slim_unlock(SlimLock* l) { l->mutex.unlock(); }
+SlimCondition* slim_condition_create() { return new SlimCondition; }
+void slim_condition_destroy(SlimCondition* c) { delete c; }
+void slim_wait(SlimCondition* c, SlimLock* l) {
+  std::unique_lock<std::mutex> held(l->mutex, std::adopt_lock);
+  c->condition.wait(held);
+  held.release();  // the caller still holds it
+}
+void slim_wake_one(SlimCondition* c) { c->condition.notify_one(); }
+void slim_wake_all(SlimCondition* c) { c->condition.notify_all(); }
+
 uint32_t current_thread_id() {
   // Ids are handed out once per thread; 0 stays free to mean "nobody".
   static std::atomic<uint32_t> next{1};
@@ -109,6 +129,10 @@ bool event_signal(Event* e) {
   e->cv.notify_one();
   return true;
 }
+
+bool event_wait_answering(Event* e, uint32_t timeout_ms) { return event_wait(e, timeout_ms); }
+
+bool thread_id_alive(uint32_t) { return true; }
 
 bool event_wait(Event* e, uint32_t timeout_ms) {
   std::unique_lock<std::mutex> lock(e->m);

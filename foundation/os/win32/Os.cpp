@@ -85,6 +85,22 @@ bool semaphore_wait_answering(Semaphore* s) { return wait_answering(s->h, INFINI
 
 bool semaphore_release(Semaphore* s, long n) { return ReleaseSemaphore(s->h, n, nullptr) != 0; }
 
+struct SlimLock {
+  SRWLOCK lock = SRWLOCK_INIT;
+};
+struct SlimCondition {
+  CONDITION_VARIABLE condition = CONDITION_VARIABLE_INIT;
+};
+SlimLock* slim_lock_create() { return new SlimLock; }
+void slim_lock_destroy(SlimLock* l) { delete l; }
+void slim_lock(SlimLock* l) { AcquireSRWLockExclusive(&l->lock); }
+void slim_unlock(SlimLock* l) { ReleaseSRWLockExclusive(&l->lock); }
+SlimCondition* slim_condition_create() { return new SlimCondition; }
+void slim_condition_destroy(SlimCondition* c) { delete c; }
+void slim_wait(SlimCondition* c, SlimLock* l) { SleepConditionVariableSRW(&c->condition, &l->lock, INFINITE, 0); }
+void slim_wake_one(SlimCondition* c) { WakeConditionVariable(&c->condition); }
+void slim_wake_all(SlimCondition* c) { WakeAllConditionVariable(&c->condition); }
+
 struct Event {
   HANDLE h;
 };
@@ -102,6 +118,27 @@ void event_destroy(Event* e) {
 }
 
 bool event_signal(Event* e) { return SetEvent(e->h) != 0; }
+
+bool event_wait_answering(Event* e, uint32_t timeout_ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= timeout_ms) return false;
+    DWORD r = MsgWaitForMultipleObjects(1, &e->h, FALSE, timeout_ms - spent, QS_SENDMESSAGE);
+    if (r == WAIT_OBJECT_0) return true;
+    if (r != WAIT_OBJECT_0 + 1) return false;
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // delivers the sent messages
+  }
+}
+
+bool thread_id_alive(uint32_t id) {
+  HANDLE h = OpenThread(SYNCHRONIZE, FALSE, id);
+  if (!h) return false;
+  const bool alive = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  CloseHandle(h);
+  return alive;
+}
 
 // A plain wait: the waiting thread owns no windows.
 bool event_wait(Event* e, uint32_t timeout_ms) {

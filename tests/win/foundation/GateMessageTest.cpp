@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "foundation/Callback.h"
 #include "foundation/GRDeque.h"
@@ -120,4 +121,61 @@ TEST(GateMessageTest, ThreadJoiningAnotherAnswersSentMessages) {
   worker.start();
   expect_answered_while_blocked([&] { worker.join(); }, [&] { body->go = true; });
   EXPECT_FALSE(worker.has_thread());
+}
+
+// The gate is taken with atomic operations while it is free and waits on an event
+// only when it is not: under heavy contention on the real API it still lets one
+// thread in at a time and loses no wake (every thread gets through).
+TEST(GateMessageTest, MutexGateExcludesOtherThreadsUnderContention) {
+  MutexGate gate;
+  long counter = 0;  // the gate alone protects it
+  std::atomic<int> inside{0};
+  std::atomic<int> overlap{0};
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 5000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kRounds; ++i) {
+        GateLock lock(gate);
+        if (inside.fetch_add(1) != 0) ++overlap;
+        ++counter;
+        if (i % 64 == 0) Sleep(0);  // now and then give the others a turn while inside
+        inside.fetch_sub(1);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(counter, long{kThreads} * kRounds);
+  EXPECT_EQ(overlap, 0);
+}
+
+// A thread ended from outside while it holds the gate leaves it to the next thread
+// that wants it (as the system's mutex would be abandoned), instead of holding it
+// for good.
+TEST(GateMessageTest, MutexGateHeldByAThreadEndedFromOutsideGoesToTheNextTaker) {
+  MutexGate gate;
+  std::atomic<bool> holding{false};
+  HANDLE holder = CreateThread(
+      nullptr, 0,
+      [](void* arg) -> DWORD {
+        auto* p = static_cast<std::pair<MutexGate*, std::atomic<bool>*>*>(arg);
+        p->first->lock();
+        *p->second = true;
+        for (;;) Sleep(10);
+      },
+      new std::pair<MutexGate*, std::atomic<bool>*>(&gate, &holding), 0, nullptr);
+  ASSERT_NE(holder, nullptr);
+  ASSERT_TRUE(eventually([&] { return holding.load(); }));
+  TerminateThread(holder, 1);
+  WaitForSingleObject(holder, INFINITE);
+  CloseHandle(holder);
+  std::atomic<bool> taken{false};
+  std::thread next([&] {
+    GateLock lock(gate);
+    taken = true;
+  });
+  next.join();
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(gate.owner(), 0u) << "let go again by its new owner";
 }

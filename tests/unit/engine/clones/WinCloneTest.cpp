@@ -160,8 +160,9 @@ TEST_F(WinCloneTest, ClearedModifiersGoUpAndNothingElseChanges) {
 
 // A delivery lane joins the game's input once and types every key without the two
 // attach calls per key; the keyboard state is written only when a key's modifiers
-// differ from what it shows.
-TEST_F(WinCloneTest, AHolderStaysJoinedBetweenKeysAndTheStateIsWrittenOnlyWhenItChanges) {
+// differ from what it shows, and only such a change waits for the game to take the
+// key posted just before (keys that change nothing follow each other at once).
+TEST_F(WinCloneTest, AHolderStaysJoinedBetweenKeysAndWaitsOnlyBeforeChangingTheState) {
   const WindowHandle w = game("wow");
   WinClone* clone = cloneOf(w);
   const uint32_t thread = desktop_.window_thread(w);
@@ -169,11 +170,16 @@ TEST_F(WinCloneTest, AHolderStaysJoinedBetweenKeysAndTheStateIsWrittenOnlyWhenIt
   clone->holdGameInput(true);
   ASSERT_TRUE(desktop_.input_shared(thread, self));
   const uint64_t writes = desktop_.keyboard_state_writes();
+  const uint64_t sleeps = system_.sleep_count();
   clone->deliverKey(WM_KEYDOWN, Key('A', 0, 0));
   clone->deliverKey(WM_KEYUP, Key('A', 0, 0));
   EXPECT_EQ(desktop_.keyboard_state_writes(), writes) << "nothing to change for plain keys";
+  EXPECT_EQ(system_.sleep_count(), sleeps) << "nor anything to wait for";
   clone->deliverKey(WM_KEYDOWN, Key('B', 0, Key::kLShift));
+  EXPECT_EQ(system_.sleep_count(), sleeps + 1) << "A's key-up was posted this very millisecond";
+  system_.now += 5;
   clone->deliverKey(WM_KEYDOWN, Key('C', 0, 0));
+  EXPECT_EQ(system_.sleep_count(), sleeps + 1) << "B was posted long enough ago";
   EXPECT_EQ(desktop_.keyboard_state_writes(), writes + 2) << "Shift down for B, up again for C";
   EXPECT_TRUE(desktop_.input_shared(thread, self)) << "still joined after the keys";
   const auto got = keys(w);
