@@ -12,9 +12,10 @@
 //
 // --no-key-wake: the input thread finds keys only when its back-off sleep ends, as
 // it did before the hook learnt to wake it; kept for measuring the difference.
-// --sequential-keys: every window of this PC is typed into in turn by the thread
-// that took the key, instead of on a delivery lane of its own; kept for measuring
-// the difference.
+// Each window of this PC is typed into on a delivery lane of its own when the
+// machine has processors enough for them (see DeliveryLanes::worthLanes), else in
+// turn by the thread that took the key. --key-lanes: the lanes, however many
+// processors; --sequential-keys: in turn (the last of the two given counts).
 // --drop-hook-on=PATH: for the tests, the keyboard hook is taken away behind the
 // engine's back whenever the file PATH appears (see HookDropTrigger).
 
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "app/ConsoleEcho.h"
 #include "app/HookDropTrigger.h"
@@ -107,8 +109,10 @@ int main(int argc, char** argv) {
   if (core) echo.follow(*core);
   std::unique_ptr<HookDropTrigger> dropTrigger;
   const size_t dropOption = std::strlen(HookDropTrigger::kOption);
+  if (core) core->deliveryLanes().setSequential(!DeliveryLanes::worthLanes(std::thread::hardware_concurrency()));
   for (int i = 1; i < argc; ++i) {
     if (core && std::strcmp(argv[i], "--no-key-wake") == 0) core->keyCapture().setWakeOnKey(false);
+    if (core && std::strcmp(argv[i], "--key-lanes") == 0) core->deliveryLanes().setSequential(false);
     if (core && std::strcmp(argv[i], "--sequential-keys") == 0) core->deliveryLanes().setSequential(true);
     if (std::strncmp(argv[i], HookDropTrigger::kOption, dropOption) == 0 && argv[i][dropOption] != '\0') {
       dropTrigger = std::make_unique<HookDropTrigger>(argv[i] + dropOption);

@@ -60,6 +60,14 @@ class DeliveryLanes {
   // after window, even once started (kept for comparing the two). Off: lanes again
   // once started.
   void setSequential(bool on);
+  // Whether lanes pay on a machine with this many processors. Measured under Wine on
+  // two: the later copies of a key arrive sooner with lanes (eight windows: about
+  // 9 ms against 12 after idle), but every lane, and every game it wakes, competes
+  // for the two processors, and the slowest copies while typing come much later (99th
+  // percentile about 75 ms against 30). With a processor or two to spare beside the
+  // games' own work the lanes run as they are woken.
+  static bool worthLanes(unsigned processors) { return processors >= kLeastProcessors; }
+  static constexpr unsigned kLeastProcessors = 4;
   bool threaded() const;
 
   // Types job into clone: on its lane, or at once on the sequential path. False when

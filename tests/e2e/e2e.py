@@ -386,7 +386,10 @@ class Desktop(contextlib.AbstractContextManager):
         out_path = os.path.join(self.work, f"{name}.out")
         env = dict(self.env, WINEDEBUG=f"-all,{trace}") if trace else self.env
         with open(out_path, "w") as out, open(os.path.join(self.work, f"{name}.err"), "w") as err:
-            p = self._wine([os.path.join(self.bin, "vantrell.exe")] + list(args), stdout=out, stderr=err, env=env)
+            # The delivery lanes, as on a machine with processors to spare (this one may
+            # have two), unless args choose otherwise.
+            p = self._wine([os.path.join(self.bin, "vantrell.exe"), "--key-lanes"] + list(args), stdout=out,
+                           stderr=err, env=env)
         v = Vantrell(p, out_path)
         if wait:
             self.wait(lambda: any(TITLE_LINE.match(l) for l in v.lines()) or not v.running(), START_WAIT_S,

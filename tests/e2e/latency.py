@@ -9,7 +9,8 @@ Both times are the window's own time of receipt (one wall clock, its log).
 
 For 2, 5 and 8 game windows (one typed into, the others get copies), while typing
 steadily and for the first key after 1.5 s of idle, once with the delivery lanes
-(the default) and once on the sequential path (vantrell.exe --sequential-keys): the
+(vantrell.exe --key-lanes, the program's own choice with four processors or more)
+and once on the sequential path (--sequential-keys, its choice with fewer): the
 median and 99th percentile of the first, middle and last copy to arrive (in order
 of arrival per key). Then two PCs over loopback: the second PC's windows against the
 window typed into on the first. Figures are printed, never asserted.
@@ -28,7 +29,7 @@ from e2e import (CLIENT_H, DOWN_MESSAGES, GAME_TITLE, KIND_PEER, KIND_PEER_WINDO
 from scenarios import settings, start_pc
 
 WINDOW_COUNTS = (2, 5, 8)
-MODES = (("lanes", ()), ("sequential", ("--sequential-keys",)))
+MODES = (("lanes", ("--key-lanes",)), ("sequential", ("--sequential-keys",)))
 STEADY_KEYS = 20
 IDLE_KEYS = 6
 IDLE_S = 1.5
@@ -57,6 +58,7 @@ def copies_over_floor(others, since, first_of_idle):
         msgs = c.messages(since)
         floors = [m for m in msgs if m.name == FLOOR]
         keys = [m for m in msgs if m.is_key]
+        check(keys, f"client {c.index}: no copy of any key arrived ({len(floors)} floor markers)")
         # The hook also sees events the engine never copies (Wine's own): each copy
         # goes with the next marker of its key and key message.
         pairs, at = [], 0
