@@ -9,8 +9,10 @@
 //    how long the deciding thread is held (decision and hand-over), and each copy's
 //    arrival after the key was handed to the engine (first, middle, last to arrive),
 //    read from the windows' own logs.
-// 3. Handing a job from one thread to a waiting one (the input thread's wake, a
-//    lane's wake): from the signal to the waiter running, for each way of waking.
+// 3. Handing a job from one thread to a waiting one (a lane's wake): from the signal
+//    to the waiter running, for each way of waking; and the hook's hand-over to the
+//    input thread (KeyCapture's ring and wake on the real API): from the hook's
+//    queueing of a key to the waiting input thread holding it.
 #include <windows.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "app/WallClock.h"
 #include "engine/CentralCore.h"
 #include "engine/clones/DeliveryLanes.h"
+#include "engine/keyboard/KeyCapture.h"
 #include "engine/keyboard/KeyBroadcast.h"
 #include "platform/win32/Win32Platform.h"
 #include "tests/support/win32/DemoClients.h"
@@ -216,6 +219,43 @@ void measureHandOver() {
         "us");
 }
 
+// The input thread's side as InputThread runs it: wait, take what the ring holds.
+void measureHookToInputThread(Win32Platform& m) {
+  std::atomic<bool> setupOpen{false};
+  KeyCapture capture(m.platform, setupOpen);
+  LARGE_INTEGER freq;
+  QueryPerformanceFrequency(&freq);
+  std::atomic<long long> took{0};
+  std::atomic<bool> done{false};
+  std::thread input([&] {
+    while (!done.load()) {
+      capture.waitForKey(1000);
+      while (capture.front()) {
+        LARGE_INTEGER t;
+        QueryPerformanceCounter(&t);
+        capture.pop();
+        took = t.QuadPart;
+      }
+    }
+  });
+  std::vector<double> out;
+  for (int i = 0; i < kCallRounds; ++i) {
+    while (!capture.consumerWaiting()) Sleep(0);
+    Sleep(1);  // asleep in its wait by now
+    took = 0;
+    const KeyHookRecord r{static_cast<uint32_t>('A' + i % 20), 0x1E, LLKHF_UP, GetTickCount()};
+    LARGE_INTEGER a;
+    QueryPerformanceCounter(&a);
+    capture.queue(HC_ACTION, WM_KEYUP, r);  // key-ups are never thinned
+    while (took.load() == 0) Sleep(0);
+    out.push_back((took.load() - a.QuadPart) * 1e6 / freq.QuadPart);
+  }
+  done = true;
+  capture.interrupt();
+  input.join();
+  print("the hook's key to the waiting input thread", out, "us");
+}
+
 struct FanOut {
   std::vector<double> held;                 // µs the deciding thread was held, per key event
   std::vector<std::vector<double>> copies;  // per event: each copy's arrival (ms), sorted
@@ -304,6 +344,7 @@ int main() {
     measureCalls(one[0]);
   }
   measureHandOver();
+  measureHookToInputThread(machine);
   std::printf("the engine's fan-out (key handed to KeyBroadcast, real API; %d taps each way, %lu ms apart):\n",
               kKeys, kKeyGapMs);
   for (int n : kWindowCounts) {
