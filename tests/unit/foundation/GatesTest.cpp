@@ -11,6 +11,7 @@
 #include "foundation/GRDeque.h"
 #include "foundation/MutexGate.h"
 #include "foundation/SemaphoreGate.h"
+#include "tests/support/GateContention.h"
 #include "tests/support/TestWait.h"
 
 using namespace std::chrono_literals;
@@ -82,24 +83,9 @@ TEST(MutexGateTest, UnlockOfAFreeGateChangesNothing) {
 
 TEST(MutexGateTest, ExcludesOtherThreadsUnderContention) {
   MutexGate gate;
-  long counter = 0;  // deliberately not atomic: the gate alone protects it
-  std::atomic<int> inside{0};
-  std::atomic<int> overlap{0};
-  constexpr int kThreads = 4;
-  constexpr int kRounds = 20000;
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t)
-    threads.emplace_back([&] {
-      for (int i = 0; i < kRounds; ++i) {
-        GateLock lock(gate);
-        if (inside.fetch_add(1) != 0) ++overlap;
-        ++counter;
-        inside.fetch_sub(1);
-      }
-    });
-  for (auto& t : threads) t.join();
-  EXPECT_EQ(counter, long{kThreads} * kRounds);
-  EXPECT_EQ(overlap, 0);
+  const GateContention got = contendFor(gate, 4, 20000);
+  EXPECT_EQ(got.counted, 4L * 20000);
+  EXPECT_EQ(got.overlaps, 0);
 }
 
 // ---- SemaphoreGate ----

@@ -17,6 +17,7 @@
 #include "foundation/MutexGate.h"
 #include "foundation/SemaphoreGate.h"
 #include "foundation/Thread.h"
+#include "tests/support/GateContention.h"
 #include "tests/support/TestWait.h"
 
 namespace {
@@ -128,26 +129,12 @@ TEST(GateMessageTest, ThreadJoiningAnotherAnswersSentMessages) {
 // thread in at a time and loses no wake (every thread gets through).
 TEST(GateMessageTest, MutexGateExcludesOtherThreadsUnderContention) {
   MutexGate gate;
-  long counter = 0;  // the gate alone protects it
-  std::atomic<int> inside{0};
-  std::atomic<int> overlap{0};
-  constexpr int kThreads = 4;
-  constexpr int kRounds = 5000;
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&] {
-      for (int i = 0; i < kRounds; ++i) {
-        GateLock lock(gate);
-        if (inside.fetch_add(1) != 0) ++overlap;
-        ++counter;
-        if (i % 64 == 0) Sleep(0);  // now and then give the others a turn while inside
-        inside.fetch_sub(1);
-      }
-    });
-  }
-  for (auto& t : threads) t.join();
-  EXPECT_EQ(counter, long{kThreads} * kRounds);
-  EXPECT_EQ(overlap, 0);
+  // Now and then the one inside gives the others a turn, so that they wait.
+  const GateContention got = contendFor(gate, 4, 5000, [](int round) {
+    if (round % 64 == 0) Sleep(0);
+  });
+  EXPECT_EQ(got.counted, 4L * 5000);
+  EXPECT_EQ(got.overlaps, 0);
 }
 
 // A thread ended from outside while it holds the gate leaves it to the next thread
