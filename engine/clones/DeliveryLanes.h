@@ -1,8 +1,9 @@
 #pragma once
 // Local delivery, one lane per game window: each window of this PC is typed into by
-// a thread of its own, so that the pause after each post (the game reads its
-// keyboard state while our thread is attached to its input) overlaps across the
-// windows instead of adding up, and a window that falls behind holds up only itself.
+// a thread of its own, so that the posts and the pauses for the game to read its
+// keyboard state overlap across the windows instead of adding up, and a window that
+// falls behind holds up only itself. A lane joins its game's input for good (see
+// Clone::holdGameInput), so it pauses only before it changes that state.
 //
 // A job is what one decision types into one window: a key; a hotstring's modifier
 // presses, key and releases; the key-ups and cleared modifiers of a release. A job

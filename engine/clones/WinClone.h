@@ -2,7 +2,7 @@
 // A game window on this PC. Keys reach it as posted key messages with a message
 // parameter rebuilt as the system would make it, while the game's thread sees the
 // key's modifiers in its keyboard state (its input is attached to ours for the
-// post). Title, minimise, restore and quit go to the top-level window: a game that
+// post, or for good while a delivery lane holds it). Title, minimise, restore and quit go to the top-level window: a game that
 // renders into a child window gets its keys there and its commands at the top.
 
 #include <atomic>
