@@ -82,9 +82,9 @@ class SyntheticUser {
   // Left button down at from, moved to to in steps, released there.
   void drag(POINT from, POINT to) {
     moveTo(from);
-    mouse(MOUSEEVENTF_LEFTDOWN);
+    mouse(MOUSEEVENTF_LEFTDOWN, from);
     moveTo(to, 8);
-    mouse(MOUSEEVENTF_LEFTUP);
+    mouse(MOUSEEVENTF_LEFTUP, to);
   }
 
   void key(WORD vk) {
@@ -129,13 +129,18 @@ class SyntheticUser {
 
  private:
   // An absolute move lands on pixel (dx * width) >> 16: the smallest dx that gives x.
-  void moveExactly(POINT p) {
+  static INPUT absoluteAt(POINT p, DWORD flags) {
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dx = static_cast<LONG>((p.x * 65536LL + width - 1) / width);
     in.mi.dy = static_cast<LONG>((p.y * 65536LL + height - 1) / height);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return in;
+  }
+
+  void moveExactly(POINT p) {
+    INPUT in = absoluteAt(p, 0);
     SendInput(1, &in, sizeof in);
     waitFor(
         [&] {
@@ -153,18 +158,19 @@ class SyntheticUser {
     const DWORD since = GetTickCount() - lastClickTick_;
     if (samePlace && since <= GetDoubleClickTime()) Sleep(GetDoubleClickTime() - since + 50);
     moveTo(at);
-    mouse(down);
-    mouse(up);
+    mouse(down, at);
+    mouse(up, at);
     lastClick_ = at;
     lastClickTick_ = GetTickCount();
   }
 
-  void mouse(DWORD flags) {
+  // A button goes down or up at a place of its own: under Wine a move of the pointer
+  // to where it was a moment ago (the window system's late echo of an earlier move)
+  // can come in between, and a button event without a place would then land there.
+  void mouse(DWORD flags, POINT at) {
     if (failed()) return;
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = flags;
-    SendInput(1, &in, sizeof in);
+    INPUT in = absoluteAt(at, flags);
+    if (SendInput(1, &in, sizeof in) != 1) fail("the system refused the mouse input");
     Sleep(30);  // a hand's pace; every result is still waited for by the script
   }
 

@@ -151,7 +151,11 @@ TEST_F(SetupDialogTest, CancelAppliesNothing) {
         if (!u.waitFor([&] { return IsWindowVisible(keyBox) != FALSE; }, "the mouse-map panel")) return;
         const HWND mouseBox = control(SetupModel::kMouseMap, IDC_MM_MOUSE);
         u.click(middleOf(mouseBox));
+        // The box takes a button only while it has the focus: without it, Add would
+        // find no button and say so in a message box, which Cancel cannot close.
+        u.waitFor([&] { return u.focus() == mouseBox; }, "the focus in the mouse box");
         mouseReleased(mouseBox, WM_LBUTTONUP, 1, 0);
+        u.waitFor([&] { return text(mouseBox) == "LBUTTON"; }, "the button in the mouse box");
         u.click(middleOf(keyBox));
         u.waitFor([&] { return u.focus() == keyBox; }, "the focus in the key box");
         keyPressed('H');
