@@ -263,40 +263,40 @@ void WinClone::deliverKey(uint32_t message, const Key& key) {
 void WinClone::clearModifiers(int32_t modifiers) {
   if (suspended_ || top_ == 0) return;
   withGameInput([&] {
-    uint8_t state[256] = {};
-    input_.get_keyboard_state(state);
-    uint8_t before[256];
-    std::memcpy(before, state, sizeof state);
-    int32_t down = 0;
-    for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
-      if (modifiers & m.bit) setHighBit(state[m.code], false);
-      if (state[m.code] & 0x80) down |= m.bit;
-    }
-    // A generic key is down while either of its sides is.
-    for (const GenericModifier& g : kGenericModifiers) {
-      if (modifiers & g.bits) setHighBit(state[g.code], (down & g.bits) != 0);
-    }
-    writeKeyboardState(before, state);
+    editKeyboardState([&](uint8_t (&state)[256]) {
+      int32_t down = 0;
+      for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
+        if (modifiers & m.bit) setHighBit(state[m.code], false);
+        if (state[m.code] & 0x80) down |= m.bit;
+      }
+      // A generic key is down while either of its sides is.
+      for (const GenericModifier& g : kGenericModifiers) {
+        if (modifiers & g.bits) setHighBit(state[g.code], (down & g.bits) != 0);
+      }
+    });
   });
 }
 
 void WinClone::syncKeyboardState(int32_t modifiers) {
-  uint8_t state[256] = {};
-  input_.get_keyboard_state(state);
-  uint8_t before[256];
-  std::memcpy(before, state, sizeof state);
-  for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
-    setHighBit(state[m.code], (modifiers & m.bit) != 0);
-  }
-  for (const GenericModifier& g : kGenericModifiers) {
-    setHighBit(state[g.code], (modifiers & g.bits) != 0);
-  }
-  writeKeyboardState(before, state);
+  editKeyboardState([&](uint8_t (&state)[256]) {
+    for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
+      setHighBit(state[m.code], (modifiers & m.bit) != 0);
+    }
+    for (const GenericModifier& g : kGenericModifiers) {
+      setHighBit(state[g.code], (modifiers & g.bits) != 0);
+    }
+  });
 }
 
 // Reading the state is cheap, writing it is a round trip to the window server: a
 // key whose modifiers the state already shows leaves it alone.
-void WinClone::writeKeyboardState(const uint8_t (&before)[256], uint8_t (&state)[256]) {
+template <typename F>
+void WinClone::editKeyboardState(F&& edit) {
+  uint8_t state[256] = {};
+  input_.get_keyboard_state(state);
+  uint8_t before[256];
+  std::memcpy(before, state, sizeof state);
+  edit(state);
   if (std::memcmp(before, state, sizeof before) == 0) return;
   // The game reads the state when it takes a key, a moment after the post: the
   // state of a key posted within the last millisecond is not changed yet.

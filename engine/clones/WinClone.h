@@ -108,8 +108,10 @@ class WinClone : public Clone {
   template <typename F>
   void withGameInput(F&& f);
   void settleAfterPost();
-  // Sets the thread's keyboard state to state unless it is still as read (before).
-  void writeKeyboardState(const uint8_t (&before)[256], uint8_t (&state)[256]);
+  // Reads the thread's keyboard state, lets edit change it and writes it back when
+  // it changed.
+  template <typename F>
+  void editKeyboardState(F&& edit);
   // The game window's thread, asked of the system once.
   uint32_t gameThread();
 
