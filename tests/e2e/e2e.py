@@ -347,16 +347,21 @@ class Desktop(contextlib.AbstractContextManager):
         exe = os.path.join(self.build, "app", "democlient.exe")
         sizes = sizes or [(CLIENT_W, CLIENT_H)] * count
         x = 10
+        # One after the other: under Wine, two windows of different processes that
+        # take the foreground at the same moment can both be told they are active,
+        # and the one that is not then never takes the foreground on a click (its
+        # thread thinks it has it), so the engine sees keys typed "into" another window.
         for i in range(count):
             w, h = sizes[i]
             log = os.path.join(self.work, f"client{i}.log")
             p = self._wine([exe, title, self.windows_path(log), str(x), str(CLIENT_Y), str(w), str(h)],
                            stdout=subprocess.DEVNULL)
-            clients.append(Client(self, i, title, log, x, p))
+            c = Client(self, i, title, log, x, p)
+            clients.append(c)
             x += w + 20
-        for c in clients:
             self.wait(lambda c=c: any(l.startswith("start ") for l in c.lines()), START_WAIT_S,
                       f"client {c.index} to start", seen=lambda c=c: c.describe())
+        for c in clients:
             start = next(l for l in c.lines() if l.startswith("start "))
             c.hwnd = int(re.search(r"hwnd=([0-9a-f]+)", start).group(1), 16)
         self._find_client_windows(clients)
