@@ -140,9 +140,13 @@ def two_pcs_click_passing():
                 expected.append((source[0] * cw // sw, source[1] * ch // sh, cx, cy))
             want = sorted((cx + tx, cy + ty) for tx, ty, cx, cy in expected)
             say(f"pointer at {source} of {sw}x{sh}; fake cursors expected at {want}")
-            pc2.wait(lambda: [c[:2] for c in fake_cursors(pc2)] and all(
-                near(w, c[:2]) for w, c in zip(want, fake_cursors(pc2))) and len(fake_cursors(pc2)) == 2,
-                     INPUT_WAIT_S, "a fake cursor over each of the second PC's windows",
+            # One look at the cursors per try: a cursor still being made shows for a
+            # moment at the size every new window has, before it goes to its place.
+            def cursors_in_place():
+                shown = fake_cursors(pc2)
+                return len(shown) == len(want) and all(near(w, c[:2]) for w, c in zip(want, shown))
+
+            pc2.wait(cursors_in_place, INPUT_WAIT_S, "a fake cursor over each of the second PC's windows",
                      seen=lambda: f"cursors {fake_cursors(pc2)}")
             check(all(c[2:] == (10, 10) for c in fake_cursors(pc2)), f"cursors of 10 x 10: {fake_cursors(pc2)}")
             pc2.screenshot("fake_cursors")
