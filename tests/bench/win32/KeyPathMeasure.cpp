@@ -15,7 +15,6 @@
 //    queueing of a key to the waiting input thread holding it.
 #include <windows.h>
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -23,89 +22,31 @@
 #include <functional>
 #include <mutex>
 #include <thread>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/WallClock.h"
 #include "engine/CentralCore.h"
-#include "engine/clones/DeliveryLanes.h"
 #include "engine/keyboard/KeyCapture.h"
 #include "engine/keyboard/KeyBroadcast.h"
 #include "platform/win32/Win32Platform.h"
-#include "tests/support/win32/DemoClients.h"
+#include "tests/bench/win32/KeyPathKit.h"
 
 namespace {
 
+using namespace keypath;
+
 constexpr int kCallRounds = 400;
-constexpr int kKeys = 30;
 constexpr int kWindowCounts[] = {2, 5, 8};
-constexpr DWORD kKeyGapMs = 25;
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p / 100.0 * (v.size() - 1) + 0.5))];
-}
-
-void print(const char* what, const std::vector<double>& v, const char* unit) {
-  std::printf("  %-44s median %8.1f  p99 %8.1f %s  (n=%zu)\n", what, percentile(v, 50), percentile(v, 99), unit,
-              v.size());
-}
 
 // Microseconds of f, kCallRounds times.
 std::vector<double> timed(const std::function<void()>& f) {
   std::vector<double> out;
-  LARGE_INTEGER freq, a, b;
-  QueryPerformanceFrequency(&freq);
   for (int i = 0; i < kCallRounds; ++i) {
+    LARGE_INTEGER a, b;
     QueryPerformanceCounter(&a);
     f();
     QueryPerformanceCounter(&b);
-    out.push_back((b.QuadPart - a.QuadPart) * 1e6 / freq.QuadPart);
-  }
-  return out;
-}
-
-struct Client {
-  std::string log;
-  HWND window = nullptr;
-};
-
-std::vector<Client> startClients(DemoClients& clients, int n, int round) {
-  std::vector<Client> out;
-  for (int i = 0; i < n; ++i) {
-    Client c;
-    c.log = clients.file("keys" + std::to_string(round) + "-" + std::to_string(i) + ".log");
-    std::string cmd = "\"" + clients.exe() + "\" \"key path\" \"" + c.log + "\" " + std::to_string(10 + i * 150) +
-                      " 40 130 200";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-      clients.own(pi.dwProcessId);
-      CloseHandle(pi.hThread);
-      CloseHandle(pi.hProcess);
-    }
-    out.push_back(c);
-  }
-  for (Client& c : out) {
-    c.window = DemoClients::window(c.log);
-    clients.own(c.window);
-  }
-  return out;
-}
-
-// The times (µs since 1970) of the key messages a client logged since then.
-std::vector<unsigned long long> keyTimes(const Client& c, unsigned long long since) {
-  std::vector<unsigned long long> out;
-  for (const std::string& line : DemoClients::lines(c.log)) {
-    unsigned long long t = 0;
-    char name[32] = {};
-    if (std::sscanf(line.c_str(), "%llu %31s", &t, name) == 2 && t >= since &&
-        (std::string(name) == "WM_KEYDOWN" || std::string(name) == "WM_KEYUP")) {
-      out.push_back(t);
-    }
+    out.push_back(microseconds(a, b));
   }
   return out;
 }
@@ -256,75 +197,16 @@ void measureHookToInputThread(Win32Platform& m) {
   print("the hook's key to the waiting input thread", out, "us");
 }
 
-struct FanOut {
-  std::vector<double> held;                 // µs the deciding thread was held, per key event
-  std::vector<std::vector<double>> copies;  // per event: each copy's arrival (ms), sorted
-};
-
-// One engine typing into n windows, the two paths taking turns tap by tap, so that
-// both meet the same load of the machine: [0] sequential, [1] lanes.
+// One engine typing into n windows (the first typed into, the others get copies).
 std::array<FanOut, 2> fanOut(Win32Platform& m, int n, int round) {
-  std::array<FanOut, 2> out;
   DemoClients clients;  // the windows of this round close with it
-  std::vector<Client> cs = startClients(clients, n, round);
+  const std::vector<Client> cs = startClients(clients, n, std::to_string(round));
   CentralCore core(m.platform);
   core.modes().active = true;
-  for (size_t i = 0; i < cs.size(); ++i) {
-    const std::string name = "window " + std::to_string(i);
-    core.addWindowClone(reinterpret_cast<WindowHandle>(cs[i].window), false, name.c_str(), false, false, false,
-                        false, Key());
-  }
-  core.deliveryLanes().start();
+  addClones(core, cs);
   const WindowHandle typed = reinterpret_cast<WindowHandle>(cs[0].window);
-  std::vector<unsigned long long> handed;
-  std::vector<int> modeOf;
-  LARGE_INTEGER freq, a, b;
-  QueryPerformanceFrequency(&freq);
-  const unsigned long long since = wall_clock_us();
-  for (int i = 0; i < 2 * kKeys; ++i) {
-    const int mode = i % 2;
-    core.deliveryLanes().setSequential(mode == 0);
-    for (uint32_t message : {0x100u, 0x101u}) {
-      const Key key('A' + i % 20, message == 0x101u ? 0xC0000001u : 1u, 0);
-      handed.push_back(wall_clock_us());
-      modeOf.push_back(mode);
-      QueryPerformanceCounter(&a);
-      core.keyBroadcast().broadcastKey(typed, message, key);
-      QueryPerformanceCounter(&b);
-      out[mode].held.push_back((b.QuadPart - a.QuadPart) * 1e6 / freq.QuadPart);
-      Sleep(kKeyGapMs);
-    }
-    core.deliveryLanes().drain();
-  }
-  std::vector<std::vector<unsigned long long>> got;
-  for (size_t i = 1; i < cs.size(); ++i) {
-    eventually([&] { return keyTimes(cs[i], since).size() >= handed.size(); });
-    got.push_back(keyTimes(cs[i], since));
-  }
-  for (size_t e = 0; e < handed.size(); ++e) {
-    std::vector<double> row;
-    for (const auto& times : got) {
-      if (e < times.size()) row.push_back((static_cast<double>(times[e]) - static_cast<double>(handed[e])) / 1000.0);
-    }
-    std::sort(row.begin(), row.end());
-    out[modeOf[e]].copies.push_back(row);
-  }
-  return out;
-}
-
-void printFanOut(int n, const char* mode, const FanOut& f) {
-  std::printf("  %d windows, %-10s: deciding thread held median %7.0f us p99 %7.0f us; copy arrival ms "
-              "(median/p99):", n, mode, percentile(f.held, 50), percentile(f.held, 99));
-  const size_t copies = static_cast<size_t>(n - 1);
-  for (size_t r : {size_t{0}, copies / 2, copies - 1}) {
-    std::vector<double> v;
-    for (const auto& row : f.copies) {
-      if (r < row.size()) v.push_back(row[r]);
-    }
-    std::printf("  #%zu %.2f/%.2f", r + 1, percentile(v, 50), percentile(v, 99));
-    if (copies == 1) break;
-  }
-  std::printf("\n");
+  return tapTurns(core, std::vector<Client>(cs.begin() + 1, cs.end()),
+                  [&](uint32_t message, const Key& key) { core.keyBroadcast().broadcastKey(typed, message, key); });
 }
 
 }  // namespace
@@ -336,7 +218,7 @@ int main() {
   std::printf("(every figure below is from a machine shared with other work: read medians, not single runs)\n");
   int round = 0;
   {
-    std::vector<Client> one = startClients(clients, 1, round++);
+    std::vector<Client> one = startClients(clients, 1, std::to_string(round++));
     if (!one[0].window) {
       std::printf("the demo window did not start\n");
       return 1;
@@ -346,11 +228,11 @@ int main() {
   measureHandOver();
   measureHookToInputThread(machine);
   std::printf("the engine's fan-out (key handed to KeyBroadcast, real API; %d taps each way, %lu ms apart):\n",
-              kKeys, kKeyGapMs);
+              kTaps, kKeyGapMs);
   for (int n : kWindowCounts) {
     const std::array<FanOut, 2> f = fanOut(machine, n, round++);
-    printFanOut(n, "sequential", f[0]);
-    printFanOut(n, "lanes", f[1]);
+    printFanOut(std::to_string(n) + " windows, sequential", n - 1, f[0]);
+    printFanOut(std::to_string(n) + " windows, lanes", n - 1, f[1]);
   }
   return 0;
 }
