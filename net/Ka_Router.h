@@ -18,10 +18,10 @@
 #include <memory>
 #include <string>
 
-#include "foundation/GRDeque.h"
 #include "foundation/MsgArgs.h"
 #include "foundation/MutexGate.h"
 #include "foundation/Observers.h"
+#include "foundation/SlimQueue.h"
 #include "foundation/Thread.h"
 #include "net/GroupSeal.h"
 #include "net/KaLineStats.h"
@@ -34,7 +34,9 @@ class Ka_MessageHandler;
 
 class Ka_Router {
  public:
-  using PacketQueue = GRDeque<UDP_Packet*, MutexGate>;
+  // The receive thread and the worker own no windows: their hand-over stays within
+  // the process.
+  using PacketQueue = SlimQueue<UDP_Packet*>;
 
   static constexpr size_t kMaxWaitingPackets = 4096;
   static constexpr int kReceiveBufferSize = 10240;

@@ -1,5 +1,6 @@
 // Gates and the guarded queue: nesting and ownership of MutexGate, mutual exclusion,
-// SemaphoreGate's blocking waits and unit counts, GRDeque's blocking pop and order.
+// SemaphoreGate's blocking waits and unit counts; the blocking pop and order of both
+// queues (GRDeque, SlimQueue).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "foundation/GRDeque.h"
 #include "foundation/MutexGate.h"
 #include "foundation/SemaphoreGate.h"
+#include "foundation/SlimQueue.h"
 #include "tests/support/GateContention.h"
 #include "tests/support/TestWait.h"
 
@@ -138,10 +140,15 @@ TEST(SemaphoreGateTest, EveryUnitSignalledIsWaitedForExactlyOnce) {
   EXPECT_EQ(units.count(), 0);
 }
 
-// ---- GRDeque ----
+// ---- GRDeque and SlimQueue ----
 
-TEST(GRDequeTest, PopOnAnEmptyQueueBlocksUntilAPush) {
-  GRDeque<int> queue;
+template <typename Queue>
+class BlockingQueueTest : public ::testing::Test {};
+using BlockingQueues = ::testing::Types<GRDeque<int>, SlimQueue<int>>;
+TYPED_TEST_SUITE(BlockingQueueTest, BlockingQueues);
+
+TYPED_TEST(BlockingQueueTest, PopOnAnEmptyQueueBlocksUntilAPush) {
+  TypeParam queue;
   std::atomic<int> got{-1};
   std::thread consumer([&] {
     int v = 0;
@@ -156,8 +163,8 @@ TEST(GRDequeTest, PopOnAnEmptyQueueBlocksUntilAPush) {
   EXPECT_TRUE(queue.empty());
 }
 
-TEST(GRDequeTest, ItemsComeOutInTheOrderTheyWentIn) {
-  GRDeque<int> queue;
+TYPED_TEST(BlockingQueueTest, ItemsComeOutInTheOrderTheyWentIn) {
+  TypeParam queue;
   constexpr int kItems = 20000;
   std::thread producer([&] {
     for (int i = 0; i < kItems; ++i) queue.push_back(i);
