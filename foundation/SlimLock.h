@@ -4,6 +4,7 @@
 // stay within the process. SlimLock meets the standard's Lockable needs, so
 // std::lock_guard and std::unique_lock take it.
 
+#include <cstdint>
 #include <mutex>
 
 namespace kaos {
@@ -38,10 +39,23 @@ class SlimCondition {
   void wait(std::unique_lock<SlimLock>& held, Done done) {
     while (!done()) waitOnce(*held.mutex());
   }
+  // wait, giving up after patienceMs: false when done() still does not hold.
+  template <typename Done>
+  bool waitFor(std::unique_lock<SlimLock>& held, uint32_t patienceMs, Done done) {
+    const uint32_t start = nowMs();
+    while (!done()) {
+      const uint32_t spent = nowMs() - start;
+      if (spent >= patienceMs) return false;
+      waitOnceFor(*held.mutex(), patienceMs - spent);
+    }
+    return true;
+  }
   void notifyOne();
   void notifyAll();
 
  private:
   void waitOnce(SlimLock& lock);
+  void waitOnceFor(SlimLock& lock, uint32_t ms);
+  static uint32_t nowMs();
   kaos::SlimCondition* condition_;
 };

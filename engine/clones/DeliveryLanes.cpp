@@ -44,6 +44,13 @@ class DeliveryLanes::Lane {
     idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
   }
 
+  // drain, giving up after patienceMs. A job queued in a batch still open is woken for.
+  bool drainWithin(uint32_t patienceMs) {
+    wake();
+    std::unique_lock<SlimLock> lock(mu_);
+    return idle_.waitFor(lock, patienceMs, [&] { return queue_.empty() && !busy_; });
+  }
+
   // Runs what is queued, then ends the thread.
   void close() {
     {
@@ -143,8 +150,8 @@ bool DeliveryLanes::post(Clone& clone, Job job) {
     run(clone, job);
     return true;
   }
-  std::unique_ptr<Lane>& lane = lanes_[clone.id()];
-  if (!lane) lane = std::make_unique<Lane>(clone);
+  std::shared_ptr<Lane>& lane = lanes_[clone.id()];
+  if (!lane) lane = std::make_shared<Lane>(clone);
   const size_t bound = pressesAKey(job) ? kDepth : 2 * kDepth;
   if (lane->push(std::move(job), bound, batching_ == 0)) {
     if (batching_ > 0) unwoken_.push_back(clone.id());
@@ -167,6 +174,18 @@ DeliveryLanes::Batch::~Batch() {
 void DeliveryLanes::drain() {
   std::lock_guard<SlimLock> lock(mu_);
   drainLocked();
+}
+
+// The wait is outside mu_: keys go on to the other lanes meanwhile.
+bool DeliveryLanes::catchUp(uint32_t cloneId, uint32_t patienceMs) {
+  std::shared_ptr<Lane> lane;
+  {
+    std::lock_guard<SlimLock> lock(mu_);
+    auto found = lanes_.find(cloneId);
+    if (found == lanes_.end()) return true;
+    lane = found->second;
+  }
+  return lane->drainWithin(patienceMs);
 }
 
 void DeliveryLanes::retire(uint32_t cloneId) {

@@ -77,6 +77,10 @@ class DeliveryLanes {
   bool post(Clone& clone, Job job);
   // Waits until every lane has run every job posted before the call.
   void drain();
+  // Waits, at most patienceMs, until the clone's lane has run what it holds, so that
+  // a message that goes straight to the window next (the mouse's) comes after the
+  // keys typed before it. True when it has, and at once when the clone has no lane.
+  bool catchUp(uint32_t cloneId, uint32_t patienceMs);
   // The clone leaves: its lane runs what it holds and ends. Nothing waits when it has
   // no lane.
   void retire(uint32_t cloneId);
@@ -112,7 +116,9 @@ class DeliveryLanes {
   // caller, so that no job for a window overtakes one on its lane; never taken by a
   // lane.
   mutable SlimLock mu_;
-  std::map<uint32_t, std::unique_ptr<Lane>> lanes_;
+  // Shared with a catchUp that waits on a lane without mu_ (the lane may be retired
+  // meanwhile: it is run out, and goes with the last holder).
+  std::map<uint32_t, std::shared_ptr<Lane>> lanes_;
   bool started_ = false;
   bool sequential_ = false;
   int batching_ = 0;               // Batch objects alive

@@ -78,6 +78,8 @@ void slim_condition_destroy(SlimCondition* c);
 // Lets go of l (held by the caller), waits for a wake (or wakes spuriously) and
 // takes l again.
 void slim_wait(SlimCondition* c, SlimLock* l);
+// slim_wait for at most timeout_ms; false when the time ran out.
+bool slim_wait_for(SlimCondition* c, SlimLock* l, uint32_t timeout_ms);
 void slim_wake_one(SlimCondition* c);
 void slim_wake_all(SlimCondition* c);
 

@@ -82,8 +82,8 @@ void BM_MouseHookEnqueue(benchmark::State& state) {
   sim.system.folder = "/nonexistent/bench-mouse-hook";
   CentralCore core(sim.platform);
   Mouse mouse({sim.platform, core.modes(), core.settings(), core.texts(), core.clones(), core.cloneRegistry(),
-               core.modeSwitches(), core.keyBroadcast(), core.keyCapture(), core.commandQueue(), core.peers(),
-               core.mainWindow()});
+               core.modeSwitches(), core.keyBroadcast(), core.keyCapture(), core.commandQueue(), core.deliveryLanes(),
+               core.peers(), core.mainWindow()});
   MouseCapture& capture = mouse.capture();
   const MouseHookRecord r{100, 100, 0, 0, 0};
   for (auto _ : state) {

@@ -39,6 +39,12 @@ void slim_wait(SlimCondition* c, SlimLock* l) {
   c->condition.wait(held);
   held.release();  // the caller still holds it
 }
+bool slim_wait_for(SlimCondition* c, SlimLock* l, uint32_t timeout_ms) {
+  std::unique_lock<std::mutex> held(l->mutex, std::adopt_lock);
+  const bool woken = c->condition.wait_for(held, std::chrono::milliseconds(timeout_ms)) == std::cv_status::no_timeout;
+  held.release();
+  return woken;
+}
 void slim_wake_one(SlimCondition* c) { c->condition.notify_one(); }
 void slim_wake_all(SlimCondition* c) { c->condition.notify_all(); }
 

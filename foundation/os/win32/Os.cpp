@@ -98,6 +98,9 @@ void slim_unlock(SlimLock* l) { ReleaseSRWLockExclusive(&l->lock); }
 SlimCondition* slim_condition_create() { return new SlimCondition; }
 void slim_condition_destroy(SlimCondition* c) { delete c; }
 void slim_wait(SlimCondition* c, SlimLock* l) { SleepConditionVariableSRW(&c->condition, &l->lock, INFINITE, 0); }
+bool slim_wait_for(SlimCondition* c, SlimLock* l, uint32_t timeout_ms) {
+  return SleepConditionVariableSRW(&c->condition, &l->lock, timeout_ms, 0) != 0;
+}
 void slim_wake_one(SlimCondition* c) { WakeConditionVariable(&c->condition); }
 void slim_wake_all(SlimCondition* c) { WakeAllConditionVariable(&c->condition); }
 

@@ -3,7 +3,8 @@
 // together (keyboard state included) while another source types into the same
 // windows, a window removed mid-burst gets the key-ups of what it got and nothing
 // more, a window that takes no messages holds up only itself and drops (and counts)
-// what its full lane cannot hold, and shutting down runs every lane out.
+// what its full lane cannot hold, what goes straight to a window can wait for its
+// lane, and shutting down runs every lane out.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -236,6 +237,32 @@ TEST_F(DeliveryLanesTest, WindowThatTakesNoMessagesHoldsUpOnlyItself) {
     EXPECT_EQ(got[i + 1], all[next + 1]) << "at " << i;
     next += 2;
   }
+}
+
+// What goes straight to a window (the mouse's messages) waits until its lane has
+// typed the keys before it; for a window that hangs, only a while.
+TEST_F(DeliveryLanesTest, CatchingUpWaitsForTheLaneAndGivesUpOnAWindowThatHangs) {
+  const WindowHandle a = game("typed"), slow = game("slow");
+  desktop_.set_foreground(a);
+  const uint32_t id = cloneOf(slow)->id();
+  EXPECT_TRUE(lanes().catchUp(id, 0)) << "no lane yet: nothing to wait for";
+
+  desktop_.stall_posts(slow, true);
+  stroke('Q');
+  ASSERT_TRUE(eventually([&] { return desktop_.stalled_posts() == 1; }));
+  std::atomic<bool> caughtUp{false};
+  std::thread mouse([&] { caughtUp = lanes().catchUp(id, 60000); });
+  settle();
+  EXPECT_FALSE(caughtUp) << "returned while the lane still held the key";
+  desktop_.stall_posts(slow, false);
+  mouse.join();
+  EXPECT_TRUE(caughtUp);
+  EXPECT_EQ(strokes(slow), tapped({'Q'})) << "every key typed before is there when it returns";
+
+  desktop_.stall_posts(slow, true);
+  stroke('W');
+  EXPECT_FALSE(lanes().catchUp(id, 30)) << "a window that hangs is waited for only so long";
+  desktop_.stall_posts(slow, false);
 }
 
 TEST_F(DeliveryLanesTest, ShutdownRunsEveryLaneOutAndJoinsIt) {

@@ -1,9 +1,14 @@
 // The main window's click in all windows: the source first, then every other game
 // window at the same relative place (at most 31 of them), each activated as a
-// click would, the pointer back where it was and the source in front at the end.
+// click would (once the keys typed before have reached it), the pointer back where
+// it was and the source in front at the end.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "engine/clones/DeliveryLanes.h"
 #include "tests/support/MouseFixture.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -86,6 +91,24 @@ TEST_F(ClickInAllTest, RightAndMiddleButtons) {
   }
   EXPECT_EQ(downs, (std::vector<uint32_t>{MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_MIDDLEDOWN,
                                           MOUSEEVENTF_MIDDLEDOWN}));
+}
+
+// A window's keys are typed by its delivery lane: it is clicked once the keys typed
+// before have reached it.
+TEST_F(ClickInAllTest, AWindowIsClickedAfterTheKeysTypedBefore) {
+  core().deliveryLanes().start();
+  games(2);
+  desktop_.set_foreground(windows_[0]);
+  desktop_.stall_posts(windows_[1], true);
+  stroke(VK_SHIFT);
+  ASSERT_TRUE(eventually([&] { return desktop_.stalled_posts() == 1; })) << "the lane is held up in its post";
+  std::thread ui([&] { mouse().clickInAllWindows(windows_[0], 100, 60, 400, 300, 1); });
+  settle();
+  EXPECT_EQ(clickedWindows(), std::vector<WindowHandle>{windows_[0]}) << "clicked before its key came";
+  desktop_.stall_posts(windows_[1], false);
+  ui.join();
+  EXPECT_EQ(strokes(windows_[1]), (std::vector<std::pair<bool, uint32_t>>{{true, VK_SHIFT}, {false, VK_SHIFT}}));
+  EXPECT_EQ(clickedWindows(), windows_);
 }
 
 }  // namespace

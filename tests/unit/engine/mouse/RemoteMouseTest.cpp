@@ -1,12 +1,17 @@
 // Mouse messages from a peer played into this PC's game windows: click passing
 // (fake cursors follow the pointer, clicks land with the real pointer at the same
 // relative place of every window), mouse cloning (the deepest enabled, visible
-// child takes the press and keeps the release), and messages no game must get.
+// child takes the press and keeps the release, after the keys typed before it), and
+// messages no game must get.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "engine/clones/DeliveryLanes.h"
 #include "engine/clones/WinClone.h"
 #include "engine/mouse/RemoteMouse.h"
 #include "tests/support/MouseFixture.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -210,6 +215,23 @@ TEST_F(MouseCloningTest, TheFakeCursorFollowsMovesInEveryWindow) {
   EXPECT_EQ(cursors_->lines(), (std::vector<std::string>{"move " + std::to_string(idOf(windows_[0])) + " 4,24",
                                                          "move " + std::to_string(idOf(windows_[1])) + " 504,24",
                                                          "move " + std::to_string(idOf(windows_[2])) + " 4,724"}));
+}
+
+// A window's keys are typed by its delivery lane; a press from a peer goes straight
+// to it, but only once the keys typed before have (a Shift pressed, then a click).
+TEST_F(MouseCloningTest, APressWaitsForTheKeysTypedIntoTheWindowBeforeIt) {
+  core().deliveryLanes().start();
+  desktop_.set_foreground(windows_[2]);
+  desktop_.stall_posts(windows_[0], true);
+  stroke(VK_SHIFT);
+  ASSERT_TRUE(eventually([&] { return desktop_.stalled_posts() == 1; })) << "the lane is held up in its post";
+  std::thread peer([&] { remote(WM_LBUTTONDOWN, 200, 150, MK_LBUTTON | MK_SHIFT); });
+  settle();
+  EXPECT_TRUE(posted(button_, WM_LBUTTONDOWN).empty()) << "the press overtook the key before it";
+  desktop_.stall_posts(windows_[0], false);
+  peer.join();
+  EXPECT_EQ(strokes(windows_[0]), (std::vector<std::pair<bool, uint32_t>>{{true, VK_SHIFT}, {false, VK_SHIFT}}));
+  EXPECT_EQ(posted(button_, WM_LBUTTONDOWN).size(), 1u);
 }
 
 TEST(RemoteMouseScale, PointsKeepTheirRelativePlace) {
