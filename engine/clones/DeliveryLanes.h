@@ -80,7 +80,10 @@ class DeliveryLanes {
   // Waits, at most patienceMs, until the clone's lane has run what it holds, so that
   // a message that goes straight to the window next (the mouse's) comes after the
   // keys typed before it. True when it has, and at once when the clone has no lane.
-  bool catchUp(uint32_t cloneId, uint32_t patienceMs);
+  bool catchUp(uint32_t cloneId, uint32_t patienceMs = kCatchUpMs);
+  // A click waits for a window's lane at most as long as a game may take over a
+  // message sent to it.
+  static constexpr uint32_t kCatchUpMs = 200;
   // The clone leaves: its lane runs what it holds and ends. Nothing waits when it has
   // no lane.
   void retire(uint32_t cloneId);

@@ -56,7 +56,7 @@ void ClickInAll::clickAt(uint32_t clone, WindowHandle window, int32_t x, int32_t
   IInput& input = *platform_.input;
   IWindows& windows = *platform_.windows;
   if (!windows.client_to_screen(window, x, y)) return;
-  lanes_.catchUp(clone, kSendTimeoutMs);
+  lanes_.catchUp(clone);
   mouse_.moveTo(x, y);
   input.send_message_timeout(window, winval::WM_MOUSEACTIVATE, window, kActivateParam, kSendTimeoutMs);
   input.send_message_timeout(window, winval::WM_ACTIVATEAPP, 1, 0, kSendTimeoutMs);

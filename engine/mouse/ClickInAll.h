@@ -4,8 +4,8 @@
 // with the real pointer, each window activated as a user's click would. Runs on the
 // user-interface thread, whose input is joined to the source window's (and the
 // source's to each target's) for the time of the clicks. A window is clicked once
-// the keys typed before have reached it (its delivery lane has run out, within the
-// activation messages' time-out).
+// the keys typed before have reached it (its delivery lane has run out, within
+// DeliveryLanes::kCatchUpMs).
 
 #include <cstdint>
 

@@ -1,11 +1,16 @@
 // The internal commands: how each text reads (hostile ones too) and what each does
 // on the command thread: bringing the window under the pointer forward, click
 // passing on and off, hiding the fake cursors, clicking and moving with the real
-// pointer, and handing the swap and the click in all windows to the main window.
+// pointer (after the keys typed before), and handing the swap and the click in all
+// windows to the main window.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "engine/clones/DeliveryLanes.h"
 #include "engine/mouse/InternalCommand.h"
 #include "tests/support/MouseFixture.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -109,6 +114,22 @@ TEST_F(InternalCommandsTest, ClickMovesThePointerBringsTheWindowForwardAndClicks
   EXPECT_EQ(mouseMessages(b_).size(), 2u);
   EXPECT_EQ(system_.sleeps().back(), 50u);
   EXPECT_FALSE(desktop_.input_shared(desktop_.current_thread_id(), desktop_.window_thread(b_))) << "let go again";
+}
+
+// A window's keys are typed by its delivery lane: a passed click waits until the
+// keys typed before it have reached the window.
+TEST_F(InternalCommandsTest, AClickWaitsForTheKeysTypedIntoTheWindowBefore) {
+  core().deliveryLanes().start();
+  desktop_.stall_posts(b_, true);
+  stroke(VK_SHIFT);
+  ASSERT_TRUE(eventually([&] { return desktop_.stalled_posts() == 1; })) << "the lane is held up in its post";
+  std::thread commands([&] { run("click." + hex(b_) + ".700.100.1"); });
+  settle();
+  EXPECT_TRUE(desktop_.mouse_inputs().empty()) << "clicked before the key came";
+  desktop_.stall_posts(b_, false);
+  commands.join();
+  EXPECT_EQ(strokes(b_), (std::vector<std::pair<bool, uint32_t>>{{true, VK_SHIFT}, {false, VK_SHIFT}}));
+  EXPECT_EQ(mouseMessages(b_).size(), 2u);
 }
 
 TEST_F(InternalCommandsTest, ButtonsOfAClick) {
