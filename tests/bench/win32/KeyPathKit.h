@@ -71,14 +71,21 @@ inline std::vector<Client> startClients(DemoClients& clients, int n, const std::
   return out;
 }
 
-// The times (µs since 1970) of the key messages a client logged since then.
-inline std::vector<unsigned long long> keyTimes(const Client& c, unsigned long long since) {
+// A key the taps never type ('A' + i % 20 runs to 'T'), for finding out whether a
+// link is up: keyTimes counts it apart, so that a late copy of it cannot take a
+// tap's place in a window's row.
+constexpr uint32_t kProbeKey = 'Z';
+
+// The times (µs since 1970) of the key messages a client logged since then: the
+// taps' keys, or with probes the probe key's.
+inline std::vector<unsigned long long> keyTimes(const Client& c, unsigned long long since, bool probes = false) {
   std::vector<unsigned long long> out;
   for (const std::string& line : DemoClients::lines(c.log)) {
-    unsigned long long t = 0;
+    unsigned long long t = 0, key = 0;
+    unsigned message = 0;
     char name[32] = {};
-    if (std::sscanf(line.c_str(), "%llu %31s", &t, name) == 2 && t >= since &&
-        (std::string(name) == "WM_KEYDOWN" || std::string(name) == "WM_KEYUP")) {
+    if (std::sscanf(line.c_str(), "%llu %31s msg=%x w=%llx", &t, name, &message, &key) == 4 && t >= since &&
+        (std::string(name) == "WM_KEYDOWN" || std::string(name) == "WM_KEYUP") && (key == kProbeKey) == probes) {
       out.push_back(t);
     }
   }

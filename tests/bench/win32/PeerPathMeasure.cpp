@@ -175,9 +175,9 @@ void measureWhole(Win32Platform& m, int n) {
   // The link is up once a key gets through.
   const bool linked = eventually([&] {
     const unsigned long long since = wall_clock_us();
-    typeOnA(WM_KEYDOWN, Key('Z', 1, 0));
-    typeOnA(WM_KEYUP, Key('Z', 0xC0000001u, 0));
-    return eventually([&] { return keyTimes(cs[0], since).size() >= 2; }, std::chrono::milliseconds(300));
+    typeOnA(WM_KEYDOWN, Key(kProbeKey, 1, 0));
+    typeOnA(WM_KEYUP, Key(kProbeKey, 0xC0000001u, 0));
+    return eventually([&] { return keyTimes(cs[0], since, true).size() >= 2; }, std::chrono::milliseconds(300));
   });
   if (!linked) {
     std::printf("  %d windows: the two engines did not link on 127.0.0.1\n", n);
