@@ -41,14 +41,14 @@ class DeliveryLanes::Lane {
 
   void drain() {
     std::unique_lock<SlimLock> lock(mu_);
-    idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
+    idle_.wait(lock, [&] { return idle(); });
   }
 
   // drain, giving up after patienceMs. A job queued in a batch still open is woken for.
   bool drainWithin(uint32_t patienceMs) {
     wake();
     std::unique_lock<SlimLock> lock(mu_);
-    return idle_.waitFor(lock, patienceMs, [&] { return queue_.empty() && !busy_; });
+    return idle_.waitFor(lock, patienceMs, [&] { return idle(); });
   }
 
   // Runs what is queued, then ends the thread.
@@ -62,6 +62,9 @@ class DeliveryLanes::Lane {
   }
 
  private:
+  // Nothing queued and nothing running; under mu_.
+  bool idle() const { return queue_.empty() && !busy_; }
+
   void loop() {
     clone_.holdGameInput(true);
     std::unique_lock<SlimLock> lock(mu_);

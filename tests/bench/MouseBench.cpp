@@ -22,6 +22,7 @@
 #include "platform/WinValues.h"
 #include "platform/sim/SimPlatform.h"
 #include "tests/support/DelayFigures.h"
+#include "tests/support/LoopbackPeers.h"
 
 namespace {
 
@@ -45,23 +46,18 @@ struct Pc {
     sim.system.metrics[SM_CYSCREEN] = 1080;
     core = std::make_unique<CentralCore>(sim.platform);
     core->modes().active = true;
-    auto made = std::make_unique<RouterPeers>(*core);
-    peers = made.get();
-    core->setPeers(std::move(made));
     auto timed = std::make_unique<TimedCursors>();
     cursors = timed.get();
     core->cursors().install(std::move(timed));
     core->mouse().install(Mouse::make(*core));
     mouse = static_cast<Mouse*>(&*core->mouse());
     mouse->capture().installHook();
-    core->address().setDotted("127.0.0.1");
-    for (int32_t p = from; p < from + 200 && core->address().port() == 0; ++p) core->setPort(p);
-    peers->startRouter();
+    peers = &startLoopbackPeers(*core, from);
     window = sim.desktop.create_window("game", "GxWindowClass", 0, 0, KaRect{0, 0, 400, 300});
     core->addWindowClone(window, false, "game", false, false, false, false, Key());
     sim.desktop.set_foreground(window);
   }
-  std::string address() const { return "127.0.0.1:" + std::to_string(core->address().port()); }
+  std::string address() const { return loopbackAddress(*core); }
   void move(int32_t x, int32_t y) {
     sim.system.now += 50;
     sim.desktop.feed_mouse(WM_MOUSEMOVE, MouseHookRecord{x, y, 0, 0, sim.system.now.load()});

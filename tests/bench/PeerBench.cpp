@@ -20,6 +20,7 @@
 #include "platform/WinValues.h"
 #include "platform/sim/SimPlatform.h"
 #include "tests/support/DelayFigures.h"
+#include "tests/support/LoopbackPeers.h"
 
 namespace {
 
@@ -35,17 +36,12 @@ struct Pc {
     core = std::make_unique<CentralCore>(sim.platform);
     core->modes().active = true;
     core->settings().groupKey = groupKey;
-    auto made = std::make_unique<RouterPeers>(*core);
-    peers = made.get();
-    core->setPeers(std::move(made));
-    core->address().setDotted("127.0.0.1");
-    for (int32_t p = from; p < from + 200 && core->address().port() == 0; ++p) core->setPort(p);
-    peers->startRouter();
+    peers = &startLoopbackPeers(*core, from);
     window = sim.desktop.create_window("game", "GxWindowClass", 0);
     core->addWindowClone(window, false, "game", false, false, false, false, Key());
     sim.desktop.set_foreground(window);
   }
-  std::string address() const { return "127.0.0.1:" + std::to_string(core->address().port()); }
+  std::string address() const { return loopbackAddress(*core); }
 
   SimPlatform sim;
   std::unique_ptr<CentralCore> core;

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "engine/EngineComponents.h"
+#include "engine/clones/DeliveryLanes.h"
 #include "engine/mouse/Mouse.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RecordingComponents.h"
 #include "tests/support/RecordingPeers.h"
+#include "tests/support/TestWait.h"
 
 class MouseFixture : public EngineFixture {
  protected:
@@ -80,6 +82,20 @@ class MouseFixture : public EngineFixture {
     Command c;
     while (core().commandQueue().try_pop_front(c)) texts.push_back(c.name.c_str());
     return texts;
+  }
+
+  // With the delivery lanes running, Shift tapped while the window's lane is held up
+  // in its post of the press: what goes straight to the window next must wait for
+  // the lane. False when the lane never got there.
+  bool holdUpLaneWithShift(WindowHandle window) {
+    core().deliveryLanes().start();
+    desktop_.stall_posts(window, true);
+    stroke(winval::VK_SHIFT);
+    return eventually([&] { return desktop_.stalled_posts() == 1; });
+  }
+  // What that window has once let go.
+  static std::vector<std::pair<bool, uint32_t>> shiftTapped() {
+    return {{true, winval::VK_SHIFT}, {false, winval::VK_SHIFT}};
   }
 
   // The mouse messages a window received, in order.

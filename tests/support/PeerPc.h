@@ -32,6 +32,7 @@
 #include "net/peers/RouterPeers.h"
 #include "net/peers/Vantrell_Handler.h"
 #include "platform/WinValues.h"
+#include "tests/support/LoopbackPeers.h"
 #include "tests/support/RecordingComponents.h"
 #include "tests/support/SimMachine.h"
 #include "tests/support/TestFiles.h"
@@ -83,12 +84,7 @@ class Pc : SimMachine {
     core_->modes().active = true;
     core_->settings().groupKey = groupKey.c_str();
     core_->keyCapture().installHook();
-    auto peers = std::make_unique<RouterPeers>(*core_);
-    peers_ = peers.get();
-    core_->setPeers(std::move(peers));
-    core_->address().setDotted("127.0.0.1");
-    for (int32_t p = 47500; p < 47800 && core_->address().port() == 0; ++p) core_->setPort(p);
-    peers_->startRouter();
+    peers_ = &startLoopbackPeers(*core_, 47500, 300);
     for (int i = 0; i < games; ++i) {
       const std::string title = "game " + std::to_string(i);
       const WindowHandle w = desktop_.create_window(title, "GxWindowClass", 0);

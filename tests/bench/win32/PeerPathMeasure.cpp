@@ -31,6 +31,7 @@
 #include "net/peers/RouterPeers.h"
 #include "platform/win32/Win32Platform.h"
 #include "tests/bench/win32/KeyPathKit.h"
+#include "tests/support/LoopbackPeers.h"
 
 namespace {
 
@@ -152,14 +153,9 @@ struct Pc {
   Pc(Win32Platform& m, int32_t from) : core(std::make_unique<CentralCore>(m.platform)) {
     core->modes().active = true;
     core->settings().groupKey = "";
-    auto made = std::make_unique<RouterPeers>(*core);
-    peers = made.get();
-    core->setPeers(std::move(made));
-    core->address().setDotted("127.0.0.1");
-    for (int32_t p = from; p < from + 200 && core->address().port() == 0; ++p) core->setPort(p);
-    peers->startRouter();
+    peers = &startLoopbackPeers(*core, from);
   }
-  std::string address() const { return "127.0.0.1:" + std::to_string(core->address().port()); }
+  std::string address() const { return loopbackAddress(*core); }
 
   std::unique_ptr<CentralCore> core;
   RouterPeers* peers = nullptr;

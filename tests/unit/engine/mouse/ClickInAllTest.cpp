@@ -6,7 +6,6 @@
 
 #include <thread>
 
-#include "engine/clones/DeliveryLanes.h"
 #include "tests/support/MouseFixture.h"
 #include "tests/support/TestWait.h"
 
@@ -96,18 +95,15 @@ TEST_F(ClickInAllTest, RightAndMiddleButtons) {
 // A window's keys are typed by its delivery lane: it is clicked once the keys typed
 // before have reached it.
 TEST_F(ClickInAllTest, AWindowIsClickedAfterTheKeysTypedBefore) {
-  core().deliveryLanes().start();
   games(2);
   desktop_.set_foreground(windows_[0]);
-  desktop_.stall_posts(windows_[1], true);
-  stroke(VK_SHIFT);
-  ASSERT_TRUE(eventually([&] { return desktop_.stalled_posts() == 1; })) << "the lane is held up in its post";
+  ASSERT_TRUE(holdUpLaneWithShift(windows_[1])) << "the lane is held up in its post";
   std::thread ui([&] { mouse().clickInAllWindows(windows_[0], 100, 60, 400, 300, 1); });
   settle();
   EXPECT_EQ(clickedWindows(), std::vector<WindowHandle>{windows_[0]}) << "clicked before its key came";
   desktop_.stall_posts(windows_[1], false);
   ui.join();
-  EXPECT_EQ(strokes(windows_[1]), (std::vector<std::pair<bool, uint32_t>>{{true, VK_SHIFT}, {false, VK_SHIFT}}));
+  EXPECT_EQ(strokes(windows_[1]), shiftTapped());
   EXPECT_EQ(clickedWindows(), windows_);
 }
 

@@ -7,7 +7,6 @@
 
 #include <thread>
 
-#include "engine/clones/DeliveryLanes.h"
 #include "engine/mouse/InternalCommand.h"
 #include "tests/support/MouseFixture.h"
 #include "tests/support/TestWait.h"
@@ -119,16 +118,13 @@ TEST_F(InternalCommandsTest, ClickMovesThePointerBringsTheWindowForwardAndClicks
 // A window's keys are typed by its delivery lane: a passed click waits until the
 // keys typed before it have reached the window.
 TEST_F(InternalCommandsTest, AClickWaitsForTheKeysTypedIntoTheWindowBefore) {
-  core().deliveryLanes().start();
-  desktop_.stall_posts(b_, true);
-  stroke(VK_SHIFT);
-  ASSERT_TRUE(eventually([&] { return desktop_.stalled_posts() == 1; })) << "the lane is held up in its post";
+  ASSERT_TRUE(holdUpLaneWithShift(b_)) << "the lane is held up in its post";
   std::thread commands([&] { run("click." + hex(b_) + ".700.100.1"); });
   settle();
   EXPECT_TRUE(desktop_.mouse_inputs().empty()) << "clicked before the key came";
   desktop_.stall_posts(b_, false);
   commands.join();
-  EXPECT_EQ(strokes(b_), (std::vector<std::pair<bool, uint32_t>>{{true, VK_SHIFT}, {false, VK_SHIFT}}));
+  EXPECT_EQ(strokes(b_), shiftTapped());
   EXPECT_EQ(mouseMessages(b_).size(), 2u);
 }
 

@@ -7,7 +7,6 @@
 
 #include <thread>
 
-#include "engine/clones/DeliveryLanes.h"
 #include "engine/clones/WinClone.h"
 #include "engine/mouse/RemoteMouse.h"
 #include "tests/support/MouseFixture.h"
@@ -220,17 +219,14 @@ TEST_F(MouseCloningTest, TheFakeCursorFollowsMovesInEveryWindow) {
 // A window's keys are typed by its delivery lane; a press from a peer goes straight
 // to it, but only once the keys typed before have (a Shift pressed, then a click).
 TEST_F(MouseCloningTest, APressWaitsForTheKeysTypedIntoTheWindowBeforeIt) {
-  core().deliveryLanes().start();
   desktop_.set_foreground(windows_[2]);
-  desktop_.stall_posts(windows_[0], true);
-  stroke(VK_SHIFT);
-  ASSERT_TRUE(eventually([&] { return desktop_.stalled_posts() == 1; })) << "the lane is held up in its post";
+  ASSERT_TRUE(holdUpLaneWithShift(windows_[0])) << "the lane is held up in its post";
   std::thread peer([&] { remote(WM_LBUTTONDOWN, 200, 150, MK_LBUTTON | MK_SHIFT); });
   settle();
   EXPECT_TRUE(posted(button_, WM_LBUTTONDOWN).empty()) << "the press overtook the key before it";
   desktop_.stall_posts(windows_[0], false);
   peer.join();
-  EXPECT_EQ(strokes(windows_[0]), (std::vector<std::pair<bool, uint32_t>>{{true, VK_SHIFT}, {false, VK_SHIFT}}));
+  EXPECT_EQ(strokes(windows_[0]), shiftTapped());
   EXPECT_EQ(posted(button_, WM_LBUTTONDOWN).size(), 1u);
 }
 
