@@ -41,7 +41,7 @@
 #include "layout/win32/Overlay.h"
 #include "net/peers/RouterPeers.h"
 #include "platform/win32/Win32Platform.h"
-#include "ui/win32/MainDialog.h"
+#include "ui/main/win32/MainDialog.h"
 #include "widgets/win32/DibCursorImage.h"
 
 namespace {

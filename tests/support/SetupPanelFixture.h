@@ -13,9 +13,9 @@
 #include "platform/WinValues.h"
 #include "tests/support/RecordingEngineControl.h"
 #include "tests/support/SettingsFixture.h"
-#include "ui/PanelForm.h"
-#include "ui/RawKeyEvent.h"
-#include "ui/SetupPanelModel.h"
+#include "ui/setup/PanelForm.h"
+#include "ui/setup/RawKeyEvent.h"
+#include "ui/setup/SetupPanelModel.h"
 
 class SetupPanelFixture : public SettingsFixture {
  protected:

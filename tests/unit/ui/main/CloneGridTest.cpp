@@ -1,0 +1,82 @@
+// The clone list as grid rows on a real engine: rows come and go with the clones,
+// names and statuses follow, only this PC's windows take a name, and the menu reads
+// the clone's state.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/EngineFixture.h"
+#include "ui/main/CloneGrid.h"
+#include "ui/main/CloneMenu.h"
+
+namespace {
+
+class CloneGridTest : public EngineFixture {
+ protected:
+  CloneGrid grid{core().clones(), core(), 400};
+};
+
+TEST_F(CloneGridTest, ColumnsAreTitleAndStatusFillingThePlaceholder) {
+  ASSERT_EQ(grid.columns().count(), 2);
+  EXPECT_EQ(grid.columns().column(0)->title, "title");
+  EXPECT_EQ(grid.columns().column(0)->width, 150);
+  EXPECT_EQ(grid.columns().column(1)->title, "status");
+  EXPECT_EQ(grid.columns().column(1)->width, 250);
+}
+
+TEST_F(CloneGridTest, RowsFollowTheClonesAndTheirTexts) {
+  const WindowHandle a = game("World of Warcraft");
+  const WindowHandle b = game("World of Warcraft");
+  grid.sync();
+  ASSERT_EQ(grid.rows().count(), 2);
+  KaGridRow* row = grid.rows().rowOf(cloneOf(a)->id());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->cellText(0), "World of Warcraft");
+  EXPECT_EQ(row->cellText(1), cloneOf(a)->getStatus());
+  EXPECT_TRUE(row->cell(0)->isEditable());
+  EXPECT_FALSE(row->cell(1)->isEditable());
+  EXPECT_EQ(row->background(), 0xFFFFFFu);
+
+  cloneOf(b)->displayName = "healer";
+  cloneOf(b)->toggleSuspended();
+  grid.sync();
+  KaGridRow* rowB = grid.rows().rowOf(cloneOf(b)->id());
+  EXPECT_EQ(rowB->cellText(0), "healer");
+  EXPECT_EQ(rowB->cellText(1).substr(0, 4), "  s ");
+
+  const uint32_t gone = cloneOf(a)->id();
+  desktop_.destroy_window(a);
+  core().housekeeping().tick();
+  grid.sync();
+  EXPECT_EQ(grid.rows().count(), 1);
+  EXPECT_EQ(grid.rows().rowOf(gone), nullptr);
+}
+
+TEST_F(CloneGridTest, AnEditedNameRenamesTheClone) {
+  const WindowHandle a = game("World of Warcraft");
+  grid.sync();
+  const uint32_t id = cloneOf(a)->id();
+  EXPECT_EQ(grid.nameEdited(id, "tank"), 0);
+  EXPECT_STREQ(cloneOf(a)->displayName.c_str(), "tank");
+  EXPECT_EQ(grid.nameEdited(999999, "nobody"), -1);
+}
+
+TEST_F(CloneGridTest, TheMenuReadsTheClonesState) {
+  const WindowHandle a = game("World of Warcraft");
+  Clone& clone = *cloneOf(a);
+  using T = CloneMenu::Text;
+  EXPECT_EQ(CloneMenu::menuFor(clone), CloneMenu::kCloneMenu);
+  EXPECT_EQ(CloneMenu::texts(clone, true),
+            (std::vector<T>{{CloneMenu::kPassMice, "No mice"}, {CloneMenu::kRoundRobin, "RoundRobin - Exclude"}}));
+  clone.toggleSuspended();
+  clone.togglePassOnlyHotstrings();
+  clone.toggleRoundRobin();
+  EXPECT_EQ(CloneMenu::texts(clone, false),
+            (std::vector<T>{{CloneMenu::kSuspend, "Activate"},
+                            {CloneMenu::kPassOnlyHotstrings, "Pass all keys"},
+                            {CloneMenu::kPassMice, "Pass mice"},
+                            {CloneMenu::kRoundRobin, "RoundRobin - Allow"}}));
+  EXPECT_EQ(CloneMenu::commandOf(CloneMenu::kMinimise), IEngineControl::CloneCommand::kMinimise);
+  EXPECT_FALSE(CloneMenu::commandOf(CloneMenu::kLoadKeymap).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The settings dialog driven as a user drives it (SendInput from a user's thread),
+// with the engine's raw notifications fired from that thread as the engine's input
+// thread fires them: the mouse-map panel takes a mouse button clicked into its box
+// and a key pressed into the other, "+" pairs them, and "Ok" applies and saves once;
+// "Cancel" applies nothing.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/mouse/RawMouseEvent.h"
+#include "engine/settings/Settings.h"
+#include "foundation/MsgArgs.h"
+#include "foundation/MsgCB.h"
+#include "platform/IInput.h"
+#include "platform/Platform.h"
+#include "platform/win32/Win32Secrets.h"
+#include "platform/win32/Win32Sound.h"
+#include "resources/setup.h"
+#include "tests/support/RecordingEngineControl.h"
+#include "tests/support/win32/PrivateFolderSystem.h"
+#include "tests/support/win32/SyntheticUser.h"
+#include "tests/support/win32/WindowTestKit.h"
+#include "ui/setup/win32/SetupCoreDlg.h"
+
+namespace {
+
+constexpr int kMouseMapIndex = 7;
+
+class SetupDialogTest : public ::testing::Test {
+ protected:
+  SetupDialogTest() : system_("setupdialog"), settings_(platform_) {
+    platform_.system = &system_;
+    platform_.secrets = &secrets_;
+    platform_.sound = &sound_;
+    settings_.loadSettings();
+    MonitorInfo m;
+    m.rect = KaRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    lstrcpyA(m.device, "\\\\.\\DISPLAY1");
+    monitors_.push_back(m);
+    dialog_ = std::make_unique<SetupCoreDlg>(
+        SetupCoreDlg::Parts{engine_, settings_, platform_, keys_, &mice_, monitors_}, false);
+    window_ = dialog_->create(nullptr);
+    if (!window_) return;
+    SetWindowPos(window_, HWND_TOPMOST, 60, 60, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(window_);
+    window_test::pumpMessages();
+  }
+  ~SetupDialogTest() override {
+    dialog_.reset();
+    window_test::pumpMessages();
+  }
+
+  HWND control(SetupModel::Panel panel, int id) { return GetDlgItem(dialog_->view(panel)->window(), id); }
+  std::string text(HWND control) {
+    char buffer[256] = {};
+    GetWindowTextA(control, buffer, sizeof buffer);
+    return buffer;
+  }
+  POINT middleOf(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    return SyntheticUser::middle(r);
+  }
+
+  // ---- the engine's side, fired from the user's thread as the input thread fires them
+  // The button let go over a window (the hook names the window under the pointer).
+  void mouseReleased(HWND over, uint32_t message, uint32_t button, int32_t modifiers) {
+    RawMouseEvent raw;
+    raw.window = reinterpret_cast<WindowHandle>(over);
+    raw.message = message;
+    raw.changed = raw.released = button;
+    raw.modifiers = static_cast<uint32_t>(modifiers);
+    MsgArgs args;
+    args.add_pointer(&raw);
+    mice_.fire(&args);
+  }
+  void keyPressed(uint32_t vk) {
+    KeyHookRecord record;
+    record.vk = vk;
+    MsgArgs args;
+    args.add_pointer(&record).add_int(0).add_int(0).add_int(0).add_int(0).add_int(WM_KEYDOWN);
+    keys_.fire(&args);
+  }
+
+  // Chooses a panel in the dialog's list with the keyboard.
+  void choose(SyntheticUser& u, int index) {
+    u.click(middleOf(GetDlgItem(window_, IDC_SETUP_LIST)));
+    u.key(VK_HOME);
+    for (int i = 0; i < index; ++i) u.key(VK_DOWN);
+  }
+
+  PrivateFolderSystem system_;
+  Win32Secrets secrets_;
+  Win32Sound sound_;
+  Platform platform_;
+  Settings settings_;
+  RecordingEngineControl engine_;
+  MsgCB keys_, mice_;
+  std::vector<MonitorInfo> monitors_;
+  std::unique_ptr<SetupCoreDlg> dialog_;
+  HWND window_ = nullptr;
+  SyntheticUser user_;
+};
+
+TEST_F(SetupDialogTest, AMouseButtonClickedIntoTheMouseMapIsPairedWithAKeyAndApplied) {
+  ASSERT_TRUE(window_);
+  EXPECT_EQ(dialog_->shown(), SetupModel::kGeneral);
+  EXPECT_EQ(engine_.lines(), std::vector<std::string>{"setup open"});
+  HWND mouseBox = control(SetupModel::kMouseMap, IDC_MM_MOUSE);
+  HWND keyBox = control(SetupModel::kMouseMap, IDC_MM_KEY);
+  const bool done = user_.act(
+      [&](SyntheticUser& u) {
+        choose(u, kMouseMapIndex);
+        if (!u.waitFor([&] { return IsWindowVisible(mouseBox) != FALSE; }, "the mouse-map panel")) return;
+        u.click(middleOf(mouseBox));
+        u.waitFor([&] { return u.focus() == mouseBox; }, "the focus in the mouse box");
+        mouseReleased(mouseBox, WM_RBUTTONUP, 2, 4);
+        u.waitFor([&] { return text(mouseBox) == "LCTRL+RBUTTON"; }, "the button in the mouse box");
+        // The hook sees a click before the window it goes to takes the focus: the
+        // button let go over the key box is the user going there, not a button for
+        // the mouse box (which still has the focus now).
+        mouseReleased(keyBox, WM_LBUTTONUP, 1, 0);
+        u.click(middleOf(keyBox));
+        u.waitFor([&] { return u.focus() == keyBox; }, "the focus in the key box");
+        keyPressed('G');
+        u.waitFor([&] { return text(keyBox) == "G"; }, "the key in the key box");
+        u.click(middleOf(control(SetupModel::kMouseMap, IDC_MM_ADD)));
+        u.waitFor([&] { return text(keyBox) == "<click here and hit a key>"; }, "the pair added");
+        u.click(middleOf(GetDlgItem(window_, IDC_SETUP_OK)));
+        u.waitFor([&] { return !IsWindow(window_); }, "the dialog to close");
+      },
+      window_);
+  ASSERT_TRUE(done) << user_.what();
+  Key mapped;
+  ASSERT_TRUE(settings_.mouseMap.get(Key(2, 4, 4), mapped));
+  EXPECT_EQ(mapped.name(), "G");
+  EXPECT_EQ(engine_.lines(), (std::vector<std::string>{"setup open", "quietly 4 off", "save", "setup closed"}));
+}
+
+TEST_F(SetupDialogTest, CancelAppliesNothing) {
+  ASSERT_TRUE(window_);
+  HWND keyBox = control(SetupModel::kMouseMap, IDC_MM_KEY);
+  const bool done = user_.act(
+      [&](SyntheticUser& u) {
+        choose(u, kMouseMapIndex);
+        if (!u.waitFor([&] { return IsWindowVisible(keyBox) != FALSE; }, "the mouse-map panel")) return;
+        const HWND mouseBox = control(SetupModel::kMouseMap, IDC_MM_MOUSE);
+        u.click(middleOf(mouseBox));
+        // The box takes a button only while it has the focus: without it, Add would
+        // find no button and say so in a message box, which Cancel cannot close.
+        u.waitFor([&] { return u.focus() == mouseBox; }, "the focus in the mouse box");
+        mouseReleased(mouseBox, WM_LBUTTONUP, 1, 0);
+        u.waitFor([&] { return text(mouseBox) == "LBUTTON"; }, "the button in the mouse box");
+        u.click(middleOf(keyBox));
+        u.waitFor([&] { return u.focus() == keyBox; }, "the focus in the key box");
+        keyPressed('H');
+        u.waitFor([&] { return text(keyBox) == "H"; }, "the key in the key box");
+        u.click(middleOf(control(SetupModel::kMouseMap, IDC_MM_ADD)));
+        u.click(middleOf(GetDlgItem(window_, IDC_SETUP_CANCEL)));
+        u.waitFor([&] { return !IsWindow(window_); }, "the dialog to close");
+      },
+      window_);
+  ASSERT_TRUE(done) << user_.what();
+  EXPECT_EQ(settings_.mouseMap.size(), 0u);
+  EXPECT_EQ(engine_.lines(), (std::vector<std::string>{"setup open", "setup closed"}));
+}
+
+}  // namespace
