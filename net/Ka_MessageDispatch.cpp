@@ -7,11 +7,11 @@
 #include "foundation/MsClock.h"
 #include "foundation/Observers.h"
 #include "foundation/os/Os.h"
+#include "net/HostAddress.h"
 #include "net/KaLineStats.h"
 #include "net/Ka_HandlerFactories.h"
 #include "net/Ka_MessageHandler.h"
 #include "net/Ka_MessageLog.h"
-#include "net/Ka_Router.h"
 #include "net/MessageHeader.h"
 #include "net/PeerTrust.h"
 
@@ -299,7 +299,7 @@ Ka_MessageHandler* Ka_MessageDispatch::connect(const char* name, const PeerAddre
   peer.local_id = 0;
   // The router names a peer on this PC by this PC's own address; so must we, or
   // its answers would not find the link.
-  const PeerAddress self(Ka_Router::local_address().c_str(), 0);
+  const PeerAddress self(HostAddress::local().c_str(), 0);
   if ((peer.is_loopback() || peer.is_any()) && !self.is_any()) peer.ipv4_n = self.ipv4_n;
   Ka_MessageHandler* h = Ka_HandlerFactories::instance().create_for_name(name, &peer);
   if (!h || !adopt(h)) return nullptr;
@@ -318,7 +318,7 @@ void Ka_MessageDispatch::start() {
   stopped_ = 0;
   // The router names datagrams from this PC by its own address, which need not be
   // a private one: such a peer is still one of ours.
-  trust_address(PeerAddress(Ka_Router::local_address().c_str(), 0).ipv4_n);
+  trust_address(PeerAddress(HostAddress::local().c_str(), 0).ipv4_n);
   ensure_tick();
   if (timer_) timer_->start();
 }

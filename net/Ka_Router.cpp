@@ -5,6 +5,7 @@
 
 #include "foundation/Observers.h"
 #include "foundation/os/Os.h"
+#include "net/HostAddress.h"
 #include "net/INetSession.h"
 #include "net/Ka_MessageDispatch.h"
 #include "net/Ka_MessageHandler.h"
@@ -131,7 +132,7 @@ void Ka_Router::register_names() { MessageNames::instance().add_core_names(); }
 
 void Ka_Router::receive_loop() {
   std::vector<uint8_t> buffer(kReceiveBufferSize);
-  const PeerAddress self(local_address().c_str(), 0);
+  const PeerAddress self(HostAddress::local().c_str(), 0);
   while (!is_stopped()) {
     PeerAddress from;
     UdpSocket::Failure failure = UdpSocket::Failure::None;
@@ -215,11 +216,6 @@ void Ka_Router::attach(Ka_MessageHandler* h) {
   if (!h) return;
   h->send_requests().add(new HandlerReqSendObserver<Ka_Router>(this, &Ka_Router::send));
   h->closed_list().add(new Observer<Ka_Router>(this, &Ka_Router::handler_closed));
-}
-
-std::string Ka_Router::local_address() {
-  const std::string a = UdpSocket::host_ipv4();
-  return a.empty() ? "0.0.0.0" : a;
 }
 
 void Ka_Router::drain_queue() {

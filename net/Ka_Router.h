@@ -83,9 +83,6 @@ class Ka_Router {
   // Makes h send through this router and report its closing here.
   void attach(Ka_MessageHandler* h);
 
-  // The first IPv4 address of this host, "0.0.0.0" when there is none.
-  static std::string local_address();
-
   Ka_MessageDispatch* dispatch() { return dispatch_.get(); }
   KaLineStats& byte_stats() { return bytes_; }
   // The group key and what the seals refused.

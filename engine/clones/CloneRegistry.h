@@ -15,6 +15,7 @@
 #include "engine/IPeers.h"
 #include "engine/clones/CloneContext.h"
 #include "engine/clones/CloneIds.h"
+#include "engine/clones/ICloneRegistry.h"
 #include "engine/keys/Key.h"
 #include "platform/IWindows.h"
 
@@ -23,7 +24,7 @@ class CloneList;
 class HeldKeys;
 struct EngineModes;
 
-class CloneRegistry {
+class CloneRegistry : public ICloneRegistry {
  public:
   // How long bringing a window forward waits for the window to take each activation.
   static constexpr uint32_t kActivateTimeoutMs = 200;
@@ -37,7 +38,7 @@ class CloneRegistry {
   // What the clones made here (and the peers' clones) are built with.
   CloneContext& context() { return context_; }
   // A fresh clone identifier, unique among the clones made by this process.
-  uint32_t newCloneId() { return ids_.next(); }
+  uint32_t newCloneId() override { return ids_.next(); }
 
   // 0, or -1 for a null window.
   int addWindowClone(WindowHandle window, bool excludeRoundRobin, const char* name, bool alwaysOnTop,
@@ -45,7 +46,7 @@ class CloneRegistry {
   // The clone whose window or top-level window is window or one of its ancestors.
   Clone* findClone(WindowHandle window);
   void removeCloneById(uint32_t id, bool notifyPeers);
-  bool bringToFront(WindowHandle window);
+  bool bringToFront(WindowHandle window) override;
   void lockInForeground(WindowHandle window, bool on);
   // A window command for a local window clone: 0, or -1 when there is none with that id.
   int windowCommand(uint32_t id, int32_t code, int32_t a, int32_t b, const char* text);

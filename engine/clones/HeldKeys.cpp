@@ -1,17 +1,14 @@
 #include "engine/clones/HeldKeys.h"
 
+#include <utility>
+
 #include "engine/EngineModes.h"
 #include "engine/clones/Clone.h"
-#include "engine/clones/CloneList.h"
-#include "foundation/Observers.h"
+#include "foundation/MutexGate.h"
 #include "platform/WinValues.h"
 
-HeldKeys::HeldKeys(CloneList& clones, const EngineModes& modes, DeliveryLanes& lanes)
-    : clones_(clones), modes_(modes), lanes_(lanes) {
-  clones_.removing().add(new Observer<HeldKeys>(this, &HeldKeys::onRemoving));
-}
-
-HeldKeys::~HeldKeys() { delete clones_.removing().remove_by_target(this); }
+HeldKeys::HeldKeys(MutexGate& listGate, FindListed findListed, const EngineModes& modes, DeliveryLanes& lanes)
+    : listGate_(listGate), findListed_(std::move(findListed)), modes_(modes), lanes_(lanes) {}
 
 int32_t HeldKeys::Window::modifiers() const {
   int32_t bits = 0;
@@ -65,7 +62,7 @@ void HeldKeys::releaseAround(Window& w, int32_t around) {
 }
 
 void HeldKeys::deliver(Clone& clone, const Press& press, uint32_t message, const Key& key, int32_t around) {
-  GateLock lock(clones_.gate());
+  GateLock lock(listGate_);
   Window& w = windows_[clone.id()];
   const int32_t state = w.state;
   type(w, press, message, key, around);
@@ -110,7 +107,7 @@ void HeldKeys::type(Window& w, const Press& press, uint32_t message, const Key& 
 
 void HeldKeys::typedInto(Clone& clone, const Press& press, uint32_t message) {
   if (!winval::is_key_up(message)) return;
-  GateLock lock(clones_.gate());
+  GateLock lock(listGate_);
   auto win = windows_.find(clone.id());
   if (win == windows_.end()) return;
   auto table = win->second.bySource.find(press.source);
@@ -121,7 +118,7 @@ void HeldKeys::typedInto(Clone& clone, const Press& press, uint32_t message) {
 }
 
 void HeldKeys::passedOver(Clone& clone, const Press& press, uint32_t message) {
-  GateLock lock(clones_.gate());
+  GateLock lock(listGate_);
   Window& w = windows_[clone.id()];
   skip(w, press, message);
   flush(clone, w);
@@ -179,9 +176,9 @@ void HeldKeys::clearStaleModifiers(Window& w) {
 
 void HeldKeys::forEachWindow(const std::function<void(Clone&, Window&)>& f) {
   const DeliveryLanes::Batch batch(lanes_);  // the lanes woken after the gate is let go
-  GateLock lock(clones_.gate());
+  GateLock lock(listGate_);
   for (auto& [id, w] : windows_) {
-    Clone* clone = clones_.findById(id);
+    Clone* clone = findListed_(id);
     if (!clone) continue;
     f(*clone, w);
     flush(*clone, w);
@@ -203,7 +200,7 @@ void HeldKeys::letGo(const Pick& pick) {
 }
 
 void HeldKeys::letGoWindow(Clone& clone) {
-  GateLock lock(clones_.gate());
+  GateLock lock(listGate_);
   auto win = windows_.find(clone.id());
   if (win == windows_.end()) return;
   std::vector<PressTable::Held> gone;
@@ -230,7 +227,7 @@ void HeldKeys::dropSource(uint32_t source) {
 }
 
 std::vector<PressTable::Held> HeldKeys::heldBy(uint32_t cloneId) {
-  GateLock lock(clones_.gate());
+  GateLock lock(listGate_);
   std::vector<PressTable::Held> out;
   auto win = windows_.find(cloneId);
   if (win == windows_.end()) return out;
@@ -242,13 +239,9 @@ std::vector<PressTable::Held> HeldKeys::heldBy(uint32_t cloneId) {
   return out;
 }
 
-// A window leaving the list lets go of what it holds first (when it still exists,
-// it gets the key-ups), its lane runs out, and it is forgotten.
-int HeldKeys::onRemoving(MsgArgs*) {
-  Clone* clone = clones_.announced();
-  if (!clone) return 0;
-  letGoWindow(*clone);
-  lanes_.retire(clone->id());
-  windows_.erase(clone->id());
-  return 0;
+void HeldKeys::windowRemoved(Clone& clone) {
+  letGoWindow(clone);
+  lanes_.retire(clone.id());
+  GateLock lock(listGate_);
+  windows_.erase(clone.id());
 }

@@ -12,6 +12,8 @@
 // that lets go of what a window holds.
 //
 // The book is guarded by the clone list's gate, which every delivery holds anyway.
+// Of the list it is handed just that gate and a way to find a listed clone by its
+// id; its owner tells it when a window leaves the list (windowRemoved).
 // What one call types into one window goes to that window's delivery lane as one
 // job, in the order of the calls: the book is up to date at once, the typing
 // follows on the lane (see DeliveryLanes).
@@ -26,8 +28,7 @@
 #include "engine/keys/PressTable.h"
 
 class Clone;
-class CloneList;
-class MsgArgs;
+class MutexGate;
 struct EngineModes;
 
 class HeldKeys {
@@ -43,9 +44,10 @@ class HeldKeys {
   };
   // Which held presses to let go of.
   using Pick = std::function<bool(uint32_t source, const PressTable::Held&)>;
+  // The clone the list holds under an id, null when none (called under the list's gate).
+  using FindListed = std::function<Clone*(uint32_t id)>;
 
-  HeldKeys(CloneList& clones, const EngineModes& modes, DeliveryLanes& lanes);
-  ~HeldKeys();
+  HeldKeys(MutexGate& listGate, FindListed findListed, const EngineModes& modes, DeliveryLanes& lanes);
   HeldKeys(const HeldKeys&) = delete;
   HeldKeys& operator=(const HeldKeys&) = delete;
 
@@ -74,6 +76,11 @@ class HeldKeys {
 
   // What the clone with that id holds now (not let go of), every source.
   std::vector<PressTable::Held> heldBy(uint32_t cloneId);
+
+  // The clone is leaving the list (its removal being announced, the clone still
+  // alive): it lets go of what it holds (when its window still exists, it gets the
+  // key-ups), its lane runs out, and it is forgotten.
+  void windowRemoved(Clone& clone);
 
  private:
   struct Window {
@@ -104,9 +111,9 @@ class HeldKeys {
   // f(clone, window) for every window in the book whose clone is still listed; what
   // f typed goes to the window's lane after it.
   void forEachWindow(const std::function<void(Clone&, Window&)>& f);
-  int onRemoving(MsgArgs* args);
 
-  CloneList& clones_;
+  MutexGate& listGate_;
+  FindListed findListed_;
   const EngineModes& modes_;
   DeliveryLanes& lanes_;
   std::map<uint32_t, Window> windows_;  // by clone id

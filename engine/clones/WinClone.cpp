@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/clones/CloneRegistry.h"
 #include "engine/clones/HeldKeys.h"
+#include "engine/clones/ICloneRegistry.h"
 #include "engine/clones/RoundRobinMembers.h"
 #include "engine/keys/PressTable.h"
 #include "engine/settings/Settings.h"

@@ -1,7 +1,8 @@
 #pragma once
 // What types keys into the windows and the peers, and remembers what they hold:
 // the windows' book of held keys, the peers', the fan-out and the releases. They
-// are made and end together; the engine owns them as one.
+// are made and end together; the engine owns them as one. The windows' book hears
+// from here when a clone leaves the list.
 
 #include <memory>
 
@@ -14,6 +15,7 @@ class HeldKeys;
 class ISystem;
 class KeyBroadcast;
 class KeyRelease;
+class MsgArgs;
 class PeerPresses;
 class RoundRobin;
 class Settings;
@@ -33,6 +35,9 @@ class KeyDelivery {
   KeyRelease& release() { return *release_; }
 
  private:
+  int onCloneRemoving(MsgArgs* args);
+
+  CloneList& clones_;
   std::unique_ptr<HeldKeys> heldKeys_;
   std::unique_ptr<PeerPresses> peerPresses_;
   std::unique_ptr<KeyBroadcast> broadcast_;

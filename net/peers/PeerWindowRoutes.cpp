@@ -4,12 +4,12 @@
 #include "engine/clones/CloneList.h"
 #include "engine/clones/CloneRegistry.h"
 #include "net/peers/PeerWinClone.h"
+#include "net/peers/IPeerRouter.h"
 #include "net/peers/Vantrell_Handler.h"
-#include "net/peers/VantrellRouter.h"
 
 namespace peer_routes {
 
-void lose(VantrellRouter& router, Vantrell_Handler& via, uint32_t id) {
+void lose(IPeerRouter& router, Vantrell_Handler& via, uint32_t id) {
   via.forget_remote(id);
   CentralCore& core = router.core();
   CloneList& clones = core.clones();
@@ -31,7 +31,7 @@ void lose(VantrellRouter& router, Vantrell_Handler& via, uint32_t id) {
   router.for_each_peer(&via, [&](Vantrell_Handler& h) { h.send_clone_removed(id, 0, true); });
 }
 
-void forget(VantrellRouter& router, uint32_t id) {
+void forget(IPeerRouter& router, uint32_t id) {
   router.for_each_peer(nullptr, [&](Vantrell_Handler& h) { h.forget_remote(id); });
   CentralCore& core = router.core();
   CloneList& clones = core.clones();

@@ -12,15 +12,15 @@
 
 #include <cstdint>
 
-class VantrellRouter;
+class IPeerRouter;
 class Vantrell_Handler;
 
 namespace peer_routes {
 
 // The link `via` no longer leads to the window with that id.
-void lose(VantrellRouter& router, Vantrell_Handler& via, uint32_t id);
+void lose(IPeerRouter& router, Vantrell_Handler& via, uint32_t id);
 
 // The window is gone from the group: every link forgets it, and its clone leaves the list.
-void forget(VantrellRouter& router, uint32_t id);
+void forget(IPeerRouter& router, uint32_t id);
 
 }  // namespace peer_routes

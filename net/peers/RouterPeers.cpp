@@ -9,6 +9,7 @@
 #include "foundation/Observers.h"
 #include "foundation/TextCase.h"
 #include "net/GroupKey.h"
+#include "net/HostAddress.h"
 #include "net/Ka_MessageDispatch.h"
 #include "net/peers/CloneMessages.h"
 #include "net/peers/Vantrell_Handler.h"
@@ -26,7 +27,7 @@ RouterPeers::~RouterPeers() {
   timer_.stop();
 }
 
-std::string RouterPeers::hostAddress() { return Ka_Router::local_address(); }
+std::string RouterPeers::hostAddress() { return HostAddress::local(); }
 
 // Opening closes an old socket first and starts the router on the new one; the key
 // is in place before the first datagram can come.

@@ -140,6 +140,11 @@ uint32_t VantrellRouter::new_origin() {
   return id;
 }
 
+MutexGate* VantrellRouter::peer_lock() {
+  Ka_MessageDispatch* d = dispatch();
+  return d ? &d->peer_lock() : nullptr;
+}
+
 void VantrellRouter::for_each_peer(Vantrell_Handler* except,
                                    const std::function<void(Vantrell_Handler&)>& f) {
   Ka_MessageDispatch* d = dispatch();

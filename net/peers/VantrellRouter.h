@@ -11,6 +11,8 @@
 //
 // A peer refused for its group key is told on the engine's status line (KeyRefusals
 // keeps that rare) and in the status of its link, if this PC has one to it.
+//
+// The router knows its links; a link knows the router only as its IPeerRouter.
 
 #include <cstdint>
 #include <deque>
@@ -21,12 +23,13 @@
 #include <string>
 
 #include "net/Ka_Router.h"
+#include "net/peers/IPeerRouter.h"
 #include "net/peers/KeyRefusals.h"
 
 class CentralCore;
 class Vantrell_Handler;
 
-class VantrellRouter : public Ka_Router {
+class VantrellRouter : public Ka_Router, public IPeerRouter {
  public:
   // The handler factory's name for the links this PC opens.
   static constexpr const char* kFactoryName = "C2S";
@@ -52,19 +55,15 @@ class VantrellRouter : public Ka_Router {
   // when it was free, else one of its own (several engines in one process).
   std::string factory_name();
 
-  // False for an origin handled within the last kSeenMs (the message is then
-  // dropped); 0 counts as new.
-  bool first_sight(uint32_t origin);
-  // A fresh message id, remembered at once so that it is dropped if it comes back.
-  uint32_t new_origin();
+  // ---- IPeerRouter (an origin is remembered for kSeenMs)
+  bool first_sight(uint32_t origin) override;
+  uint32_t new_origin() override;
+  void for_each_peer(Vantrell_Handler* except, const std::function<void(Vantrell_Handler&)>& f) override;
+  MutexGate* peer_lock() override;
+  CentralCore& core() override { return core_; }
+  KeyRefusals& key_refusals() override { return refusals_; }
+  bool engine_attached() const override { return attached_.load(); }
 
-  // Runs f on every handler but except (null: all) that is not closing, under the peer lock.
-  void for_each_peer(Vantrell_Handler* except, const std::function<void(Vantrell_Handler&)>& f);
-
-  CentralCore& core() { return core_; }
-  KeyRefusals& key_refusals() { return refusals_; }
-  // Whether received messages may still reach the engine (off once the engine goes).
-  bool engine_attached() const { return attached_.load(); }
   void detach_engine() { attached_ = false; }
 
   // The 100 ms tick (the timer calls it; tests may too).

@@ -17,12 +17,12 @@
 #include "foundation/TextCase.h"
 #include "net/CoreMessages.h"
 #include "net/KaLineStats.h"
-#include "net/Ka_MessageDispatch.h"
 #include "net/NetMsgObserver.h"
 #include "net/peers/CloneMessages.h"
+#include "net/peers/IPeerRouter.h"
+#include "net/peers/KeyRefusals.h"
 #include "net/peers/PeerWinClone.h"
 #include "net/peers/PeerWindowRoutes.h"
-#include "net/peers/VantrellRouter.h"
 #include "platform/IInput.h"
 #include "platform/ISystem.h"
 #include "platform/WinValues.h"
@@ -38,7 +38,7 @@ void poke(Vantrell_Handler* h, uint16_t type, void (Vantrell_Handler::*f)()) {
 }
 }  // namespace
 
-Vantrell_Handler::Vantrell_Handler(VantrellRouter& router, const PeerAddress& peer, KaTimer* timer)
+Vantrell_Handler::Vantrell_Handler(IPeerRouter& router, const PeerAddress& peer, KaTimer* timer)
     : Ka_MessageHandler(peer, timer), router_(router), colour_(LinkColour::next()), created_(now()) {}
 
 Vantrell_Handler::~Vantrell_Handler() = default;
@@ -242,9 +242,8 @@ void Vantrell_Handler::on_req_update() {
 // those it alone led to leave this PC's list, and the other peers are told.
 void Vantrell_Handler::close() {
   if (!closing_.exchange(true) && router_.engine_attached()) {
-    Ka_MessageDispatch* d = router_.dispatch();
-    if (d) {
-      GateLock lock(d->peer_lock());
+    if (MutexGate* peers = router_.peer_lock()) {
+      GateLock lock(*peers);
       for (uint32_t id : remote_clone_ids()) peer_routes::lose(router_, *this, id);
       // No key-up comes through here any more: what this link pressed goes up.
       core().keyRelease().linkClosed(address().local_id);

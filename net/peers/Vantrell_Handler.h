@@ -22,7 +22,7 @@
 #include "net/peers/LinkColour.h"
 
 class CentralCore;
-class VantrellRouter;
+class IPeerRouter;
 struct CLONE_Command;
 struct CLONE_Hotstring;
 struct CLONE_Key;
@@ -38,7 +38,7 @@ class Vantrell_Handler : public Ka_MessageHandler {
   // Game windows one link may announce; the rest are refused (and counted).
   static constexpr size_t kMaxRemoteWindows = 256;
 
-  Vantrell_Handler(VantrellRouter& router, const PeerAddress& peer, KaTimer* timer);
+  Vantrell_Handler(IPeerRouter& router, const PeerAddress& peer, KaTimer* timer);
   ~Vantrell_Handler() override;
 
   int on_token_exchange(CORE_TokenExchange* body) override;
@@ -127,7 +127,7 @@ class Vantrell_Handler : public Ka_MessageHandler {
   void send_clone_names();
   void rename_peer_clone(const std::string& name);
 
-  VantrellRouter& router_;
+  IPeerRouter& router_;
   MutexGate state_gate_;  // remote ids, peer name
   std::unordered_set<uint32_t> remote_ids_;
   std::atomic<uint64_t> refused_windows_{0};

@@ -25,6 +25,7 @@
 #include "engine/keyboard/KeyCapture.h"
 #include "engine/keyboard/RoundRobin.h"
 #include "engine/mouse/Mouse.h"
+#include "net/HostAddress.h"
 #include "net/Ka_MessageDispatch.h"
 #include "net/Ka_Router.h"
 #include "net/peers/PeerClone.h"
@@ -214,7 +215,7 @@ class PeerTest : public ::testing::Test {
   void SetUp() override {
     // The router names a peer on this PC by the PC's address; the tests talk to
     // 127.0.0.1 only, so they need a PC whose own address is that.
-    if (Ka_Router::local_address() != "127.0.0.1") GTEST_SKIP() << "this host is not known as 127.0.0.1";
+    if (HostAddress::local() != "127.0.0.1") GTEST_SKIP() << "this host is not known as 127.0.0.1";
   }
 
   // True once `to` lists every game window of `from` as a peer window clone.

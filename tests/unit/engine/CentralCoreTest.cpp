@@ -97,13 +97,11 @@ TEST_F(CentralCoreTest, GarbageSettingsFileStillStarts) {
 
 TEST_F(CentralCoreTest, SecondInstanceShowsAMessageQuitsAndLeavesTheFirstRunning) {
   ASSERT_TRUE(core().start());
-  SimPlatform pc2;
-  SimSystem& system2 = pc2.system;
-  SimDesktop& desktop2 = pc2.desktop;
-  system2.folder = system_.folder;
-  Platform& p2 = pc2.platform;
+  const std::unique_ptr<SimPlatform> pc2 = secondProcess();
+  SimSystem& system2 = pc2->system;
+  SimDesktop& desktop2 = pc2->desktop;
   {
-    CentralCore second(p2);
+    CentralCore second(pc2->platform);
     EXPECT_FALSE(second.start());
     const auto boxes = system2.message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -121,12 +119,10 @@ TEST_F(CentralCoreTest, SecondInstanceShowsAMessageQuitsAndLeavesTheFirstRunning
 TEST_F(CentralCoreTest, MultipleInstancesSettingSkipsTheCheck) {
   writeSettings("[general]\nmultiple_instances=1\n");
   ASSERT_TRUE(core().start());
-  SimPlatform pc2;
-  SimSystem& system2 = pc2.system;
-  system2.folder = system_.folder;
-  CentralCore second(pc2.platform);
+  const std::unique_ptr<SimPlatform> pc2 = secondProcess();
+  CentralCore second(pc2->platform);
   EXPECT_TRUE(second.start());
-  EXPECT_TRUE(system2.message_boxes().empty());
+  EXPECT_TRUE(pc2->system.message_boxes().empty());
 }
 
 TEST_F(CentralCoreTest, PortSearchTakesTheFirstPortThatBinds) {

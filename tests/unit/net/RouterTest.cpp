@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "net/GroupKey.h"
+#include "net/HostAddress.h"
 #include "net/INetSession.h"
 #include "net/Ka_MessageDispatch.h"
 #include "net/Ka_MessageHandler.h"
@@ -276,7 +277,7 @@ TEST(Ka_Router, ADatagramFromLoopbackIsKnownByTheHostAddress) {
   RawSender s;
   s.send(p, message(310, {}));
   const Seen seen = r.wait_for_type(310);
-  const std::string host = Ka_Router::local_address();
+  const std::string host = HostAddress::local();
   EXPECT_EQ(seen.from.dotted(), host == "0.0.0.0" ? "127.0.0.1" : host);
 }
 

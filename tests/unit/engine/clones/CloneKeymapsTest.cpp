@@ -5,14 +5,14 @@
 #include <string>
 
 #include "engine/keys/KeymapCache.h"
-#include "platform/sim/SimDesktop.h"
+#include "tests/support/SimMachine.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
 constexpr uint32_t kF1 = 112, kF1Param = 0x3B0001;
 
-class CloneKeymapsTest : public ::testing::Test {
+class CloneKeymapsTest : public ::testing::Test, protected SimMachine {
  protected:
   CloneKeymapsTest() {
     write_bytes(file("base"), "base\nk(65.1.0):hs(base a)\nk(66.1.0):hs(base b)\n");
@@ -32,10 +32,8 @@ class CloneKeymapsTest : public ::testing::Test {
     return out;
   }
 
-  TempDir dir_;
   KeymapCache cache_;
-  SimDesktop input_;
-  CloneKeymaps clone_{cache_, &input_};
+  CloneKeymaps clone_{cache_, &input()};
 };
 
 TEST_F(CloneKeymapsTest, BaseKeymap) {
@@ -103,7 +101,7 @@ TEST_F(CloneKeymapsTest, StatusTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.base) + " / " + c.region);
     KeymapCache cache;
-    CloneKeymaps clone(cache, &input_);
+    CloneKeymaps clone(cache, &input());
     const std::string base = *c.base ? file(c.base) : "";
     const std::string region = *c.region ? file(c.region) : "";
     clone.setBaseKeymapFile(base.c_str(), true);
@@ -140,7 +138,7 @@ TEST_F(CloneKeymapsTest, AHotstringTravelsFromOneWindowsKeyToAnothers) {
   write_bytes(file("a"), "a\nk(112.3866625.0):hs(heal)\n");
   write_bytes(file("b"), "b\nk(51.262145.0):hs(heal)\n");
   write_bytes(file("c"), "c\nk(52.327681.0):hs(cast)\n");
-  CloneKeymaps a(cache_, &input_), b(cache_, &input_), c(cache_, &input_);
+  CloneKeymaps a(cache_, &input()), b(cache_, &input()), c(cache_, &input());
   a.setBaseKeymapFile(file("a").c_str(), true);
   b.setBaseKeymapFile(file("b").c_str(), true);
   c.setBaseKeymapFile(file("c").c_str(), true);

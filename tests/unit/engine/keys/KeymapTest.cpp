@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/sim/SimDesktop.h"
+#include "tests/support/SimMachine.h"
 
 namespace {
 
@@ -61,11 +61,11 @@ TEST(Keymap, OutwardTakesTheFirstEntryInMapOrder) {
 }
 
 TEST(Keymap, InwardGivesTheWindowsOwnKeyWithAFreshParameter) {
-  SimDesktop input;
+  SimMachine pc;
   Keymap map;
   map.insert(Key(51, 0x12345678, Key::kLCtrl), Key("Heal"));
   Key out;
-  ASSERT_TRUE(map.translateInward(Key("hEAL"), &input, out));
+  ASSERT_TRUE(map.translateInward(Key("hEAL"), &pc.input(), out));
   EXPECT_EQ(out.code(), 51u);
   EXPECT_EQ(out.second(), (0x04u << 16) + 1);  // the scan code of '3'
   EXPECT_EQ(out.modifiers(), Key::kLCtrl);
@@ -73,14 +73,14 @@ TEST(Keymap, InwardGivesTheWindowsOwnKeyWithAFreshParameter) {
 
   // A key the keyboard has no scan code for still gets the repeat count.
   map.insert(Key(0xE8, 7, 0), Key("odd"));
-  ASSERT_TRUE(map.translateInward(Key("odd"), &input, out));
+  ASSERT_TRUE(map.translateInward(Key("odd"), &pc.input(), out));
   EXPECT_EQ(out.second(), 1u);
   ASSERT_TRUE(map.translateInward(Key("odd"), nullptr, out));
   EXPECT_EQ(out.second(), 1u);
 }
 
 TEST(Keymap, InwardWithoutAMatchGivesTheKeyItself) {
-  SimDesktop input;
+  SimMachine pc;
   Keymap map;
   map.insert(Key(51, 0x40001, 0), Key("heal"));
   struct Case {
@@ -95,7 +95,7 @@ TEST(Keymap, InwardWithoutAMatchGivesTheKeyItself) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Key out(9, 9, 9);
-    EXPECT_FALSE(map.translateInward(c.in, &input, out));
+    EXPECT_FALSE(map.translateInward(c.in, &pc.input(), out));
     EXPECT_EQ(out.code(), c.in.code());
     EXPECT_EQ(out.second(), c.in.second());
     EXPECT_TRUE(out.text() == c.in.text());
@@ -105,11 +105,11 @@ TEST(Keymap, InwardWithoutAMatchGivesTheKeyItself) {
 TEST(Keymap, AnEntryWithoutLabelCapturesNothing) {
   // A to key made from blanks is a hotstring with no label: matching it by text
   // would turn every ordinary key into this entry's key.
-  SimDesktop input;
+  SimMachine pc;
   Keymap map;
   map.insert(Key(65, 0x1E0001, 0), Key("   "));
   Key out;
-  EXPECT_FALSE(map.translateInward(Key(66, 0x300001, 0), &input, out));
+  EXPECT_FALSE(map.translateInward(Key(66, 0x300001, 0), &pc.input(), out));
   EXPECT_EQ(out.code(), 66u);
 }
 
@@ -118,7 +118,7 @@ TEST(Keymap, AnEntryWithoutLabelCapturesNothing) {
 namespace {
 
 TEST(Keymap, InwardTakesTheFirstEntryOfALabelAndComparesItsFirst31Characters) {
-  SimDesktop input;
+  SimMachine pc;
   const std::string longLabel = "cast the long spell on the focus target";  // 39 characters
   Keymap map;
   map.insert(Key(50, 0, 0), Key("heal"));
@@ -138,11 +138,11 @@ TEST(Keymap, InwardTakesTheFirstEntryOfALabelAndComparesItsFirst31Characters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Key out;
-    ASSERT_TRUE(map.translateInward(Key(c.label.c_str()), &input, out));
+    ASSERT_TRUE(map.translateInward(Key(c.label.c_str()), &pc.input(), out));
     EXPECT_EQ(out.code(), c.want);
   }
   Key out;
-  EXPECT_FALSE(map.translateInward(Key(longLabel.substr(0, 30).c_str()), &input, out)) << "30 are not enough";
+  EXPECT_FALSE(map.translateInward(Key(longLabel.substr(0, 30).c_str()), &pc.input(), out)) << "30 are not enough";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/clones/Clone.h"
 #include "foundation/Sleep.h"
+#include "net/HostAddress.h"
 #include "net/UdpSocket.h"
 #include "net/peers/CloneMessages.h"
 #include "net/peers/LinkColour.h"
@@ -346,7 +347,7 @@ TEST_F(PeerTest, StartedEngineSearchesAPortShowsItAndMakesTheSavedConnection) {
 }
 
 TEST(PeerConnectTest, HostMustBeADottedAddressOtherThanThisPc) {
-  if (Ka_Router::local_address() != "127.0.0.1") GTEST_SKIP() << "this host is not known as 127.0.0.1";
+  if (HostAddress::local() != "127.0.0.1") GTEST_SKIP() << "this host is not known as 127.0.0.1";
   Pc a(0);
   const std::string self = "127.0.0.1:" + std::to_string(a.port());
   for (const std::string& text : {std::string("0.0.0.0:47999"), std::string("no.such.host:47999"),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/KaTimer.h"
+#include "net/HostAddress.h"
 #include "net/Ka_HandlerFactories.h"
 #include "net/Ka_MessageDispatch.h"
 #include "net/Ka_Router.h"
@@ -64,7 +65,7 @@ class PeerLinkTest : public ::testing::Test {
   void SetUp() override {
     // The router names a peer on this PC by the PC's address; the tests talk to
     // 127.0.0.1 only, so they need a PC whose own address is that.
-    if (Ka_Router::local_address() != "127.0.0.1") GTEST_SKIP() << "this host is not known as 127.0.0.1";
+    if (HostAddress::local() != "127.0.0.1") GTEST_SKIP() << "this host is not known as 127.0.0.1";
   }
 };
 
