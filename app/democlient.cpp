@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
   const std::string title = argc >= 3 ? argv[1] : kDefaultTitle;
   const std::string log = argc >= 3 ? argv[2] : own_log_path();
   if (!open_log(log.c_str())) {
-    std::fprintf(stderr, "democlient: cannot open the log %s\n", log.c_str());
+    std::fprintf(stderr, "democlient: cannot open the log %s (error %lu)\n", log.c_str(), GetLastError());
     return 1;
   }
   const int x = arg_or(argc, argv, 3, CW_USEDEFAULT);
@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
   const int w = arg_or(argc, argv, 5, 520);
   const int h = arg_or(argc, argv, 6, 400);
   if (!create_window(GetModuleHandleA(nullptr), title.c_str(), x, y, w, h)) {
-    std::fprintf(stderr, "democlient: cannot create the window\n");
+    std::fprintf(stderr, "democlient: cannot create the window (error %lu)\n", GetLastError());
     return 1;
   }
   char line[400];

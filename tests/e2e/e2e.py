@@ -156,10 +156,19 @@ class Client:
                 return tuple(int(v) for v in m.groups())
         return None
 
+    def errors(self):
+        """What the client (or Wine starting it) wrote to its standard error."""
+        try:
+            with open(self.log + ".err", "r", errors="replace") as f:
+                return f.read().strip()[-600:]
+        except FileNotFoundError:
+            return ""
+
     def describe(self, since_us=0):
         state = "running" if self.running() else f"ended (exit code {self.proc.poll()})"
+        errors = f", its errors: {self.errors()!r}" if self.errors() else ""
         return (f"client {self.index}: {state}, focus={'yes' if self.has_focus() else 'no'}, "
-                f"{len(self.keys(since_us))} key messages since, last lines {self.lines()[-4:]}")
+                f"{len(self.keys(since_us))} key messages since, last lines {self.lines()[-4:]}{errors}")
 
 
 class Vantrell:
@@ -354,13 +363,16 @@ class Desktop(contextlib.AbstractContextManager):
         for i in range(count):
             w, h = sizes[i]
             log = os.path.join(self.work, f"client{i}.log")
-            p = self._wine([exe, title, self.windows_path(log), str(x), str(CLIENT_Y), str(w), str(h)],
-                           stdout=subprocess.DEVNULL)
+            with open(log + ".err", "w") as err:
+                p = self._wine([exe, title, self.windows_path(log), str(x), str(CLIENT_Y), str(w), str(h)],
+                               stdout=subprocess.DEVNULL, stderr=err)
             c = Client(self, i, title, log, x, p)
             clients.append(c)
             x += w + 20
-            self.wait(lambda c=c: any(l.startswith("start ") for l in c.lines()), START_WAIT_S,
-                      f"client {c.index} to start", seen=lambda c=c: c.describe())
+            # A client that ended never starts: say why at once instead of at the time-out.
+            self.wait(lambda c=c: any(l.startswith("start ") for l in c.lines()) or c.proc.poll() is not None,
+                      START_WAIT_S, f"client {c.index} to start", seen=lambda c=c: c.describe())
+            check(any(l.startswith("start ") for l in c.lines()), f"client {c.index} did not start: {c.describe()}")
         for c in clients:
             start = next(l for l in c.lines() if l.startswith("start "))
             c.hwnd = int(re.search(r"hwnd=([0-9a-f]+)", start).group(1), 16)
