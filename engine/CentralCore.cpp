@@ -209,6 +209,8 @@ int CentralCore::setPort(int32_t port) {
 
 int CentralCore::connectPeer(const std::string& text) { return peers_->connectPeer(text); }
 
+int CentralCore::answerPeerRequest(uint32_t id, PeerAnswer answer) { return peers_->answerPeerRequest(id, answer); }
+
 int CentralCore::runRemoteWindowCommand(uint32_t id, int32_t code, int32_t a, int32_t b, const char* text) {
   if (id == 0 && code == kCmdCommandLine && text) {
     commandLoop_->queueCommandLine(text);
@@ -239,7 +241,7 @@ int CentralCore::addWindowClone(WindowHandle window, bool excludeRoundRobin, con
                                    updateExisting, bringToTop);
 }
 
-void CentralCore::removeClone(uint32_t id) { registry_->removeCloneById(id, true); }
+void CentralCore::removeClone(uint32_t id) { registry_->removeByUser(id); }
 
 int CentralCore::cloneCommand(uint32_t id, CloneCommand command) { return registry_->cloneCommand(id, command); }
 

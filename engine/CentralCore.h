@@ -159,6 +159,7 @@ class CentralCore : public IEngineControl {
   int giveKeymapToWindow(WindowHandle window, const char* path) override;
   void queueCommand(const Command& command) override;
   int connectPeer(const std::string& text) override;
+  int answerPeerRequest(uint32_t id, PeerAnswer answer) override;
   int setPort(int32_t port) override;
   bool applySettings() override;
   void setPerformanceBoost(bool on) override { settings_.setPerformanceBoost(on); }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "engine/IPeers.h"
 #include "engine/keys/Key.h"
 #include "engine/settings/RegionSpecs.h"
 #include "platform/IWindows.h"
@@ -51,7 +52,8 @@ class IEngineControl {
   virtual int addWindowClone(WindowHandle window, bool excludeRoundRobin, const char* name,
                              bool alwaysOnTop, bool lockInFg, bool receiveOnly, bool updateExisting,
                              const Key& bringToTop) = 0;
-  // Forgets the clone and tells every peer that it is gone.
+  // Forgets the clone and tells every peer that it is gone. A peer PC's link ends, and
+  // that PC (like one whose request row is removed) is refused until allowed again.
   virtual void removeClone(uint32_t id) = 0;
   // 0, or -1 when no clone has that identifier.
   virtual int cloneCommand(uint32_t id, CloneCommand command) = 0;
@@ -72,6 +74,9 @@ class IEngineControl {
   virtual void queueCommand(const Command& command) = 0;
   // "host[:port]": 0 when a link was opened, negative otherwise.
   virtual int connectPeer(const std::string& text) = 0;
+  // The user's answer to the PC whose request is the clone with that identifier:
+  // allowed, it is linked at once. 0, or negative (no such request, no link).
+  virtual int answerPeerRequest(uint32_t id, PeerAnswer answer) = 0;
   // 0 when the port is bound (the title shows it); the router's failure code otherwise.
   virtual int setPort(int32_t port) = 0;
 

@@ -11,6 +11,9 @@
 #include "engine/keys/Key.h"
 #include "foundation/MutexGate.h"
 
+// The user's answer to a PC that asks to link with this one.
+enum class PeerAnswer { kAllowOnce, kAllowAlways, kRefuse };
+
 class IPeers {
  public:
   virtual ~IPeers() = default;
@@ -35,6 +38,9 @@ class IPeers {
   virtual int connectPeer(const std::string& text) { return -1; }
   // Whether the saved auto-connection is up.
   virtual bool autoConnectionUp() const { return false; }
+  // Answers the request shown as the clone with that identifier: 0, -1 when there is
+  // no such request, or connectPeer's failure when allowing it could not link.
+  virtual int answerPeerRequest(uint32_t id, PeerAnswer answer) { return -1; }
 
   // ---- messages to every peer
   virtual void sendKey(uint32_t message, const Key& key, uint32_t stamp) {}

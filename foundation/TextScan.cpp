@@ -203,3 +203,22 @@ int32_t ka_atoi(const char* text) {
   int32_t v = 0;
   return ka_scan(text, "%d", {&v}) == 1 ? v : 0;
 }
+
+bool ka_dotted_ipv4(const std::string& text) {
+  int parts = 0;
+  size_t i = 0;
+  while (parts < 4) {
+    size_t digits = 0;
+    int value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 3) {
+      value = value * 10 + (text[i++] - '0');
+      ++digits;
+    }
+    if (digits == 0 || value > 255) return false;
+    ++parts;
+    if (parts == 4) break;
+    if (i >= text.size() || text[i] != '.') return false;
+    ++i;
+  }
+  return i == text.size();
+}

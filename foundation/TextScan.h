@@ -53,3 +53,6 @@ inline int ka_scan(const char* text, const char* format,
 
 // atoi with saturation: leading blanks, an optional sign, digits; 0 when none.
 int32_t ka_atoi(const char* text);
+
+// Four decimal numbers from 0 to 255 with dots between (an IPv4 address as typed).
+bool ka_dotted_ipv4(const std::string& text);

@@ -86,5 +86,6 @@ bool GroupSeal::incoming(UDP_Packet& packet, Refusal* why) {
     case ReplayGuard::Verdict::Fresh: break;
   }
   packet.length = static_cast<int16_t>(opened);
+  packet.sealed = true;
   return true;
 }

@@ -110,6 +110,7 @@ void Ka_MessageDispatch::on_tick() {
     const uint32_t now = clock_();
     tick_handlers(now);
     expire_closed(now);
+    consent_.expire(now);
   } catch (...) {
     rethrow_if_exiting();
     ++tick_error_count;
@@ -140,21 +141,39 @@ Ka_MessageHandler* Ka_MessageDispatch::find_by_peer(const PeerAddress& from) {
   return found;
 }
 
-void Ka_MessageDispatch::trust_address(uint32_t ipv4_n) {
-  GateLock lock(trusted_gate_);
-  trusted_.insert(ipv4_n);
+void Ka_MessageDispatch::trust_address(uint32_t ipv4_n) { consent_.allow(ipv4_n); }
+
+bool Ka_MessageDispatch::on_this_machine(const PeerAddress& from) const {
+  uint8_t o[4];
+  from.octets(o);
+  return o[0] == 127 || (from.ipv4_n != 0 && from.ipv4_n == self_ipv4_n_.load());
 }
 
-bool Ka_MessageDispatch::may_create_for(const PeerAddress& from) {
-  if (accept_any_peer_ || peer_trust::is_local_network(from)) return true;
-  GateLock lock(trusted_gate_);
-  return trusted_.count(from.ipv4_n) != 0;
+// A refused PC stays refused whatever else it is; only the user lets it in again.
+Ka_MessageDispatch::Admission Ka_MessageDispatch::admit(const PeerAddress& from, bool proven) {
+  if (consent_.refused(from.ipv4_n)) return Admission::kRefused;
+  if (proven || consent_.allowed(from.ipv4_n) || (!this_machine_asks_ && on_this_machine(from)))
+    return Admission::kConsented;
+  if (accept_any_peer_) return Admission::kOpen;
+  if (!peer_trust::is_local_network(from) && !on_this_machine(from)) return Admission::kRefused;
+  consent_.ask(from, clock_());
+  return Admission::kAsked;
+}
+
+size_t Ka_MessageDispatch::links_of(uint32_t ipv4_n) {
+  size_t n = 0;
+  for_each_handler([&](Ka_MessageHandler* h) {
+    if (h->address().ipv4_n == ipv4_n) ++n;
+  });
+  return n;
 }
 
 // A handler made for a new peer, not yet registered; null when the peer may not
 // open a link, no factory serves the port, or no id is left.
-Ka_MessageHandler* Ka_MessageDispatch::make_for(uint16_t port, const PeerAddress& from) {
-  if (!may_create_for(from) || handler_count() >= kMaxHandlers) {
+Ka_MessageHandler* Ka_MessageDispatch::make_for(uint16_t port, const PeerAddress& from, bool proven) {
+  const Admission admission = admit(from, proven);
+  if (admission == Admission::kAsked || admission == Admission::kRefused || handler_count() >= kMaxHandlers ||
+      links_of(from.ipv4_n) >= kMaxLinksPerAddress) {
     ++refused_;
     return nullptr;
   }
@@ -163,6 +182,7 @@ Ka_MessageHandler* Ka_MessageDispatch::make_for(uint16_t port, const PeerAddress
   address.local_id = 0;
   Ka_MessageHandler* h = Ka_HandlerFactories::instance().create_for_port(port, &address);
   if (!h || !adopt(h)) return nullptr;
+  h->set_consented(admission == Admission::kConsented);
   return h;
 }
 
@@ -216,8 +236,9 @@ int Ka_MessageDispatch::deliver(Ka_MessageHandler* h, uint8_t* packet, int lengt
 // The first packet of a new peer. Its handler is made and, if it cannot stay,
 // destroyed outside the peer lock: a factory (and a handler going) may need the
 // timer, whose thread holds the timer while it waits for the peer lock to tick.
-int Ka_MessageDispatch::deliver_new(uint16_t port, const PeerAddress& from, uint8_t* packet, int length) {
-  Ka_MessageHandler* fresh = make_for(port, from);
+int Ka_MessageDispatch::deliver_new(uint16_t port, const PeerAddress& from, uint8_t* packet, int length,
+                                    bool proven) {
+  Ka_MessageHandler* fresh = make_for(port, from, proven);
   if (!fresh) return kDropped;
   bool keep = false;
   int result = kDropped;
@@ -238,7 +259,8 @@ int Ka_MessageDispatch::deliver_new(uint16_t port, const PeerAddress& from, uint
   return result;
 }
 
-int Ka_MessageDispatch::receive(uint16_t port, const PeerAddress& from, int length, uint8_t* packet) {
+int Ka_MessageDispatch::receive(uint16_t port, const PeerAddress& from, int length, uint8_t* packet,
+                                bool proven) {
   if (!packet) return -1;
   try {
     MessageHeader header;
@@ -250,7 +272,7 @@ int Ka_MessageDispatch::receive(uint16_t port, const PeerAddress& from, int leng
       if (Ka_MessageHandler* h = route(from, header.link_id, &new_peer)) return deliver(h, packet, length);
       if (!new_peer) return kDropped;
     }
-    return deliver_new(port, from, packet, length);
+    return deliver_new(port, from, packet, length, proven);
   } catch (...) {
     rethrow_if_exiting();
     return kDropped;
@@ -301,24 +323,49 @@ Ka_MessageHandler* Ka_MessageDispatch::connect(const char* name, const PeerAddre
   // its answers would not find the link.
   const PeerAddress self(HostAddress::local().c_str(), 0);
   if ((peer.is_loopback() || peer.is_any()) && !self.is_any()) peer.ipv4_n = self.ipv4_n;
-  Ka_MessageHandler* h = Ka_HandlerFactories::instance().create_for_name(name, &peer);
-  if (!h || !adopt(h)) return nullptr;
-  if (prepare) prepare(*h);
   // The user chose this peer: its answers (and later its new links) are welcome.
   trust_address(peer.ipv4_n);
-  if (register_it && register_handler(h->address(), h) != 0) {
-    discard(h);
-    return nullptr;
+  if (register_it) {
+    if (Ka_MessageHandler* linked = greet_linked(peer, prepare)) return linked;
   }
+  Ka_MessageHandler* h = Ka_HandlerFactories::instance().create_for_name(name, &peer);
+  if (!h || !adopt(h)) return nullptr;
+  h->set_consented(true);
+  if (prepare) prepare(*h);
+  if (register_it) return register_connected(h, prepare);
   h->send_token();
   return h;
+}
+
+Ka_MessageHandler* Ka_MessageDispatch::greet_linked(const PeerAddress& peer, const Prepare& prepare) {
+  GateLock lock(peer_lock());
+  Ka_MessageHandler* h = find_by_peer(peer);
+  if (!h || h->closed()) return nullptr;
+  if (prepare) prepare(*h);
+  h->send_token_unlinked();
+  return h;
+}
+
+Ka_MessageHandler* Ka_MessageDispatch::register_connected(Ka_MessageHandler* h, const Prepare& prepare) {
+  bool registered = false;
+  {
+    GateLock lock(peer_lock());
+    Ka_MessageHandler* there = find_by_peer(h->address());
+    registered = (!there || there->closed()) && register_handler(h->address(), h) == 0;
+    if (registered) h->send_token();
+  }
+  if (registered) return h;
+  // Not under the peer lock: a handler going may need the timer.
+  const PeerAddress peer = h->address();
+  discard(h);
+  return greet_linked(peer, prepare);
 }
 
 void Ka_MessageDispatch::start() {
   stopped_ = 0;
   // The router names datagrams from this PC by its own address, which need not be
   // a private one: such a peer is still one of ours.
-  trust_address(PeerAddress(HostAddress::local().c_str(), 0).ipv4_n);
+  self_ipv4_n_ = PeerAddress(HostAddress::local().c_str(), 0).ipv4_n;
   ensure_tick();
   if (timer_) timer_->start();
 }

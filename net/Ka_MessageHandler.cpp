@@ -82,7 +82,8 @@ void Ka_MessageHandler::on_shutdown() {
 }
 
 int Ka_MessageHandler::on_token_exchange(CORE_TokenExchange* body) {
-  if (!body || peer_.remote_id != 0 || body->token == 0) return 0;
+  if (!body || body->token == 0 || body->token == peer_.remote_id) return 0;
+  if (peer_.remote_id != 0) on_relinked();
   peer_.remote_id = body->token;
   return send_token();
 }
@@ -180,11 +181,21 @@ int Ka_MessageHandler::send_token() {
   return send_body(kTokenExchange, CORE_TokenExchange::make(peer_.local_id));
 }
 
+int Ka_MessageHandler::send_token_unlinked() {
+  CORE_TokenExchange body = CORE_TokenExchange::make(peer_.local_id);
+  body_to_network(body);
+  return send_on_link(0, kTokenExchange, static_cast<int>(sizeof body), &body, 0);
+}
+
 int Ka_MessageHandler::send(uint16_t type, int length, const void* data, int16_t flags) {
+  return send_on_link(peer_.remote_id, type, length, data, flags);
+}
+
+int Ka_MessageHandler::send_on_link(uint32_t link_id, uint16_t type, int length, const void* data, int16_t flags) {
   if (length < 0 || length > kMaxPayload || (length > 0 && !data)) return 0;
   std::vector<uint8_t> bytes(MessageHeader::kSize + static_cast<size_t>(length));
   MessageHeader header;
-  header.link_id = peer_.remote_id;
+  header.link_id = link_id;
   header.type = type;
   header.length = static_cast<uint16_t>(length);
   header.write(bytes.data());

@@ -51,7 +51,13 @@ class Ka_MessageHandler {
   virtual int on_ping64_ack(CORE_Ping64* body);
   virtual int ping_now() { return send_ping64(); }
   virtual void on_shutdown();
+  // Learns the peer's id for the link and answers with ours. A new token from the
+  // peer of a link that has one means the peer made a new link to us (it restarted):
+  // the link takes the new id, lets go of what the old one carried (on_relinked) and
+  // answers with its own id, which stays, so the peer never sees ours change.
   virtual int on_token_exchange(CORE_TokenExchange* body);
+  // The peer's old link is gone (a new token came): what it carried is stale.
+  virtual void on_relinked() {}
 
   // -2 closed, -1 dead (now closed), 1 a ping went out, 0 otherwise.
   virtual int tick(uint32_t now);
@@ -75,6 +81,8 @@ class Ka_MessageHandler {
   // Sends "shutdown" at most once, and never on a closed link.
   virtual int send_shutdown();
   virtual int send_token();
+  // The token with link id 0, as on a new link, to a peer this link may know no more.
+  int send_token_unlinked();
   virtual int hook_a() { return -1; }
   // Bytes sent, 0 when nothing went out. data may be null only when length is 0.
   virtual int send(uint16_t type, int length, const void* data, int16_t flags = 0);
@@ -99,6 +107,12 @@ class Ka_MessageHandler {
   KaString& name() { return name_; }
 
   bool closed() const { return closed_.load() != 0; }
+  // Whether the PC of this link has consent (this PC connected to it, it is on this
+  // machine, proved the group key or the user allowed it), not only an open door.
+  bool consented() const { return consented_.load(); }
+  void set_consented(bool on) { consented_ = on; }
+  // Both ends know each other's id for the link (the token-exchange is done).
+  bool linked() const { return peer_.remote_id != 0; }
   bool shutdown_sent() const { return shutdown_sent_.load() != 0; }
   bool shutdown_received() const { return shutdown_received_.load() != 0; }
   uint32_t timeout() const { return timeout_.load(); }
@@ -133,6 +147,7 @@ class Ka_MessageHandler {
 
  private:
   void refresh_rx();
+  int send_on_link(uint32_t link_id, uint16_t type, int length, const void* data, int16_t flags);
 
   CallbackMap callbacks_;
   MsgCB general_;
@@ -143,6 +158,7 @@ class Ka_MessageHandler {
   std::atomic<uint8_t> closed_{0};
   std::atomic<uint8_t> shutdown_sent_{0};
   std::atomic<uint8_t> shutdown_received_{0};
+  std::atomic<bool> consented_{false};
   uint8_t close_done_ = 0;
   MsgCB send_requests_;
   MsgCB closed_list_;

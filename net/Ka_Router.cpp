@@ -75,7 +75,7 @@ int Ka_Router::send(uint16_t length, void* data, void* address, uint16_t flags, 
 
 int Ka_Router::deliver(uint16_t port, UDP_Packet* packet, int16_t length, uint8_t* data) {
   if (!packet || !data || length <= 3 || !dispatch_) return -1;
-  return dispatch_->receive(port, packet->address, length, data);
+  return dispatch_->receive(port, packet->address, length, data, packet->sealed);
 }
 
 bool Ka_Router::screen(UDP_Packet* packet) {

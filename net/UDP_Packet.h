@@ -15,6 +15,7 @@ struct UDP_Packet {
   int16_t length = 0;  // bytes that arrived
   uint16_t port = 0;   // local port it arrived on
   int64_t arrived_ms = 0;  // when it arrived, on the router's steady clock
+  bool sealed = false;     // it came sealed with the group key (opened in place)
   std::unique_ptr<uint8_t[]> bytes;
 
   // The stop marker.

@@ -9,6 +9,7 @@
 #define IDI_MAIN 128
 #define IDM_CLONE 130
 #define IDM_PEER 131
+#define IDM_REQUEST 132
 #define IDD_OVERLAY 154
 #define IDD_GETCOMMAND 161
 #define IDB_CURSOR 162

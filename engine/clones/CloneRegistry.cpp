@@ -91,6 +91,17 @@ void CloneRegistry::removeCloneById(uint32_t id, bool notifyPeers) {
   if (notifyPeers) peers_->sendCloneGone(id);
 }
 
+void CloneRegistry::removeByUser(uint32_t id) {
+  GateLock peerLock(peers_->peerLock());
+  {
+    GateLock listLock(clones_.gate());
+    Clone* clone = clones_.findById(id);
+    if (!clone) return;
+    clone->release();
+  }
+  removeCloneById(id, true);
+}
+
 bool CloneRegistry::bringToFront(WindowHandle window) {
   IWindows& windows = *platform_.windows;
   if (window == 0 || window == modes_.lastForeground || !windows.is_window(window) || modes_.keyHeld ||

@@ -46,6 +46,9 @@ class CloneRegistry : public ICloneRegistry {
   // The clone whose window or top-level window is window or one of its ancestors.
   Clone* findClone(WindowHandle window);
   void removeCloneById(uint32_t id, bool notifyPeers);
+  // The user removes the clone: its release hook runs first (a peer PC's link ends,
+  // a PC's request is refused), then as removeCloneById, the peers told.
+  void removeByUser(uint32_t id);
   bool bringToFront(WindowHandle window) override;
   void lockInForeground(WindowHandle window, bool on);
   // A window command for a local window clone: 0, or -1 when there is none with that id.

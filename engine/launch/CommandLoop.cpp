@@ -5,6 +5,7 @@
 #include "engine/settings/Settings.h"
 #include "foundation/Observers.h"
 #include "foundation/TextCase.h"
+#include "foundation/TextScan.h"
 
 CommandLoop::CommandLoop(const Parts& parts)
     : p_(parts), thread_(new Observer<CommandLoop>(this, &CommandLoop::run)) {}
@@ -32,24 +33,7 @@ int CommandLoop::run(MsgArgs*) {
   return 0;
 }
 
-bool CommandLoop::dottedAddress(const std::string& text) {
-  int parts = 0;
-  size_t i = 0;
-  while (parts < 4) {
-    size_t digits = 0;
-    int value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 3) {
-      value = value * 10 + (text[i++] - '0');
-      ++digits;
-    }
-    if (digits == 0 || value > 255) return false;
-    ++parts;
-    if (parts == 4) break;
-    if (i >= text.size() || text[i] != '.') return false;
-    ++i;
-  }
-  return i == text.size();
-}
+bool CommandLoop::dottedAddress(const std::string& text) { return ka_dotted_ipv4(text); }
 
 void CommandLoop::queue(const Command& command) {
   p_.queue.push_back(command);

@@ -28,6 +28,7 @@ constexpr const char* kRoundRobin = "roundrobin";
 constexpr const char* kCommands = "commands";
 constexpr const char* kMouseMap = "mousemap";
 constexpr const char* kHistory = "cmd_history";
+constexpr const char* kPeers = "peers";
 
 constexpr uint32_t kPause = winval::VK_PAUSE;
 constexpr const char* kDefaultAutoAddTitle = "World of Warcraft";
@@ -179,6 +180,7 @@ void Settings::resetToConstruction() {
   commandHistory.clear();
   lastCommand = "";
   clickers.clear();
+  allowedPeers.clear();
 }
 
 const char* Settings::defaultSoundFile(int32_t id) {
@@ -238,6 +240,7 @@ bool Settings::loadSettings() {
   clickers.loadSettings(in);
   readOverlay(in);
   sounds.loadSettings(in);
+  readAllowedPeers(in);
   protectSecretsInFile();
   return true;
 }
@@ -395,6 +398,19 @@ void Settings::readHistory(const SettingsReader& in) {
   }
 }
 
+// Only what is an address counts, each once, and the newest kMaxAllowedPeers of them.
+void Settings::readAllowedPeers(const SettingsReader& in) {
+  const int32_t count = in.entries(kPeers, in.number(kPeers, "count", "0"));
+  std::vector<std::string> read;
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string text = in.get(kPeers, indexed_key("allowed_", i).c_str(), "");
+    if (!ka_dotted_ipv4(text) || std::find(read.begin(), read.end(), text) != read.end()) continue;
+    read.push_back(text);
+  }
+  const size_t skip = read.size() > kMaxAllowedPeers ? read.size() - kMaxAllowedPeers : 0;
+  for (size_t i = skip; i < read.size(); ++i) allowedPeers.push_back(KaString(read[i].c_str()));
+}
+
 void Settings::readOverlay(const SettingsReader& in) {
   enableOverlays = in.number(kOverride, "enable_overlays", "0");
   enableAudioReminder = in.flag(kOverride, "enable_audio_reminder", "1");
@@ -467,6 +483,7 @@ bool Settings::saveSettings() {
   db.set(kToggle, "toggle_ffm", key_text(toggleFfm).c_str());
   db.set(kToggle, "toggle_mc", key_text(toggleMc).c_str());
   db.set(kToggle, "toggle_me", key_text(toggleMe).c_str());
+  writeAllowedPeers(db);
   return db.save(settingsPath().c_str());
 }
 
@@ -550,6 +567,14 @@ void Settings::writeLists(IniFileDB& db) {
       db.set(kHistory, indexed_key("cmd_", i++).c_str(), text.c_str());
   });
   db.set(kHistory, "last", lastCommand.c_str());
+}
+
+void Settings::writeAllowedPeers(IniFileDB& db) {
+  allowedPeers.with([&](auto& list) {
+    db.set(kPeers, "count", number_text(static_cast<int64_t>(list.size())).c_str());
+    int32_t i = 0;
+    for (const KaString& text : list) db.set(kPeers, indexed_key("allowed_", i++).c_str(), text.c_str());
+  });
 }
 
 void Settings::writeOverride(IniFileDB& db) {

@@ -37,6 +37,8 @@ class Settings {
   // The station name is cut to this many characters when saved.
   static constexpr size_t kNameLimit = 32;
   static constexpr const char* kFileName = "vantrell.ini";
+  // The PCs allowed always that the file keeps (the oldest go past this many).
+  static constexpr size_t kMaxAllowedPeers = 64;
 
   explicit Settings(Platform& platform);
   ~Settings();
@@ -87,8 +89,8 @@ class Settings {
   Key passClicksHotkey;
   uint8_t multipleInstances = 0;
   uint8_t sendOnly = 0;
-  // Links from any address, not only from this machine, private networks and the
-  // addresses the user connected to.
+  // Links from any PC without asking the user, as before there was consent (the
+  // links then carry no consent: no command lines come through them).
   uint8_t acceptAnyPeer = 0;
   // The group's key text, typed alike on every PC of the group; empty: no key, the
   // links are not sealed. In clear in memory only. The peers follow its change list:
@@ -149,6 +151,9 @@ class Settings {
   KaString lastCommand;
   SoundEventTable sounds;
   ClickerMap clickers;
+  // The PCs the user allowed always to link with this one, as dotted IPv4 addresses
+  // (section peers: count, allowed_NN), oldest first.
+  KaVector<KaString> allowedPeers;
 
  private:
   void resetToConstruction();
@@ -170,10 +175,12 @@ class Settings {
   void readRegions(const SettingsReader& in);
   void readHistory(const SettingsReader& in);
   void readOverlay(const SettingsReader& in);
+  void readAllowedPeers(const SettingsReader& in);
 
   void writeGeneral(IniFileDB& db);
   void writeLists(IniFileDB& db);
   void writeOverride(IniFileDB& db);
+  void writeAllowedPeers(IniFileDB& db);
 
   // Hex of a protected secret; empty when there is nothing to write or the system
   // cannot protect it (clear text is never the fallback).

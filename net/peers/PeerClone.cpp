@@ -32,7 +32,7 @@ void PeerClone::refreshWindowText() {
 }
 
 void PeerClone::release() {
-  if (linkUp()) handler_->send_shutdown();
+  if (linkUp()) handler_->end_by_user();
 }
 
 void PeerClone::applyUpdate(int32_t code, int32_t, int32_t, const char* text) {

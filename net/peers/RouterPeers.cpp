@@ -54,6 +54,7 @@ void RouterPeers::applyGroupKey() {
 void RouterPeers::startRouter() {
   if (!router_.is_open()) return;
   if (Ka_MessageDispatch* d = router_.dispatch()) d->set_accept_any_peer(core_.settings().acceptAnyPeer != 0);
+  router_.allow_stored();
   router_.start();
   autoConnect();
 }
@@ -154,14 +155,26 @@ int RouterPeers::connectPeer(const std::string& text) {
   const Settings& s = core_.settings();
   const bool isAuto = s.autoConnectOn && ka_stricmp(text.c_str(), s.autoConnect.c_str()) == 0;
   // The callbacks go on before the handler is registered: once it is, the worker
-  // may close it at any time.
+  // may close it at any time. A link that serves again (a connect to a PC linked
+  // already) gets them under the peer lock, each once.
   auto attach = [&](Ka_MessageHandler& h) {
-    h.closed_list().add(new Observer<RouterPeers>(this, &RouterPeers::onLinkLost));
-    if (!isAuto) return;
-    autoUp_ = true;
+    if (!h.closed_list().find_by_target(this))
+      h.closed_list().add(new Observer<RouterPeers>(this, &RouterPeers::onLinkLost));
+    if (!isAuto || autoUp_.exchange(true)) return;
     h.closed_list().add(new Observer<RouterPeers>(this, &RouterPeers::onAutoLinkLost));
   };
   return d->connect(name.c_str(), address, true, attach) ? 0 : -2;
+}
+
+int RouterPeers::answerPeerRequest(uint32_t id, PeerAnswer answer) {
+  PeerAddress from;
+  if (!router_.request_of(id, &from)) return -1;
+  if (answer == PeerAnswer::kRefuse) {
+    router_.refuse_peer(from);
+    return 0;
+  }
+  router_.allow_peer(from, answer == PeerAnswer::kAllowAlways);
+  return connectPeer(from.dotted() + ":" + std::to_string(from.port()));
 }
 
 int RouterPeers::autoConnect() {

@@ -46,6 +46,8 @@ class RouterPeers : public IPeers {
   // that is not a dotted IPv4 address, 0.0.0.0, or this engine itself; -2 when no
   // handler could be made.
   int connectPeer(const std::string& text) override;
+  // Allowed (once or always), the PC is connected to at the address it asked from.
+  int answerPeerRequest(uint32_t id, PeerAnswer answer) override;
   // Connects to the saved auto-connection when auto_connect is on (start does this).
   int autoConnect();
   // Whether the saved auto-connection is up.

@@ -1,5 +1,6 @@
 #include "net/peers/VantrellRouter.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/CentralCore.h"
@@ -13,6 +14,7 @@
 #include "net/MessageNames.h"
 #include "net/peers/CloneMessageTypes.h"
 #include "net/peers/PeerClone.h"
+#include "net/peers/PeerRequest.h"
 #include "net/peers/Vantrell_Handler.h"
 #include "platform/ISystem.h"
 
@@ -38,8 +40,10 @@ void VantrellRouter::tick() {
   for_each_peer(nullptr, [&](Vantrell_Handler& h) {
     h.flush_mouse();
     h.announce_pending_name();
+    h.answer_waiting();
     if (status) h.refresh_status();
   });
+  sync_requests();
 }
 
 void VantrellRouter::announce_name() {
@@ -154,4 +158,94 @@ void VantrellRouter::for_each_peer(Vantrell_Handler* except,
     auto* v = dynamic_cast<Vantrell_Handler*>(h);
     if (v && v != except && !v->closing() && !v->closed()) f(*v);
   });
+}
+
+// ---------------------------------------------------------------- consent
+
+void VantrellRouter::sync_requests() {
+  Ka_MessageDispatch* d = dispatch();
+  if (!d || !attached_) return;
+  PeerConsent& consent = d->consent();
+  const uint64_t version = consent.version();
+  if (version == requests_seen_.load()) return;
+  requests_seen_ = version;
+  const std::vector<PeerConsent::Request> asking = consent.requests();
+  auto asks = [&](const PeerAddress& from) {
+    for (const PeerConsent::Request& r : asking)
+      if (r.from.ipv4_n == from.ipv4_n) return true;
+    return false;
+  };
+  CloneList& clones = core_.clones();
+  std::vector<uint32_t> answered;
+  std::string newest;
+  {
+    GateLock lock(clones.gate());
+    std::vector<uint32_t> shown;
+    clones.forEach([&](Clone& c) {
+      auto* row = dynamic_cast<PeerRequest*>(&c);
+      if (!row) return;
+      if (asks(row->from())) shown.push_back(row->from().ipv4_n);
+      else answered.push_back(c.id());
+    });
+    for (uint32_t id : answered) clones.remove(id);
+    for (const PeerConsent::Request& r : asking) {
+      if (std::find(shown.begin(), shown.end(), r.from.ipv4_n) != shown.end()) continue;
+      auto* row = new PeerRequest(core_.cloneRegistry().context(), *this, r.from);
+      if (!clones.insert(row)) {
+        delete row;
+        continue;
+      }
+      newest = PeerRequest::text(r.from);
+    }
+  }
+  // Words only: no window of ours comes forward over a game.
+  if (!newest.empty()) core_.texts().statusText = (newest + ": allow it from its row's menu").c_str();
+}
+
+bool VantrellRouter::request_of(uint32_t id, PeerAddress* from) {
+  CloneList& clones = core_.clones();
+  GateLock lock(clones.gate());
+  auto* row = dynamic_cast<PeerRequest*>(clones.findById(id));
+  if (!row) return false;
+  if (from) *from = row->from();
+  return true;
+}
+
+bool VantrellRouter::store_allowed(const PeerAddress& peer, bool allowed) {
+  const std::string dotted = peer.dotted();
+  return core_.settings().allowedPeers.with([&](std::vector<KaString>& list) {
+    const auto at = std::find_if(list.begin(), list.end(), [&](const KaString& s) { return dotted == s.c_str(); });
+    const bool there = at != list.end();
+    if (allowed == there) return false;
+    if (allowed) {
+      if (list.size() >= Settings::kMaxAllowedPeers) list.erase(list.begin());
+      list.push_back(KaString(dotted.c_str()));
+    } else {
+      list.erase(at);
+    }
+    return true;
+  });
+}
+
+void VantrellRouter::allow_stored() {
+  Ka_MessageDispatch* d = dispatch();
+  if (!d) return;
+  std::vector<uint32_t> stored;
+  core_.settings().allowedPeers.with([&](std::vector<KaString>& list) {
+    for (const KaString& text : list) {
+      const PeerAddress a(text.c_str(), 0);
+      if (!a.is_any() && a.ipv4_n != 0xFFFFFFFFu) stored.push_back(a.ipv4_n);
+    }
+  });
+  for (uint32_t ip : stored) d->consent().allow(ip);
+}
+
+void VantrellRouter::allow_peer(const PeerAddress& peer, bool always) {
+  if (Ka_MessageDispatch* d = dispatch()) d->consent().allow(peer.ipv4_n);
+  if (always && store_allowed(peer, true)) core_.settings().saveSettings();
+}
+
+void VantrellRouter::refuse_peer(const PeerAddress& peer) {
+  if (Ka_MessageDispatch* d = dispatch()) d->consent().refuse(peer.ipv4_n);
+  if (store_allowed(peer, false)) core_.settings().saveSettings();
 }

@@ -12,6 +12,11 @@
 // A peer refused for its group key is told on the engine's status line (KeyRefusals
 // keeps that rare) and in the status of its link, if this PC has one to it.
 //
+// The requests of PCs that ask to link (the dispatch's PeerConsent) are shown as
+// PeerRequest rows in the clone list, brought in line on the tick, and the status line
+// names a new one. The PCs the user allowed always are the settings' allowedPeers:
+// handed to the consent at start, added to and taken off as the user answers.
+//
 // The router knows its links; a link knows the router only as its IPeerRouter.
 
 #include <cstdint>
@@ -63,6 +68,18 @@ class VantrellRouter : public Ka_Router, public IPeerRouter {
   CentralCore& core() override { return core_; }
   KeyRefusals& key_refusals() override { return refusals_; }
   bool engine_attached() const override { return attached_.load(); }
+  void refuse_peer(const PeerAddress& peer) override;
+
+  // ---- consent (the user-interface thread)
+  // The settings' allowed PCs become allowed (at start).
+  void allow_stored();
+  // Allowed from now on; with always, kept in the settings (which are saved).
+  void allow_peer(const PeerAddress& peer, bool always);
+  // Where the request of the PeerRequest row with that identifier came from; false
+  // when there is no such row.
+  bool request_of(uint32_t id, PeerAddress* from);
+  // The request rows in line with the consent's requests (the tick does it).
+  void sync_requests();
 
   void detach_engine() { attached_ = false; }
 
@@ -72,6 +89,8 @@ class VantrellRouter : public Ka_Router, public IPeerRouter {
  private:
   void remove_peer_clones(Ka_MessageHandler* handler);
   void announce_name();
+  // Adds or takes off the address in the settings' allowedPeers; true when it changed.
+  bool store_allowed(const PeerAddress& peer, bool allowed);
 
   CentralCore& core_;
   KaTimer* timer_;
@@ -84,4 +103,5 @@ class VantrellRouter : public Ka_Router, public IPeerRouter {
   std::string name_;
   std::string own_name_;
   KeyRefusals refusals_;
+  std::atomic<uint64_t> requests_seen_{0};
 };

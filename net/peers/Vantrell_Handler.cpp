@@ -21,6 +21,7 @@
 #include "net/peers/CloneMessages.h"
 #include "net/peers/IPeerRouter.h"
 #include "net/peers/KeyRefusals.h"
+#include "net/peers/PeerRequest.h"
 #include "net/peers/PeerWinClone.h"
 #include "net/peers/PeerWindowRoutes.h"
 #include "platform/IInput.h"
@@ -198,11 +199,24 @@ int Vantrell_Handler::announce_name() {
 // clone, and asks for the names of its clones.
 int Vantrell_Handler::on_token_exchange(CORE_TokenExchange* body) {
   const int result = Ka_MessageHandler::on_token_exchange(body);
-  if (!router_.engine_attached()) return result;
+  if (router_.engine_attached() && introductions_.ask(now())) introduce();
+  return result;
+}
+
+void Vantrell_Handler::introduce() {
   announce_clones();
   announce_name();
   send(clone_msg::kReqUpdate, 0, nullptr);
-  return result;
+}
+
+// The peer restarted and linked anew: the windows of its old link went with it.
+void Vantrell_Handler::on_relinked() { let_go_of_link(); }
+
+void Vantrell_Handler::answer_waiting() {
+  if (closed() || !router_.engine_attached()) return;
+  const uint32_t t = now();
+  if (introductions_.due(t)) introduce();
+  if (name_answers_.due(t)) send_clone_names();
 }
 
 // Besides this PC's own windows, the windows it reaches through its other links:
@@ -228,6 +242,7 @@ void Vantrell_Handler::announce_clones() {
 void Vantrell_Handler::send_clone_names() {
   std::vector<std::pair<uint32_t, std::string>> names;
   core().clones().forEach([&](Clone& c) {
+    if (c.kind() == PeerRequest::kKind) return;  // a request of this PC's own, for its user only
     if (auto* w = dynamic_cast<WinClone*>(&c)) names.emplace_back(c.id(), w->displayName.c_str());
   });
   for (const auto& [id, name] : names) send_update(id, clone_cmd::kName, 0, 0, name.c_str(), 0);
@@ -235,21 +250,29 @@ void Vantrell_Handler::send_clone_names() {
 
 void Vantrell_Handler::on_req_update() {
   if (closed() || !router_.engine_attached()) return;
-  send_clone_names();
+  if (name_answers_.ask(now())) send_clone_names();
+}
+
+void Vantrell_Handler::close() {
+  if (!closing_.exchange(true)) let_go_of_link();
+  Ka_MessageHandler::close();
 }
 
 // The windows reached through this link move to another link that leads to them;
 // those it alone led to leave this PC's list, and the other peers are told.
-void Vantrell_Handler::close() {
-  if (!closing_.exchange(true) && router_.engine_attached()) {
-    if (MutexGate* peers = router_.peer_lock()) {
-      GateLock lock(*peers);
-      for (uint32_t id : remote_clone_ids()) peer_routes::lose(router_, *this, id);
-      // No key-up comes through here any more: what this link pressed goes up.
-      core().keyRelease().linkClosed(address().local_id);
-    }
-  }
-  Ka_MessageHandler::close();
+void Vantrell_Handler::let_go_of_link() {
+  if (!router_.engine_attached()) return;
+  MutexGate* peers = router_.peer_lock();
+  if (!peers) return;
+  GateLock lock(*peers);
+  for (uint32_t id : remote_clone_ids()) peer_routes::lose(router_, *this, id);
+  // No key-up comes through here any more: what this link pressed goes up.
+  core().keyRelease().linkClosed(address().local_id);
+}
+
+void Vantrell_Handler::end_by_user() {
+  router_.refuse_peer(address());
+  send_shutdown();
 }
 
 // ---------------------------------------------------------------- receipts
@@ -310,7 +333,16 @@ void Vantrell_Handler::on_mode(CLONE_ShortPair* b) {
   }
 }
 
+// A command line launches programs here: only a PC with consent may send one, over
+// a link whose handshake is done.
+bool Vantrell_Handler::takes_command_line() {
+  if (linked() && consented()) return true;
+  refused_command_lines_.fetch_add(1);
+  return false;
+}
+
 void Vantrell_Handler::on_command(CLONE_Command* b) {
+  if (!b || (b->code == clone_cmd::kCommandLine && !takes_command_line())) return;
   if (!fresh(b, true)) return;
   const std::string text(b->text_view());
   const uint32_t id = b->clone_id, code = b->code, a = b->a, bb = b->b;

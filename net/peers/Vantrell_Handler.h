@@ -19,6 +19,7 @@
 #include "engine/keys/Key.h"
 #include "foundation/KaString.h"
 #include "net/Ka_MessageHandler.h"
+#include "net/peers/AnswerPace.h"
 #include "net/peers/LinkColour.h"
 
 class CentralCore;
@@ -37,11 +38,15 @@ class Vantrell_Handler : public Ka_MessageHandler {
   static constexpr uint32_t kNameInterval = 2000;
   // Game windows one link may announce; the rest are refused (and counted).
   static constexpr size_t kMaxRemoteWindows = 256;
+  // This PC introduces itself (its windows and names, after a token-exchange) and
+  // answers a request for its clones' names (221) at most once in this long per link.
+  static constexpr uint32_t kAnswerInterval = 1000;
 
   Vantrell_Handler(IPeerRouter& router, const PeerAddress& peer, KaTimer* timer);
   ~Vantrell_Handler() override;
 
   int on_token_exchange(CORE_TokenExchange* body) override;
+  void on_relinked() override;
   void register_handlers() override;
   const char* type_name() const override { return "Vantrell"; }
   void close() override;
@@ -93,6 +98,8 @@ class Vantrell_Handler : public Ka_MessageHandler {
   // ---- the router's 100 ms tick (on the timer thread, under the peer lock)
   // Sends the kept pointer move, if any.
   void flush_mouse();
+  // Gives the answers that waited for their interval (kAnswerInterval).
+  void answer_waiting();
   // Samples the link's traffic and rebuilds status_line: latency and bytes per second.
   void refresh_status();
 
@@ -105,6 +112,10 @@ class Vantrell_Handler : public Ka_MessageHandler {
   bool forget_remote(uint32_t id);
   // Windows refused because this link had announced kMaxRemoteWindows already.
   uint64_t refused_windows() const { return refused_windows_.load(); }
+  // Command lines (215 code 110) refused: the link is not linked, or its PC has no consent.
+  uint64_t refused_command_lines() const { return refused_command_lines_.load(); }
+  // The user removed this PC: the link ends, and the PC is refused until allowed again.
+  void end_by_user();
   const LinkColour& colour() const { return colour_; }
   KaString status_line;
 
@@ -123,14 +134,22 @@ class Vantrell_Handler : public Ka_MessageHandler {
   void pass_on_mouse(const CLONE_Mouse& m);
   // Records a window announced through this link; false when the link is full.
   bool remember_remote(uint32_t id);
+  void introduce();
   void announce_clones();
   void send_clone_names();
+  // The windows the link led to and the keys it held, let go of (the link closes, or
+  // the peer restarted).
+  void let_go_of_link();
+  bool takes_command_line();
   void rename_peer_clone(const std::string& name);
 
   IPeerRouter& router_;
   MutexGate state_gate_;  // remote ids, peer name
   std::unordered_set<uint32_t> remote_ids_;
   std::atomic<uint64_t> refused_windows_{0};
+  std::atomic<uint64_t> refused_command_lines_{0};
+  AnswerPace introductions_{kAnswerInterval};
+  AnswerPace name_answers_{kAnswerInterval};
   KaString peer_name_;
   uint32_t next_name_at_ = 0;
   bool name_sent_ = false;

@@ -47,6 +47,11 @@ class RecordingEngineControl : public IEngineControl, public CallLog {
     note("connect '" + text + "'");
     return connectResult;
   }
+  int answerPeerRequest(uint32_t id, PeerAnswer answer) override {
+    static const char* const kAnswers[] = {"once", "always", "refuse"};
+    note("answer " + std::to_string(id) + " " + kAnswers[static_cast<int>(answer)]);
+    return 0;
+  }
   int setPort(int32_t port) override {
     note("port " + std::to_string(port));
     return portResult;

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int32_t kPeerKind = 2;
+constexpr int32_t kRequestKind = 8;
 
 struct Plain {
   int id;
@@ -24,7 +25,12 @@ constexpr Plain kPlain[] = {
 
 }  // namespace
 
-int CloneMenu::menuFor(const Clone& clone) { return clone.kind() == kPeerKind ? kPeerMenu : kCloneMenu; }
+bool CloneMenu::isRequest(const Clone& clone) { return clone.kind() == kRequestKind; }
+
+int CloneMenu::menuFor(const Clone& clone) {
+  if (isRequest(clone)) return kRequestMenu;
+  return clone.kind() == kPeerKind ? kPeerMenu : kCloneMenu;
+}
 
 std::vector<CloneMenu::Text> CloneMenu::texts(const Clone& clone, bool passMice) {
   std::vector<Text> out;
@@ -33,6 +39,15 @@ std::vector<CloneMenu::Text> CloneMenu::texts(const Clone& clone, bool passMice)
   out.push_back({kPassMice, passMice ? "No mice" : "Pass mice"});
   out.push_back({kRoundRobin, clone.inRoundRobin() ? "RoundRobin - Exclude" : "RoundRobin - Allow"});
   return out;
+}
+
+std::optional<PeerAnswer> CloneMenu::answerOf(int id) {
+  switch (id) {
+    case kAllowOnce: return PeerAnswer::kAllowOnce;
+    case kAllowAlways: return PeerAnswer::kAllowAlways;
+    case kRefuse: return PeerAnswer::kRefuse;
+    default: return std::nullopt;
+  }
 }
 
 std::optional<IEngineControl::CloneCommand> CloneMenu::commandOf(int id) {

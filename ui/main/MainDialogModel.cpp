@@ -1,6 +1,9 @@
 #include "ui/main/MainDialogModel.h"
 
 #include "engine/EngineModes.h"
+#include "engine/clones/CloneList.h"
+#include "engine/clones/WinClone.h"
+#include "ui/main/CloneMenu.h"
 #include "engine/EngineTexts.h"
 #include "engine/settings/Command.h"
 #include "engine/settings/Settings.h"
@@ -18,6 +21,18 @@ int MainDialogModel::onEngineStatus(void*, void* self, MsgArgs*) {
   auto* model = static_cast<MainDialogModel*>(self);
   model->status = model->p_.texts.statusText.c_str();
   return 0;
+}
+
+std::string MainDialogModel::trayTip(CloneList& clones) {
+  std::vector<std::string> asking;
+  clones.forEach([&](Clone& c) {
+    auto* row = dynamic_cast<WinClone*>(&c);
+    if (row && CloneMenu::isRequest(c)) asking.push_back(row->displayName.c_str());
+  });
+  std::string tip = kTrayTip;
+  if (asking.size() == 1) tip += ": " + asking.front();
+  if (asking.size() > 1) tip += ": " + std::to_string(asking.size()) + " PCs ask to link";
+  return tip.substr(0, kMaxTip);
 }
 
 // ---------------------------------------------------------------- the command line

@@ -16,6 +16,7 @@
 #include "platform/IWindows.h"
 #include "ui/main/CommandLine.h"
 
+class CloneList;
 class EngineTexts;
 class MsgArgs;
 class Settings;
@@ -23,6 +24,10 @@ struct EngineModes;
 
 class MainDialogModel {
  public:
+  static constexpr const char* kTrayTip = "Vantrell v1.9x";
+  // The notification area keeps no longer a tip.
+  static constexpr size_t kMaxTip = 127;
+
   struct Parts {
     IEngineControl& engine;
     Settings& settings;
@@ -66,6 +71,10 @@ class MainDialogModel {
   // The button went up over window: it becomes a clone, unless it is one of the
   // dialog's own windows (self) or none. Capture mode ends either way.
   void finishCapture(WindowHandle window, WindowHandle self);
+
+  // ---- the tray icon's tip: the program, and the PCs that ask to link (the rows of
+  // their requests), so that a user in a game sees them without a window coming up.
+  static std::string trayTip(CloneList& clones);
 
   // ---- the status line
   KaString status;

@@ -431,8 +431,13 @@ TEST_F(DispatchTest, UnknownTypesReachOnlyTheGeneralLists) {
 }
 
 TEST_F(DispatchTest, HandlerTableIsBounded) {
-  for (int i = 0; i < static_cast<int>(Ka_MessageDispatch::kMaxHandlers) + 10; ++i)
-    feed(PeerAddress("10.1.2.3", static_cast<uint16_t>(20000 + i)), packet(0, 9999));
+  dispatch.set_accept_any_peer(true);  // every PC may link
+  for (int i = 0; i < static_cast<int>(Ka_MessageDispatch::kMaxHandlers) + 10; ++i) {
+    PeerAddress from;
+    from.set_octets(10, 1, static_cast<uint8_t>(i / 250), static_cast<uint8_t>(1 + i % 250));
+    from.set_port(20000);
+    feed(from, packet(0, 9999));
+  }
   EXPECT_EQ(Ka_MessageDispatch::kMaxHandlers, dispatch.handler_count());
   EXPECT_EQ(10, dispatch.refused_count());
 }

@@ -24,7 +24,6 @@ namespace {
 
 constexpr UINT_PTR kRefreshTimer = 1;
 constexpr DWORD kCloseSoundMs = 1250;
-constexpr const char* kTrayTip = "Vantrell v1.9x";
 
 std::string text_of(const KaString& s) { return s.c_str(); }
 
@@ -85,7 +84,7 @@ void MainDialog::build() {
   buildCommandLine();
   refreshTimer_ = SetTimer(hwnd, kRefreshTimer, kRefreshMs, nullptr);
 
-  if (tray_.create(hwnd, kTrayTip, icon_)) {
+  if (tray_.create(hwnd, MainDialogModel::kTrayTip, icon_)) {
     tray_.onCommand = [this](int command) { SendMessageA(KaDialogPanel::handle(), WM_COMMAND, command, 0); };
     tray_.onDoubleClick = [this] { bringToFront(); };
   }
@@ -154,7 +153,7 @@ void MainDialog::wireCommands() {
   for (int id : {CloneMenu::kLoadKeymap, CloneMenu::kRemoveKeymap, CloneMenu::kPassOnlyHotstrings,
                  CloneMenu::kRoundRobin, CloneMenu::kPassMice, CloneMenu::kSuspend, CloneMenu::kBringToFront,
                  CloneMenu::kMinimise, CloneMenu::kRestore, CloneMenu::kCloseApp, CloneMenu::kRemove,
-                 CloneMenu::kRun}) {
+                 CloneMenu::kRun, CloneMenu::kAllowOnce, CloneMenu::kAllowAlways, CloneMenu::kRefuse}) {
     onCommand(static_cast<uint32_t>(id), [this, id] { cloneMenuCommand(id); });
   }
   for (int id = RegionMenu::kFirstRegion; id <= RegionMenu::kLastRegion; ++id) {
@@ -177,6 +176,8 @@ void MainDialog::refresh() {
   if (beat != heartbeat_) SetDlgItemTextA(hwnd, IDC_HEARTBEAT, (heartbeat_ = beat).c_str());
   syncSwitches();
   cloneGrid_->sync();
+  const std::string tip = MainDialogModel::trayTip(core_.clones());
+  if (tip != tray_.tip()) tray_.setTip(tip.c_str());
   if (model_.capturing()) captureMove();
   firstTick_ = false;
 }
@@ -306,6 +307,14 @@ void MainDialog::cloneMenuCommand(int id) {
   if (clone == 0) return;
   if (auto command = CloneMenu::commandOf(id)) {
     core_.cloneCommand(clone, *command);
+    return;
+  }
+  if (auto answer = CloneMenu::answerOf(id)) {
+    if (core_.answerPeerRequest(clone, *answer) != 0) {
+      model_.complain("the PC could not be linked");
+      showStatusBeep();
+    }
+    cloneGrid_->sync();
     return;
   }
   switch (id) {

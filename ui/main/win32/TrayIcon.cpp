@@ -43,6 +43,14 @@ bool TrayIcon::create(HWND owner, const char* tip, HICON icon, UINT id) {
   return added_;
 }
 
+void TrayIcon::setTip(const char* tip) {
+  lstrcpynA(data_.szTip, tip ? tip : "", sizeof data_.szTip);
+  if (!added_) return;
+  NOTIFYICONDATAA change = data_;
+  change.uFlags = NIF_TIP;
+  Shell_NotifyIconA(NIM_MODIFY, &change);
+}
+
 void TrayIcon::readd() {
   // The taskbar restarted: the icon comes back once, with the same behaviour.
   if (!added_) return;

@@ -27,6 +27,9 @@ class TrayIcon {
   bool create(HWND owner, const char* tip, HICON icon, UINT id = TrayPopupModel::kIconId);
   LRESULT onNotify(WPARAM wparam, LPARAM lparam);
   bool added() const { return added_; }
+  // A new tip for the icon (cut to what the notification area keeps).
+  void setTip(const char* tip);
+  std::string tip() const { return data_.szTip; }
 
   std::function<void(int command)> onCommand;
   std::function<void()> onDoubleClick;

@@ -150,6 +150,11 @@ const char* const kCompleteFile =
     "toggle_ffm=120.4\n"
     "toggle_mc=0.0\n"
     "toggle_me=121.4\n"
+    "\n"
+    "[peers]\n"
+    "count=2\n"
+    "allowed_00=192.168.1.7\n"
+    "allowed_01=10.0.0.5\n"
     "\n";
 
 std::string complete_file(const std::string& uname_hex, const std::string& group_key_hex) {
@@ -214,6 +219,34 @@ TEST_F(SettingsTest, CompleteFileLoadsIntoTheValuesAndTables) {
   ASSERT_NE(bell, nullptr);
   EXPECT_FALSE(bell->enabled());
   EXPECT_STREQ(bell->file().c_str(), "C:\\my sounds\\bell.wav");
+  std::vector<std::string> allowed;
+  s.allowedPeers.with([&](auto& list) {
+    for (const KaString& a : list) allowed.push_back(a.c_str());
+  });
+  EXPECT_EQ(allowed, (std::vector<std::string>{"192.168.1.7", "10.0.0.5"}));
+}
+
+// What the file says of allowed PCs is outside input: only addresses count, each
+// once, and no more than the settings keep (the newest of them).
+TEST_F(SettingsTest, AllowedPeersAreAddressesEachOnceAndBounded) {
+  std::string peers = "[peers]\ncount=9999\n";
+  const char* values[] = {"192.168.1.7", "not an address", "192.168.1.7", "10.0.0.256", "", "10.0.0.5", "1.2.3.4:1320"};
+  int i = 0;
+  for (const char* v : values) peers += "allowed_" + std::string(i < 10 ? "0" : "") + std::to_string(i++) + "=" + v + "\n";
+  for (int n = 0; n < 100; ++n, ++i) peers += "allowed_" + std::to_string(i) + "=172.16.0." + std::to_string(n) + "\n";
+  Settings& s = load("[general]\nversion=1923\n" + peers);
+  std::vector<std::string> allowed;
+  s.allowedPeers.with([&](auto& list) {
+    for (const KaString& a : list) allowed.push_back(a.c_str());
+  });
+  ASSERT_EQ(allowed.size(), Settings::kMaxAllowedPeers);
+  EXPECT_EQ(allowed.front(), "172.16.0." + std::to_string(100 - Settings::kMaxAllowedPeers));
+  EXPECT_EQ(allowed.back(), "172.16.0.99");
+  load("[general]\nversion=1923\n[peers]\ncount=3\nallowed_00=192.168.1.7\nallowed_01=x\nallowed_02=192.168.1.7\n")
+      .allowedPeers.with([&](auto& list) {
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_STREQ(list[0].c_str(), "192.168.1.7");
+      });
 }
 
 TEST_F(SettingsTest, NoFileGivesTheDefaultsAndTheFirstRun) {
