@@ -65,7 +65,8 @@ void CommandLoop::queueCommandLine(const char* text) {
     if (piece.size() > kMaxCommandPiece) break;
     Command command;
     if (!piece.empty() && p_.settings.commands.get(KaString(lower_text(piece.c_str()).c_str()), command)) {
-      queue(command);
+      if (p_.queue.size() < kMaxQueuedFromPeers) queue(command);
+      else ++refusedFromPeers_;
     }
     from = end + 1;
   }

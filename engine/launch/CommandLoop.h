@@ -4,6 +4,7 @@
 // to the peer of that name; everything else (a path with a drive letter too) is a
 // program to launch into a free screen region.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,9 @@ class CommandLoop {
   static constexpr uint32_t kIdleWait = 100;
   // A piece of a peer's command line longer than this ends the line.
   static constexpr size_t kMaxCommandPiece = 128;
+  // A peer's command line queues nothing while this many commands wait: the rest of
+  // it is refused and counted (a launch takes up to half a minute each).
+  static constexpr size_t kMaxQueuedFromPeers = 10;
 
   // What the loop reads and hands commands to.
   struct Parts {
@@ -56,8 +60,11 @@ class CommandLoop {
   // What the loop does with one command.
   void runCommand(const Command& command);
   // A command line from a peer: split at semicolons, each piece that names a
-  // command queues a copy of it; other pieces are ignored.
+  // command queues a copy of it (while fewer than kMaxQueuedFromPeers wait); other
+  // pieces are ignored.
   void queueCommandLine(const char* text);
+  // Commands of peers' command lines refused because the queue was full.
+  uint64_t refusedFromPeers() const { return refusedFromPeers_.load(); }
   // Four decimal numbers from 0 to 255 with dots between.
   static bool dottedAddress(const std::string& text);
 
@@ -66,6 +73,7 @@ class CommandLoop {
   bool remoteCommand(const std::string& text);
 
   Parts p_;
+  std::atomic<uint64_t> refusedFromPeers_{0};
   WakeEvent idle_;
   Thread thread_;
 };

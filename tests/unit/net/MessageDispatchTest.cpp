@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -100,6 +101,136 @@ TEST_F(DispatchTest, AddressWeConnectedToMayOpenLinks) {
   EXPECT_EQ(Ka_MessageDispatch::kDropped, feed(PeerAddress("8.8.4.5", 1321), packet(0, 9999)));
   EXPECT_EQ(2u, dispatch.handler_count());
   EXPECT_EQ(1, dispatch.refused_count());
+}
+
+// Who may open a link on their own, from a token-exchange: the PC on this machine,
+// one that proved the group key, one the user allowed or this PC connected to, any
+// with accept_any_peer (without consent); a PC of a private network only asks, and
+// one from elsewhere is refused. Neither gets an answer. A refusal beats everything.
+TEST_F(DispatchTest, WhoMayLinkWithoutBeingAsked) {
+  enum Outcome { kLinks, kLinksWithoutConsent, kAsks, kRefused };
+  struct Case {
+    const char* name;
+    const char* ip;
+    bool proven;
+    std::function<void(Ka_MessageDispatch&, uint32_t)> before;
+    Outcome outcome;
+  };
+  const auto nothing = [](Ka_MessageDispatch&, uint32_t) {};
+  const Case cases[] = {
+      {"a PC of a private network", "192.168.1.7", false, nothing, kAsks},
+      {"a link-local PC", "169.254.3.4", false, nothing, kAsks},
+      {"a PC on the internet", "8.8.8.8", false, nothing, kRefused},
+      {"this machine", "127.0.0.1", false, nothing, kLinks},
+      {"this machine, asking for the tests", "127.0.0.1", false,
+       [](Ka_MessageDispatch& d, uint32_t) { d.set_this_machine_asks(true); }, kAsks},
+      {"the group key proven", "192.168.1.7", true, nothing, kLinks},
+      {"the group key proven from the internet", "8.8.8.8", true, nothing, kLinks},
+      {"allowed by the user", "192.168.1.7", false, [](Ka_MessageDispatch& d, uint32_t ip) { d.consent().allow(ip); },
+       kLinks},
+      {"connected to", "10.9.8.7", false, [](Ka_MessageDispatch& d, uint32_t ip) { d.trust_address(ip); }, kLinks},
+      {"accept_any_peer", "8.8.8.8", false, [](Ka_MessageDispatch& d, uint32_t) { d.set_accept_any_peer(true); },
+       kLinksWithoutConsent},
+      {"refused, with accept_any_peer", "192.168.1.7", false,
+       [](Ka_MessageDispatch& d, uint32_t ip) {
+         d.set_accept_any_peer(true);
+         d.consent().refuse(ip);
+       },
+       kRefused},
+      {"refused, with the group key", "192.168.1.7", true,
+       [](Ka_MessageDispatch& d, uint32_t ip) { d.consent().refuse(ip); }, kRefused},
+      {"refused on this machine", "127.0.0.1", false, [](Ka_MessageDispatch& d, uint32_t ip) { d.consent().refuse(ip); },
+       kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wire.clear();
+    Ka_MessageDispatch d(nullptr);
+    const PeerAddress from(c.ip, 1320);
+    c.before(d, from.ipv4_n);
+    Bytes token = packet(0, 60, body({0x0777}));
+    const int r = d.receive(port, from, static_cast<int>(token.size()), token.data(), c.proven);
+    const bool links = c.outcome == kLinks || c.outcome == kLinksWithoutConsent;
+    EXPECT_EQ(links ? 0 : Ka_MessageDispatch::kDropped, r);
+    ASSERT_EQ(links ? 1u : 0u, d.handler_count());
+    d.for_each_handler([&](Ka_MessageHandler* h) { EXPECT_EQ(c.outcome == kLinks, h->consented()); });
+    EXPECT_EQ(links ? 1u : 0u, wire.sent().size()) << "only a link answers";
+    EXPECT_EQ(c.outcome == kAsks ? 1u : 0u, d.consent().requests().size());
+    EXPECT_EQ(links ? 0 : 1, d.refused_count());
+  }
+}
+
+// A stranger of the network sending everything from many ports and addresses: no
+// link, not one datagram back, and its requests stay a short list.
+TEST_F(DispatchTest, StrangerFromManyPortsAndAddressesGetsNoLinkNoAnswerAndFewRequests) {
+  for (int i = 0; i < 4000; ++i) {
+    PeerAddress from;
+    from.set_octets(192, 168, static_cast<uint8_t>(i % 40), 7);
+    from.set_port(static_cast<uint16_t>(20000 + i));
+    const uint16_t types[] = {60, 207, 221, 215, 55, 51, 211};
+    feed(from, packet(0, types[i % 7], body({static_cast<uint32_t>(i + 1), 0x100, 'K', 0, 0})));
+  }
+  EXPECT_EQ(0u, dispatch.handler_count());
+  EXPECT_EQ(0, factory->made.load());
+  EXPECT_TRUE(wire.sent().empty());
+  EXPECT_EQ(PeerConsent::kMaxRequests, dispatch.consent().requests().size());
+  EXPECT_EQ(4000, dispatch.refused_count());
+  EXPECT_GT(dispatch.consent().requests_refused(), 0u);
+}
+
+// One address opens at most a few links of its own, however many ports it uses, so
+// that a flood of token-exchanges makes only a few answers.
+TEST_F(DispatchTest, OneAddressHoldsAFewLinks) {
+  for (uint16_t p = 0; p < 600; ++p) feed(PeerAddress("127.0.0.1", static_cast<uint16_t>(30000 + p)), packet(0, 60, body({1001u + p})));
+  EXPECT_EQ(Ka_MessageDispatch::kMaxLinksPerAddress, dispatch.handler_count());
+  EXPECT_EQ(static_cast<int>(Ka_MessageDispatch::kMaxLinksPerAddress), wire.count(60));
+  EXPECT_EQ(600 - static_cast<long>(Ka_MessageDispatch::kMaxLinksPerAddress), dispatch.refused_count());
+  // Another address still links.
+  EXPECT_EQ(0, feed(PeerAddress("127.0.0.2", 30000), packet(0, 60, body({5555}))));
+}
+
+// The peer restarted and links anew from the same address with a new token: the link
+// takes it and answers with its own id (which stays), so both ends speak again. Under
+// our id too (the peer's new link answering ours).
+TEST_F(DispatchTest, NewTokenFromTheSameAddressRelinks) {
+  EXPECT_EQ(0, feed(peer, packet(0, 60, body({0x04D2}))));
+  Ka_MessageHandler* h = nullptr;
+  dispatch.for_each_handler([&](Ka_MessageHandler* x) { h = x; });
+  ASSERT_NE(nullptr, h);
+  const uint32_t ours = h->address().local_id;
+  wire.clear();
+  EXPECT_EQ(0, feed(peer, packet(0, 60, body({0x0999}))));
+  EXPECT_EQ(0x0999u, h->address().remote_id);
+  EXPECT_EQ(ours, h->address().local_id);
+  ASSERT_EQ(1u, wire.sent().size());
+  EXPECT_EQ(packet(0x0999, 60, body({ours})), wire.sent()[0]);
+  EXPECT_EQ(0, feed(peer, packet(ours, 60, body({0x0AAA}))));
+  EXPECT_EQ(0x0AAAu, h->address().remote_id);
+  EXPECT_EQ(packet(0x0AAA, 60, body({ours})), wire.sent().back());
+  EXPECT_EQ(1u, dispatch.handler_count());
+  // The same token again is the handshake's third message: nothing.
+  EXPECT_EQ(0, feed(peer, packet(ours, 60, body({0x0AAA}))));
+  EXPECT_EQ(2u, wire.sent().size());
+}
+
+// Connecting to a PC that is linked already makes no second link: the link serves,
+// and says its token once more with link id 0 (a peer that restarted takes it as new).
+TEST_F(DispatchTest, ConnectToALinkedPeerUsesThatLink) {
+  EXPECT_EQ(0, feed(peer, packet(0, 60, body({0x04D2}))));
+  Ka_MessageHandler* linked = nullptr;
+  dispatch.for_each_handler([&](Ka_MessageHandler* x) { linked = x; });
+  ASSERT_NE(nullptr, linked);
+  ASSERT_EQ(0, Ka_HandlerFactories::instance().add_for_name("dispatch-test-again", new TestFactory(nullptr, &wire)));
+  int prepared = 0;
+  wire.clear();
+  Ka_MessageHandler* h = dispatch.connect("dispatch-test-again", peer, true, [&](Ka_MessageHandler&) { ++prepared; });
+  Ka_HandlerFactories::instance().remove_for_name("dispatch-test-again");
+  EXPECT_EQ(linked, h);
+  EXPECT_EQ(1u, dispatch.handler_count());
+  EXPECT_EQ(1, prepared);
+  ASSERT_EQ(1u, wire.sent().size());
+  EXPECT_EQ(packet(0, 60, body({linked->address().local_id})), wire.sent()[0]);
+  EXPECT_EQ(0x04D2u, linked->address().remote_id) << "the link keeps what it knows";
 }
 
 TEST_F(DispatchTest, ConnectSendsTokenWithLinkIdZero) {
