@@ -7,6 +7,7 @@
 #include "tests/support/EngineFixture.h"
 #include "ui/main/CloneGrid.h"
 #include "ui/main/CloneMenu.h"
+#include "ui/main/MainDialogModel.h"
 
 namespace {
 
@@ -77,6 +78,37 @@ TEST_F(CloneGridTest, TheMenuReadsTheClonesState) {
                             {CloneMenu::kRoundRobin, "RoundRobin - Allow"}}));
   EXPECT_EQ(CloneMenu::commandOf(CloneMenu::kMinimise), IEngineControl::CloneCommand::kMinimise);
   EXPECT_FALSE(CloneMenu::commandOf(CloneMenu::kLoadKeymap).has_value());
+}
+
+// A PC that asks to link is a row of its own kind (the peers make it): its menu
+// answers the request, and the tray icon's tip names it, so that a user in a game
+// learns of it without any window coming up.
+TEST_F(CloneGridTest, ARequestRowHasTheRequestMenuAndTheTrayTipNamesIt) {
+  constexpr int32_t kRequestKind = 8;
+  EXPECT_EQ(MainDialogModel::trayTip(core().clones()), "Vantrell v1.9x");
+  auto ask = [&](const char* text) {
+    auto* row = new WinClone(core().cloneRegistry().context(), 0, false, kRequestKind);
+    row->displayName = text;
+    EXPECT_TRUE(core().clones().insert(row));
+    return row;
+  };
+  Clone* first = ask("PC 192.168.1.7:1320 asks to link");
+  const WindowHandle g = game("World of Warcraft");
+  EXPECT_EQ(CloneMenu::menuFor(*first), CloneMenu::kRequestMenu);
+  EXPECT_TRUE(CloneMenu::isRequest(*first));
+  EXPECT_FALSE(CloneMenu::isRequest(*cloneOf(g)));
+  EXPECT_EQ(MainDialogModel::trayTip(core().clones()), "Vantrell v1.9x: PC 192.168.1.7:1320 asks to link");
+  ask("PC 10.0.0.5:1321 asks to link");
+  EXPECT_EQ(MainDialogModel::trayTip(core().clones()), "Vantrell v1.9x: 2 PCs ask to link");
+  grid.sync();
+  KaGridRow* row = grid.rows().rowOf(first->id());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->cellText(0), "PC 192.168.1.7:1320 asks to link");
+  EXPECT_FALSE(row->cell(0)->isEditable());
+  EXPECT_EQ(CloneMenu::answerOf(CloneMenu::kAllowOnce), PeerAnswer::kAllowOnce);
+  EXPECT_EQ(CloneMenu::answerOf(CloneMenu::kAllowAlways), PeerAnswer::kAllowAlways);
+  EXPECT_EQ(CloneMenu::answerOf(CloneMenu::kRefuse), PeerAnswer::kRefuse);
+  EXPECT_FALSE(CloneMenu::answerOf(CloneMenu::kRemove).has_value());
 }
 
 }  // namespace
