@@ -396,16 +396,17 @@ class Desktop(contextlib.AbstractContextManager):
         self.wait(found, START_WAIT_S, "the demo windows to be mapped",
                   seen=lambda: "; ".join(f"client {c.index}: X window {c.xid}" for c in clients))
 
-    def start_vantrell(self, name="vantrell", wait=True, args=(), trace=None):
-        """Starts vantrell.exe from this run's folder; with wait, until its title shows
-        the bound port (or it ended). trace: Wine debug channels whose output goes to
-        <name>.err (how a test reads the text of a message box)."""
+    def start_vantrell(self, name="vantrell", wait=True, args=(), trace=None, exe=None):
+        """Starts vantrell.exe from this run's folder (or the program at exe, such as an
+        installed one); with wait, until its title shows the bound port (or it ended).
+        trace: Wine debug channels whose output goes to <name>.err (how a test reads
+        the text of a message box)."""
         out_path = os.path.join(self.work, f"{name}.out")
         env = dict(self.env, WINEDEBUG=f"-all,{trace}") if trace else self.env
         with open(out_path, "w") as out, open(os.path.join(self.work, f"{name}.err"), "w") as err:
             # The delivery lanes, as on a machine with processors to spare (this one may
             # have two), unless args choose otherwise.
-            p = self._wine([os.path.join(self.bin, "vantrell.exe"), "--key-lanes"] + list(args), stdout=out,
+            p = self._wine([exe or os.path.join(self.bin, "vantrell.exe"), "--key-lanes"] + list(args), stdout=out,
                            stderr=err, env=env)
         v = Vantrell(p, out_path)
         if wait:
