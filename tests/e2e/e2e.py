@@ -6,7 +6,8 @@ One Desktop is one run: its own Xvfb display, a work folder with its own copy of
 vantrell.exe (the settings file lives beside the program), and every process it
 starts. Leaving the `with` block always ends them all, and the Wine server of the
 prefix (the end-to-end prefixes belong to these tests, which run one at a time).
-Several Desktops at once, each on a Wine prefix of its own, are several PCs.
+Several Desktops at once, each on a Wine prefix of its own, are several PCs; several
+prefixes on one PC are Desktops that share one display.
 Every wait has a deadline; nothing waits for ever.
 
 The machines are small and often busy (a game at full load is the normal case):
@@ -216,9 +217,11 @@ class Vantrell:
 
 
 class Desktop(contextlib.AbstractContextManager):
-    def __init__(self, name, prefix=None):
+    def __init__(self, name, prefix=None, screen_of=None):
         """prefix: the Wine prefix of this desktop's processes (WINEPREFIX when not given);
-        a second PC needs a prefix of its own, with its own Wine server."""
+        a second PC needs a prefix of its own, with its own Wine server. screen_of:
+        another Desktop whose display this one shares (games in several prefixes on one
+        screen); its windows then go beside the other's."""
         self.name = name
         self.build = os.environ["VANTRELL_BUILD"]
         self.prefix = prefix or os.environ["WINEPREFIX"]
@@ -229,6 +232,9 @@ class Desktop(contextlib.AbstractContextManager):
         self.typed = None  # the demo window keys go to: the one clicked last
         self.xvfb = None
         self.display = None
+        self.screen_of = screen_of
+        # Where the next demo window goes on the screen, shared by the desktops on it.
+        self.screen = screen_of.screen if screen_of else {"next_x": 10}
         self.lock = None
         self.env = None
 
@@ -239,7 +245,10 @@ class Desktop(contextlib.AbstractContextManager):
             self._take_prefix()
             shutil.rmtree(self.work, ignore_errors=True)
             os.makedirs(self.bin)
-            self._start_display()
+            if self.screen_of:
+                self.display = self.screen_of.display
+            else:
+                self._start_display()
             self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=self.prefix, WINEDEBUG="-all",
                             WINEDLLOVERRIDES="mscoree,mshtml=")
             self._wine_server_down()
@@ -355,7 +364,7 @@ class Desktop(contextlib.AbstractContextManager):
         clients = []
         exe = os.path.join(self.build, "app", "democlient.exe")
         sizes = sizes or [(CLIENT_W, CLIENT_H)] * count
-        x = 10
+        x = self.screen["next_x"]
         # One after the other: under Wine, two windows of different processes that
         # take the foreground at the same moment can both be told they are active,
         # and the one that is not then never takes the foreground on a click (its
@@ -369,6 +378,7 @@ class Desktop(contextlib.AbstractContextManager):
             c = Client(self, i, title, log, x, p)
             clients.append(c)
             x += w + 20
+            self.screen["next_x"] = x
             # A client that ended never starts: say why at once instead of at the time-out.
             self.wait(lambda c=c: any(l.startswith("start ") for l in c.lines()) or c.proc.poll() is not None,
                       START_WAIT_S, f"client {c.index} to start", seen=lambda c=c: c.describe())
