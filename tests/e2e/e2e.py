@@ -434,6 +434,24 @@ class Desktop(contextlib.AbstractContextManager):
                   f"a window titled {pattern!r}")
         return self.xdotool("search", "--name", pattern).split()[0]
 
+    def tray_window(self):
+        """The X window of this prefix's "Wine System Tray" (Wine shows one per prefix
+        where the display has no tray of its own), told apart by its process's prefix."""
+        def ours():
+            for xid in self.xdotool("search", "--name", "^Wine System Tray$", check_rc=False).split():
+                pid = self.xdotool("getwindowpid", xid, check_rc=False).strip()
+                try:
+                    with open(f"/proc/{pid}/environ", "rb") as f:
+                        env = f.read().split(b"\0")
+                except (OSError, ValueError):
+                    continue
+                if f"WINEPREFIX={self.prefix}".encode() in env:
+                    return xid
+            return None
+
+        self.wait(ours, START_WAIT_S, f"{self.name}'s Wine System Tray window")
+        return ours()
+
     def registry_value(self, key, value):
         """A value of the prefix's registry as reg.exe shows it, or None."""
         r = subprocess.run(["wine", "reg", "query", key, "/v", value], env=self.env, capture_output=True,

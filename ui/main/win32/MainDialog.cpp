@@ -30,10 +30,11 @@ std::string text_of(const KaString& s) { return s.c_str(); }
 
 }  // namespace
 
-MainDialog::MainDialog(CentralCore& core)
+MainDialog::MainDialog(CentralCore& core, bool inTray)
     : KaDialogPanel(IDD_MAIN),
       core_(core),
-      model_({core, core.settings(), core.modes(), core.texts(), *core.platform().windows}) {}
+      model_({core, core.settings(), core.modes(), core.texts(), *core.platform().windows}),
+      inTray_(inTray) {}
 
 MainDialog::~MainDialog() { core_.setMainWindow(nullptr); }
 
@@ -89,10 +90,15 @@ void MainDialog::build() {
     tray_.onCommand = [this](int command) { SendMessageA(KaDialogPanel::handle(), WM_COMMAND, command, 0); };
     tray_.onDoubleClick = [this] { bringToFront(); };
   }
+  // Hidden only where the tray can bring it back.
+  keepHidden_ = inTray_ && tray_.added();
+  if (keepHidden_) leaveFocusAlone();
   placeWindow();
   core_.setPlacementTracking(true);
   if (core_.settings().firstRun()) PostMessageA(hwnd, kOpenWizard, 0, 0);
-  if (!core_.settings().firstRun() && core_.settings().motdAtStart) PostMessageA(hwnd, WM_COMMAND, kStartMotd, 0);
+  if (!core_.settings().firstRun() && core_.settings().motdAtStart && !keepHidden_) {
+    PostMessageA(hwnd, WM_COMMAND, kStartMotd, 0);
+  }
 }
 
 void MainDialog::buildGrid() {
@@ -220,6 +226,7 @@ void MainDialog::removeSelected() {
 
 void MainDialog::bringToFront() {
   HWND hwnd = KaDialogPanel::handle();
+  keepHidden_ = false;
   ShowWindow(hwnd, SW_SHOWNORMAL);
   SetForegroundWindow(hwnd);
   SetActiveWindow(hwnd);
@@ -448,6 +455,13 @@ INT_PTR MainDialog::handle(UINT message, WPARAM wparam, LPARAM lparam, bool& han
     case WM_CLOSE:
       shutDown();
       return TRUE;
+    case WM_WINDOWPOSCHANGING:
+      // Started in the tray: the dialog box's own showing neither shows nor activates it.
+      if (keepHidden_) {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
+        pos->flags = (pos->flags & ~SWP_SHOWWINDOW) | SWP_NOACTIVATE;
+      }
+      break;
     case WM_SIZE:
       // Minimised, the dialog lives on in the tray.
       if (wparam == SIZE_MINIMIZED && tray_.added()) ShowWindow(hwnd, SW_HIDE);
