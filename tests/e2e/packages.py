@@ -8,14 +8,17 @@ installed programs. The installed vantrell.exe starts, opens the setup wizard on
 first start, and Finish writes vantrell.ini beside the program. The silent uninstall
 removes the program, its Start-menu folder and its entry, and leaves the settings,
 a keymap and a layout in the folder. Installed again over them, the uninstaller's
-own page, with "Remove my settings" ticked, takes them too. The portable zip,
-unpacked into a folder, runs the same way. Both packages hold the user guide.
+own page, with "Remove my settings" ticked, takes them too. The installed program
+carries the packages' version in its version resource. The portable zip,
+unpacked into a folder, runs the same way, and its next start shows no message of
+the day (no address is set). Both packages hold the user guide.
 
 The packages are made by the test `packages` (CPack) before this one.
 """
 import glob
 import os
 import re
+import struct
 import subprocess
 import zipfile
 
@@ -25,6 +28,7 @@ from scenarios import stop
 WIZARD_TITLE = "Vantrell Setup Wizard"
 WIZARD_FINISH = 1158
 UNINSTALL_TITLE = "Vantrell Uninstall"
+MOTD_TITLE = "vantrell: message of the day"
 NEXT_BUTTON = 1  # the uninstaller's "Uninstall", later "Close"
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrell"
 INSTALLED = ["vantrell.exe", "democlient.exe", "userguide.html", "uninstall.exe", "sounds/open.wav"]
@@ -64,6 +68,22 @@ def check_guide(path):
     for heading in ("Install on Windows", "Several PCs", "Troubleshooting"):
         check(f">{heading}</h2>" in page, f"the user guide has no section {heading!r}")
     check("Building and testing" not in page, "the user guide holds the developers' part")
+
+
+def file_version(path):
+    """The file version in a program's version resource (its fixed part), or None."""
+    data = open(path, "rb").read()
+    # The resource's key, then (aligned) its fixed part with its signature.
+    key = data.find("VS_VERSION_INFO".encode("utf-16-le"))
+    at = data.find(struct.pack("<I", 0xFEEF04BD), key) if key >= 0 else -1
+    if at < 0:
+        return None
+    ms, ls = struct.unpack_from("<II", data, at + 8)
+    return f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}"
+
+
+def package_version(path):
+    return re.search(r"Vantrell-(\d+\.\d+\.\d+)-win64", os.path.basename(path)).group(1)
 
 
 def first_start(d, exe, name):
@@ -129,6 +149,8 @@ def installer():
             for name in INSTALLED:
                 check(os.path.isfile(os.path.join(folder, name)), f"{name} not installed")
             check_guide(os.path.join(folder, "userguide.html"))
+            version = file_version(os.path.join(folder, "vantrell.exe"))
+            check(version == package_version(setup), f"the installed program's version resource says {version}")
             menus = start_menu(d)
             check(len(menus) == 1 and sorted(os.listdir(menus[0])) == sorted(SHORTCUTS),
                   f"the Start-menu folder: {[os.listdir(m) for m in menus]}")
@@ -177,7 +199,13 @@ def portable_zip():
                     check(os.path.isfile(os.path.join(folder, name)), f"{name} not in the zip")
             check(not os.path.exists(os.path.join(folder, "uninstall.exe")), "an uninstaller in the zip")
             check_guide(os.path.join(folder, "userguide.html"))
-            first_start(d, os.path.join(folder, "vantrell.exe"), "portable")
+            exe = os.path.join(folder, "vantrell.exe")
+            first_start(d, exe, "portable")
+            # The next start shows no message of the day: no address is set until the user names one.
+            v = d.start_vantrell("portable-again", exe=exe)
+            d.wait(lambda: (d.inspect() or {}).get("window", {}).get("visible"), UI_WAIT_S, "the main window")
+            check(d.inspect(MOTD_TITLE) is None, "a message of the day at start without an address")
+            stop(d, v)
         except Failure:
             d.screenshot("failure")
             raise

@@ -15,7 +15,6 @@
 #include "ui/main/win32/AboutBox.h"
 #include "widgets/win32/FileChooser.h"
 #include "ui/motd/win32/MsgOfTheDay.h"
-#include "ui/motd/MotdAddress.h"
 #include "ui/motd/MotdCache.h"
 #include "ui/setup/win32/SetupCoreDlg.h"
 #include "ui/wizard/win32/SetupWizardDlg.h"
@@ -25,6 +24,9 @@ namespace {
 constexpr UINT_PTR kRefreshTimer = 1;
 constexpr DWORD kCloseSoundMs = 1250;
 constexpr const char* kTrayTip = "Vantrell v1.9x";
+constexpr const char* kNoMotdAddress =
+    "No address is set for the message of the day.\n\n"
+    "Name your group's page in setup, general, \"message of the day\".";
 
 std::string text_of(const KaString& s) { return s.c_str(); }
 
@@ -89,6 +91,7 @@ void MainDialog::build() {
   if (tray_.create(hwnd, kTrayTip, icon_)) {
     tray_.onCommand = [this](int command) { SendMessageA(KaDialogPanel::handle(), WM_COMMAND, command, 0); };
     tray_.onDoubleClick = [this] { bringToFront(); };
+    tray_.motdAddressSet = [this] { return !core_.settings().motdUrl.empty(); };
   }
   // Hidden only where the tray can bring it back.
   keepHidden_ = inTray_ && tray_.added();
@@ -96,7 +99,9 @@ void MainDialog::build() {
   placeWindow();
   core_.setPlacementTracking(true);
   if (core_.settings().firstRun()) PostMessageA(hwnd, kOpenWizard, 0, 0);
-  if (!core_.settings().firstRun() && core_.settings().motdAtStart && !keepHidden_) {
+  // The message of the day at start needs a page to show.
+  const Settings& s = core_.settings();
+  if (!s.firstRun() && s.motdAtStart && !s.motdUrl.empty() && !keepHidden_) {
     PostMessageA(hwnd, WM_COMMAND, kStartMotd, 0);
   }
 }
@@ -232,13 +237,21 @@ void MainDialog::bringToFront() {
   SetActiveWindow(hwnd);
 }
 
-void MainDialog::about() { AboutBox().runModal(KaDialogPanel::handle()); }
+void MainDialog::about() { AboutBox(core_.platform().system).runModal(KaDialogPanel::handle()); }
 
 // ---------------------------------------------------------------- message of the day
 
 void MainDialog::openMotd(bool automatic) {
   const Settings& s = core_.settings();
-  MotdSource source{kMotdAddress, MotdCache::kFileName, s.proxyEnabled != 0, s.proxy.c_str(), s.proxyUname.c_str()};
+  if (s.motdUrl.empty()) {
+    // Only the tray's entry comes here without an address, and it said so.
+    if (!automatic) {
+      MessageBoxA(KaDialogPanel::handle(), kNoMotdAddress, "vantrell: message of the day", MB_OK | MB_ICONINFORMATION);
+    }
+    return;
+  }
+  MotdSource source{s.motdUrl.c_str(), MotdCache::kFileName, s.proxyEnabled != 0, s.proxy.c_str(),
+                    s.proxyUname.c_str()};
   MsgOfTheDay(automatic, std::move(source)).runModal(KaDialogPanel::handle());
 }
 
