@@ -57,6 +57,13 @@ class Failure(Exception):
     pass
 
 
+class Skipped(Exception):
+    """The test cannot run on this machine (it says why); CTest counts it as skipped."""
+
+
+SKIPPED_EXIT = 77  # the tests' SKIP_RETURN_CODE
+
+
 def _die_with_parent():
     # Runs in the child before exec: when this test process dies, however it dies,
     # the child is killed too (Xvfb and every Wine process), so nothing outlives it.
@@ -216,13 +223,63 @@ class Vantrell:
         return sorted(i for i, k in self.clones().items() if k == kind)
 
 
+class Namespace(contextlib.AbstractContextManager):
+    """A network namespace the test makes itself, joined to this machine by a veth
+    pair: a PC whose processes run in it (Desktop's netns) is a PC of another machine,
+    at ns_address, and reaches this machine's PCs at host_address. Both are link-local
+    addresses of a /30 of their own, so nothing leaves the pair. Needs root (CI runs
+    the tests as root); otherwise the test is skipped."""
+
+    def __init__(self):
+        n = os.getpid()
+        self.name = f"vantrell-e2e-{n}"
+        self.host_if, self.ns_if = f"vth{n % 100000}", f"vtn{n % 100000}"
+        base = f"169.254.{200 + n % 50}"
+        self.host_address, self.ns_address = f"{base}.1", f"{base}.2"
+        self.made = False
+
+    def _ip(self, *args, inside=False):
+        cmd = ["ip", "netns", "exec", self.name, "ip"] if inside else ["ip"]
+        r = subprocess.run(cmd + list(args), capture_output=True, text=True, timeout=30)
+        check(r.returncode == 0, f"ip {' '.join(args)} failed: {r.stderr.strip()}")
+
+    def __enter__(self):
+        if os.geteuid() != 0:
+            raise Skipped("a network namespace needs root")
+        if shutil.which("ip") is None:
+            raise Failure("no ip command (iproute2) to make a network namespace with")
+        try:
+            self._ip("netns", "add", self.name)
+            self.made = True
+            self._ip("link", "add", self.host_if, "type", "veth", "peer", "name", self.ns_if)
+            self._ip("link", "set", self.ns_if, "netns", self.name)
+            self._ip("addr", "add", f"{self.host_address}/30", "dev", self.host_if)
+            self._ip("link", "set", self.host_if, "up")
+            self._ip("addr", "add", f"{self.ns_address}/30", "dev", self.ns_if, inside=True)
+            self._ip("link", "set", self.ns_if, "up", inside=True)
+            self._ip("link", "set", "lo", "up", inside=True)
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        # The namespace's end of the pair goes with it, and the pair with its end.
+        subprocess.run(["ip", "link", "del", self.host_if], capture_output=True, timeout=30)
+        if self.made:
+            subprocess.run(["ip", "netns", "del", self.name], capture_output=True, timeout=30)
+        return False
+
+
 class Desktop(contextlib.AbstractContextManager):
-    def __init__(self, name, prefix=None, screen_of=None):
+    def __init__(self, name, prefix=None, screen_of=None, netns=None):
         """prefix: the Wine prefix of this desktop's processes (WINEPREFIX when not given);
         a second PC needs a prefix of its own, with its own Wine server. screen_of:
         another Desktop whose display this one shares (games in several prefixes on one
-        screen); its windows then go beside the other's."""
+        screen); its windows then go beside the other's. netns: the network namespace
+        its processes run in (their Wine server too, which owns their sockets)."""
         self.name = name
+        self.netns = netns
         self.build = os.environ["VANTRELL_BUILD"]
         self.prefix = prefix or os.environ["WINEPREFIX"]
         self.work = os.path.join(self.build, "tests", "e2e", "work", name)
@@ -351,8 +408,11 @@ class Desktop(contextlib.AbstractContextManager):
 
     # ---- processes
 
+    def _in_netns(self, cmd):
+        return (["ip", "netns", "exec", self.netns] if self.netns else []) + cmd
+
     def _wine(self, args, stdout, stderr=subprocess.DEVNULL, env=None):
-        p = subprocess.Popen(["wine"] + args, env=env or self.env, stdout=stdout, stderr=stderr,
+        p = subprocess.Popen(self._in_netns(["wine"] + args), env=env or self.env, stdout=stdout, stderr=stderr,
                              stdin=subprocess.DEVNULL, cwd=self.work, start_new_session=True,
                              preexec_fn=_die_with_parent)
         self.procs.append(p)
@@ -454,7 +514,7 @@ class Desktop(contextlib.AbstractContextManager):
 
     def registry_value(self, key, value):
         """A value of the prefix's registry as reg.exe shows it, or None."""
-        r = subprocess.run(["wine", "reg", "query", key, "/v", value], env=self.env, capture_output=True,
+        r = subprocess.run(self._in_netns(["wine", "reg", "query", key, "/v", value]), env=self.env, capture_output=True,
                            text=True, timeout=60, stdin=subprocess.DEVNULL)
         for line in r.stdout.splitlines():
             parts = line.split()
@@ -486,7 +546,7 @@ class Desktop(contextlib.AbstractContextManager):
         # inspect.exe says 0 (found) or 1 (no such window); anything else is Wine failing
         # to run it at all, which says nothing about the window: it is asked again.
         for _ in range(3):
-            r = subprocess.run(["wine", exe, title_prefix], env=self.env, capture_output=True, text=True, timeout=60,
+            r = subprocess.run(self._in_netns(["wine", exe, title_prefix]), env=self.env, capture_output=True, text=True, timeout=60,
                                stdin=subprocess.DEVNULL, cwd=self.work)
             if r.returncode in (0, 1):
                 break
@@ -660,6 +720,9 @@ def run(tests):
     guard()
     try:
         tests[name]()
+    except Skipped as e:
+        say("skipped:", e)
+        return SKIPPED_EXIT
     except Failure as e:
         say("FAILED:", e)
         return 1

@@ -14,7 +14,7 @@ import re
 import time
 
 from e2e import (DOWN_MESSAGES, GAME_TITLE, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, WM_KEYDOWN, WM_KEYUP, Desktop,
-                 Failure, check, now_us, run, say)
+                 Failure, Namespace, check, now_us, run, say)
 
 VK_SHIFT, VK_CONTROL, VK_MENU, VK_PAUSE, VK_LEFT = 0x10, 0x11, 0x12, 0x13, 0x25
 VK_F1 = 0x70
@@ -785,6 +785,103 @@ def typed_connect():
             raise
 
 
+GRID = 100  # the main dialog's clone list
+KIND_REQUEST = 8  # the row of a PC that asks to link
+
+
+def row_menu(d, row_text, keys):
+    """Right-clicks the clone list's row that reads row_text (selecting it first) and
+    picks from its context menu with keys, as a user does from the keyboard."""
+    shown = d.inspect()
+    names = [r[0] for r in shown["rows"]]
+    check(row_text in names, f"no row {row_text!r}: {names}")
+    l, t, r, b = shown["controls"][GRID]["rect"]
+    # The status column (the title column opens its editor on a click); 16 pixels a row.
+    x, y = l + 250, t + 30 + 16 * names.index(row_text)
+    d.xdotool("mousemove", x, y, "click", "1")
+    d.settle(0.3)
+    d.xdotool("mousemove", x, y, "click", "3")
+    time.sleep(0.5)
+    for k in keys:
+        d.xdotool("key", k)
+        time.sleep(0.15)
+
+
+def typed_address(d, address):
+    """Types a peer's address into the main dialog's command line, and Enter."""
+    d.click_control(d.inspect(), COMMAND_LINE)
+    time.sleep(0.3)
+    d.xdotool("type", "--delay", "60", address)
+    d.xdotool("key", "Return")
+
+
+def key_arrives(typist, client, to, letter, what):
+    """A key typed into the typist's window reaches the other PC's window (down and up)."""
+    typist.click(client)
+    since = now_us()
+    typist.tap(letter.lower())
+    to.wait(lambda: [m.wparam for m in to.clients[0].keys(since)] == [ord(letter)] * 2, 30, what,
+            seen=lambda: to.clients[0].keys(since))
+
+
+def consent():
+    """A PC of another machine (the second PC runs in a network namespace of its own)
+    that nobody allowed connects to the first: the first PC's main window shows its
+    request as a row and on the status line, nothing is linked, and keys typed on the
+    second PC reach nothing. Allowed always from the row's menu, it is linked and its
+    keys arrive, and the settings file keeps it. After the first PC restarts, the
+    second one connecting again is linked at once, with no request."""
+    with Namespace() as ns, Desktop("consent_1") as pc1, \
+            Desktop("consent_2", prefix=os.environ["VANTRELL_PEER_PREFIX"], netns=ns.name) as pc2:
+        cs1, cs2, v1, v2 = [], [], None, None
+        try:
+            cs1, v1 = start_pc(pc1, 1, port="1320", name="first")
+            port1 = v1.port()
+            address1 = f"{ns.host_address}:{port1}"
+            cs2, v2 = start_pc(pc2, 1, port="1420", name="second", auto_connect=f"1,'{address1}'")
+            asks = f"PC {ns.ns_address}:{v2.port()} asks to link"
+            say(f"first PC on {address1}, the second asks from {ns.ns_address}:{v2.port()}")
+
+            pc1.wait(lambda: asks in [r[0] for r in dialog_rows(pc1) or []], 60,
+                     "the request's row in the first PC's main window", seen=lambda: dialog_rows(pc1))
+            status = pc1.inspect()["controls"][STATUS_LINE]["text"]
+            check(status.startswith(asks), f"the status line does not name the request: {status!r}")
+            pc1.screenshot("request")
+            check(not v1.clones_of_kind(KIND_PEER) and not v1.clones_of_kind(KIND_PEER_WINDOW),
+                  f"the first PC linked without consent: {v1.clones()}")
+            pc2.click(cs2[0])
+            since = now_us()
+            pc2.tap("k")
+            pc2.settle(1.5)
+            check(not cs1[0].keys(since), f"a key of the PC nobody allowed was typed: {cs1[0].keys(since)}")
+
+            row_menu(pc1, asks, ["a"])  # "Allow &always"
+            everything = {KIND_WINDOW: 1, KIND_PEER: 1, KIND_PEER_WINDOW: 1, KIND_REQUEST: 0}
+            pc1.wait_kinds(v1, everything)
+            pc2.wait_kinds(v2, everything)
+            key_arrives(pc2, cs2[0], pc1, "Q", "the allowed PC's key in the first PC's window")
+            check(f"allowed_00={ns.ns_address}" in pc1.text_of("bin/vantrell.ini"),
+                  "the settings file does not keep the allowed PC")
+
+            # The first PC restarts; the second, connecting again, is linked at once.
+            close_dialog(pc1)
+            pc1.wait(lambda: v1.proc.poll() is not None, 30, "the first vantrell.exe to end")
+            pc2.wait_kinds(v2, {KIND_PEER: 0, KIND_PEER_WINDOW: 0})
+            v1 = pc1.start_vantrell(name="vantrell-again")
+            pc1.wait_kinds(v1, {KIND_WINDOW: 1})
+            typed_address(pc2, f"{ns.host_address}:{v1.port()}")
+            pc1.wait_kinds(v1, everything)
+            pc2.wait_kinds(v2, everything)
+            check(not [l for l in v1.clone_lines("added") if l.endswith(f"kind={KIND_REQUEST}")],
+                  "the PC allowed always had to ask again")
+            key_arrives(pc2, cs2[0], pc1, "W", "the allowed PC's key after the restart")
+        except Failure:
+            pc1.screenshot("failure")
+            pc1.dump(cs1, v1)
+            pc2.dump(cs2, v2)
+            raise
+
+
 def stop(d, v):
     """Ctrl+C; the program must end by itself, cleanly and with exit code 0."""
     d.interrupt(v.proc)
@@ -796,7 +893,7 @@ def stop(d, v):
 TESTS = {f.__name__: f for f in (broadcast, held_key, override_hotkey, do_not_pass, keymap, round_robin,
                                  single_instance, clone_removed, window_vanishes, bad_settings, missing_files,
                                  clean_exit, main_dialog, two_pcs, two_pcs_keyed, two_pcs_other_keys,
-                                 two_prefixes, typed_connect)}
+                                 two_prefixes, typed_connect, consent)}
 
 if __name__ == "__main__":
     raise SystemExit(run(TESTS))
