@@ -197,9 +197,12 @@ int Vantrell_Handler::announce_name() {
 
 // Tells the new peer about every game window of this PC and the names of every
 // clone, and asks for the names of its clones.
+// Only a token that taught the link the peer's id (a new link, or the peer's new run)
+// brings an introduction: the handshake's third message, or a token said again, does not.
 int Vantrell_Handler::on_token_exchange(CORE_TokenExchange* body) {
+  const uint32_t known = address().remote_id;
   const int result = Ka_MessageHandler::on_token_exchange(body);
-  if (router_.engine_attached() && introductions_.ask(now())) introduce();
+  if (address().remote_id != known && router_.engine_attached() && introductions_.ask(now())) introduce();
   return result;
 }
 

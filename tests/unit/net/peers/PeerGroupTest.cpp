@@ -156,7 +156,10 @@ TEST_F(PeerTest, ExclusionFromRoundRobinAndALaterRemovalReachThePeers) {
   auto member = [&](uint32_t id) { return b.core().roundRobinMembers().contains(id); };
   EXPECT_TRUE(eventually([&] { return !member(left) && member(kept); })) << "announced as left out";
   a.advanceClock();
-  ASSERT_TRUE(a.withClone(kept, [](Clone& c) { c.toggleRoundRobin(); }));  // while linked
+  // While linked, as the clone menu does it: the peer lock before the clone list's (a
+  // toggle under the list's gate alone waits for the peer lock while the worker,
+  // holding it, waits for the list).
+  ASSERT_EQ(0, a.core().cloneCommand(kept, IEngineControl::CloneCommand::kToggleRoundRobin));
   EXPECT_TRUE(eventually([&] { return !member(kept); }));
   EXPECT_TRUE(b.withClone(kept, [](Clone&) {})) << "still listed";
   a.advanceClock();
