@@ -44,8 +44,9 @@ DOWN_MESSAGES = (WM_KEYDOWN, WM_SYSKEYDOWN)
 # The title once the engine has bound its port: "vantrell v1.9x    ( address : port )".
 TITLE_LINE = re.compile(r"^title: vantrell v1\.9x {4}\( [0-9.]+ : (\d+) \)")
 CLONE_LINE = re.compile(r"^clone (added|removed): id=(\d+) hwnd=([0-9a-f]+) kind=(\d+)$")
-# Clone kinds: a window of this PC, a peer PC, a window of a peer PC.
-KIND_WINDOW, KIND_PEER, KIND_PEER_WINDOW = 1, 2, 4
+# Clone kinds: a window of this PC, a peer PC, a window of a peer PC, a PC that asks to link.
+KIND_WINDOW, KIND_PEER, KIND_PEER_WINDOW, KIND_REQUEST = 1, 2, 4, 8
+GRID = 100  # the main dialog's clone list
 LOG_LINE = re.compile(
     r"^(\d+) (\w+) msg=([0-9a-f]+) w=([0-9a-f]+) l=([0-9a-f]+) shift=(\d) ctrl=(\d) alt=(\d)$")
 
@@ -585,6 +586,21 @@ class Desktop(contextlib.AbstractContextManager):
         """Clicks the middle of a control of the main dialog, as a user does."""
         l, t, r, b = shown["controls"][control_id]["rect"]
         self.xdotool("mousemove", (l + r) // 2, (t + b) // 2, "click", button)
+
+    def row_menu(self, row, keys):
+        """Right-clicks row number row of the main dialog's clone list (selecting it
+        first) and picks from its context menu with keys, as a user does from the
+        keyboard."""
+        l, t, r, b = self.inspect()["controls"][GRID]["rect"]
+        # The status column (the title column opens its editor on a click); 16 pixels a row.
+        x, y = l + 250, t + 30 + 16 * row
+        self.xdotool("mousemove", x, y, "click", "1")
+        self.settle(0.3)
+        self.xdotool("mousemove", x, y, "click", "3")
+        time.sleep(0.5)
+        for k in keys:
+            self.xdotool("key", k)
+            time.sleep(0.15)
 
     def screenshot(self, name):
         """The whole virtual screen as work/<name>.png, kept as a test artefact."""

@@ -12,7 +12,6 @@ places (the engine hands the swap to the main window, which runs it).
 """
 import os
 import shutil
-import time
 
 from e2e import KIND_WINDOW, Client, Desktop, Failure, check, now_us, run, say
 from scenarios import check_same_keys, settings, stop
@@ -117,21 +116,9 @@ def launch_regions():
             raise
 
 
-GRID = 100  # the main dialog's clone list
-
-
 def clone_menu(d, keys):
-    """Right-clicks the first row of the main dialog's clone list (selecting it first)
-    and picks from its context menu with keys, as a user does from the keyboard."""
-    l, t, r, b = d.inspect()["controls"][GRID]["rect"]
-    x, y = l + 250, t + 30  # the status column: the title column opens its editor on a click
-    d.xdotool("mousemove", x, y, "click", "1")
-    d.settle(0.3)
-    d.xdotool("mousemove", x, y, "click", "3")
-    time.sleep(0.5)
-    for k in keys:
-        d.xdotool("key", k)
-        time.sleep(0.15)
+    """Picks from the context menu of the main dialog's first row with keys."""
+    d.row_menu(0, keys)
 
 
 def region_menu():

@@ -13,8 +13,8 @@ import random
 import re
 import time
 
-from e2e import (DOWN_MESSAGES, GAME_TITLE, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, WM_KEYDOWN, WM_KEYUP, Desktop,
-                 Failure, Namespace, check, now_us, run, say)
+from e2e import (DOWN_MESSAGES, GAME_TITLE, KIND_PEER, KIND_PEER_WINDOW, KIND_REQUEST, KIND_WINDOW, WM_KEYDOWN,
+                 WM_KEYUP, Desktop, Failure, Namespace, check, now_us, run, say)
 
 VK_SHIFT, VK_CONTROL, VK_MENU, VK_PAUSE, VK_LEFT = 0x10, 0x11, 0x12, 0x13, 0x25
 VK_F1 = 0x70
@@ -785,26 +785,11 @@ def typed_connect():
             raise
 
 
-GRID = 100  # the main dialog's clone list
-KIND_REQUEST = 8  # the row of a PC that asks to link
-
-
 def row_menu(d, row_text, keys):
-    """Right-clicks the clone list's row that reads row_text (selecting it first) and
-    picks from its context menu with keys, as a user does from the keyboard."""
-    shown = d.inspect()
-    names = [r[0] for r in shown["rows"]]
+    """Picks with keys from the context menu of the clone list's row that reads row_text."""
+    names = [r[0] for r in dialog_rows(d) or []]
     check(row_text in names, f"no row {row_text!r}: {names}")
-    l, t, r, b = shown["controls"][GRID]["rect"]
-    # The status column (the title column opens its editor on a click); 16 pixels a row.
-    x, y = l + 250, t + 30 + 16 * names.index(row_text)
-    d.xdotool("mousemove", x, y, "click", "1")
-    d.settle(0.3)
-    d.xdotool("mousemove", x, y, "click", "3")
-    time.sleep(0.5)
-    for k in keys:
-        d.xdotool("key", k)
-        time.sleep(0.15)
+    d.row_menu(names.index(row_text), keys)
 
 
 def typed_address(d, address):

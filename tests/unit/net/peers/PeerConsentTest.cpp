@@ -55,7 +55,27 @@ uint32_t linkWith(Speaker& speaker, uint32_t token) {
   return 0;
 }
 
-class ConsentTest : public PeerTest {};
+class ConsentTest : public PeerTest {
+ protected:
+  // a asks b to link again and types: b makes no link, shows no row and types nothing,
+  // until b connects to a (which allows it); a's keys then reach b.
+  static void refusedUntilConnectedTo(Pc& a, Pc& b) {
+    const long before = dispatchOf(b).refused_count();
+    ASSERT_EQ(0, a.connect(b));
+    a.advanceClock();
+    a.typeDown('R');
+    ASSERT_TRUE(refusedMoreThan(b, before + 1));
+    sleep_ms(200);  // a few of the router's ticks, which would show a row
+    EXPECT_TRUE(requestRows(b).empty());
+    EXPECT_EQ(0u, dispatchOf(b).handler_count());
+    EXPECT_TRUE(b.downs(b.windows()[0], 'R').empty());
+    ASSERT_EQ(0, b.connect(a));
+    EXPECT_TRUE(knows(b, a));
+    a.advanceClock();
+    a.typeDown('T');
+    EXPECT_TRUE(receivedOnce(b, 'T'));
+  }
+};
 
 TEST_F(ConsentTest, UnsolicitedPcIsLinkedOnlyOnceTheUserAllowsIt) {
   Pc a(1, ""), b(1, "");
@@ -123,21 +143,7 @@ TEST_F(ConsentTest, RefusedPcAsksNoMoreUntilTheUserConnectsToIt) {
     if (byRemoval) b.core().removeClone(requestRows(b).front());
     else EXPECT_EQ(0, b.core().answerPeerRequest(requestRows(b).front(), PeerAnswer::kRefuse));
     EXPECT_TRUE(eventually([&] { return requestRows(b).empty(); }));
-    const long before = dispatchOf(b).refused_count();
-    ASSERT_EQ(0, a.connect(b));  // asks again
-    a.advanceClock();
-    a.typeDown('K');
-    ASSERT_TRUE(refusedMoreThan(b, before + 1));
-    sleep_ms(200);  // a few of the router's ticks, which would show a row
-    EXPECT_TRUE(requestRows(b).empty());
-    EXPECT_EQ(0u, dispatchOf(b).handler_count());
-    EXPECT_TRUE(b.downs(b.windows()[0], 'K').empty());
-    // The user connects to it: that allows it.
-    ASSERT_EQ(0, b.connect(a));
-    EXPECT_TRUE(knows(b, a));
-    a.advanceClock();
-    a.typeDown('L');
-    EXPECT_TRUE(receivedOnce(b, 'L'));
+    refusedUntilConnectedTo(a, b);
   }
 }
 
@@ -245,20 +251,7 @@ TEST_F(ConsentTest, RemovingAPeersRowEndsItsLinkAndRefusesThePc) {
            dispatchOf(a).handler_count() == 0 && a.clonesOfKind(PeerWinClone::kKind).empty();
   })) << "b: " << dispatchOf(b).handler_count() << " links, a: " << dispatchOf(a).handler_count();
 
-  const long before = dispatchOf(b).refused_count();
-  ASSERT_EQ(0, a.connect(b));
-  a.advanceClock();
-  a.typeDown('R');
-  ASSERT_TRUE(refusedMoreThan(b, before + 1));
-  settle();
-  EXPECT_EQ(0u, dispatchOf(b).handler_count());
-  EXPECT_TRUE(b.downs(b.windows()[0], 'R').empty());
-
-  ASSERT_EQ(0, b.connect(a));
-  EXPECT_TRUE(knows(b, a));
-  a.advanceClock();
-  a.typeDown('T');
-  EXPECT_TRUE(receivedOnce(b, 'T'));
+  refusedUntilConnectedTo(a, b);
 }
 
 // A PC that restarts links again from the same address with a new token: the link
