@@ -195,8 +195,6 @@ int Vantrell_Handler::announce_name() {
 
 // ---------------------------------------------------------------- the link
 
-// Tells the new peer about every game window of this PC and the names of every
-// clone, and asks for the names of its clones.
 // Only a token that taught the link the peer's id (a new link, or the peer's new run)
 // brings an introduction: the handshake's third message, or a token said again, does not.
 int Vantrell_Handler::on_token_exchange(CORE_TokenExchange* body) {
@@ -206,6 +204,8 @@ int Vantrell_Handler::on_token_exchange(CORE_TokenExchange* body) {
   return result;
 }
 
+// Tells the new peer about every game window of this PC and the names of every
+// clone, and asks for the names of its clones.
 void Vantrell_Handler::introduce() {
   announce_clones();
   announce_name();
