@@ -82,6 +82,7 @@ void Ka_MessageHandler::on_shutdown() {
 }
 
 int Ka_MessageHandler::on_token_exchange(CORE_TokenExchange* body) {
+  if (body) peer_features_ = body->reserved;
   if (!body || peer_.remote_id != 0 || body->token == 0) return 0;
   peer_.remote_id = body->token;
   return send_token();
@@ -177,7 +178,9 @@ int Ka_MessageHandler::send_shutdown() {
 }
 
 int Ka_MessageHandler::send_token() {
-  return send_body(kTokenExchange, CORE_TokenExchange::make(peer_.local_id));
+  CORE_TokenExchange body = CORE_TokenExchange::make(peer_.local_id);
+  body.reserved = features();
+  return send_body(kTokenExchange, body);
 }
 
 int Ka_MessageHandler::send(uint16_t type, int length, const void* data, int16_t flags) {

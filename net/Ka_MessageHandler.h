@@ -75,6 +75,12 @@ class Ka_MessageHandler {
   // Sends "shutdown" at most once, and never on a closed link.
   virtual int send_shutdown();
   virtual int send_token();
+  // What this side says of itself in its token exchange: bits in the exchange's
+  // reserved field, which earlier versions send as 0 and never read.
+  virtual uint16_t features() const { return 0; }
+  // What the peer said of itself in its latest token exchange (0: nothing, or an
+  // earlier version).
+  uint16_t peer_features() const { return peer_features_.load(); }
   virtual int hook_a() { return -1; }
   // Bytes sent, 0 when nothing went out. data may be null only when length is 0.
   virtual int send(uint16_t type, int length, const void* data, int16_t flags = 0);
@@ -152,4 +158,5 @@ class Ka_MessageHandler {
   std::atomic<uint32_t> timeout_{kDefaultTimeout};
   uint32_t ping_interval_ = kPingInterval;
   std::atomic<uint32_t> next_ping_{0};
+  std::atomic<uint16_t> peer_features_{0};
 };

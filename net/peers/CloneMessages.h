@@ -172,8 +172,12 @@ struct CLONE_Command {
 struct CLONE_RoundRobin_Add {
   static constexpr size_t kFixedSize = 12;
   // In a 212, flags: the sender lost its way to the window, which may still be there
-  // (earlier versions send 0 and read every 212 as "gone").
+  // (earlier versions send 0 and read every 212 as "gone", so these go only to PCs
+  // that say in their token exchange that they read them).
   static constexpr uint16_t kRouteLost = 1;
+  // In a 212: follow your way to the window and pass this on along it, with its
+  // origin; a PC that sees the origin again knows its way leads round in a circle.
+  static constexpr uint16_t kRouteProbe = 2;
   uint16_t marker;
   uint16_t reserved;
   uint32_t origin;

@@ -22,6 +22,7 @@
 #include "net/peers/LinkColour.h"
 
 class CentralCore;
+class CloneList;
 class IPeerRouter;
 struct CLONE_Command;
 struct CLONE_Hotstring;
@@ -37,6 +38,9 @@ class Vantrell_Handler : public Ka_MessageHandler {
   static constexpr uint32_t kNameInterval = 2000;
   // Game windows one link may announce; the rest are refused (and counted).
   static constexpr size_t kMaxRemoteWindows = 256;
+  // Windows of other PCs this PC lists, all links together (a group has a few dozen);
+  // announcements past it are refused and counted on the link that made them.
+  static constexpr size_t kMaxPeerWindows = 400;
 
   Vantrell_Handler(IPeerRouter& router, const PeerAddress& peer, KaTimer* timer);
   ~Vantrell_Handler() override;
@@ -57,9 +61,14 @@ class Vantrell_Handler : public Ka_MessageHandler {
                   uint32_t origin);
   int send_rr_added(uint32_t clone_id, uint32_t origin);
   int send_rr_removed(uint32_t clone_id, uint32_t origin);
-  // route_lost: not "the window is gone" but "this PC no longer reaches it except,
-  // perhaps, through you" (earlier versions read it as gone).
-  int send_clone_removed(uint32_t clone_id, uint32_t origin, bool route_lost = false);
+  // With route flags (CLONE_RoundRobin_Add::kRouteLost, kRouteProbe): not "the
+  // window is gone" but news of the ways to it; sent only to a PC that reads them
+  // (earlier versions read every 212 as gone), to others nothing is sent.
+  int send_clone_removed(uint32_t clone_id, uint32_t origin, uint16_t route_flags = 0);
+  // What this PC says of itself in its token exchange.
+  static constexpr uint16_t kReadsRouteFlags = 1;
+  uint16_t features() const override { return kReadsRouteFlags; }
+  bool reads_route_flags() const { return (peer_features() & kReadsRouteFlags) != 0; }
   int send_rr_key(uint32_t message, const Key& key, uint32_t clone_id, uint32_t origin);
   // 216; a pointer move is not sent but kept (replacing an older one) until the
   // next flush_mouse.
@@ -82,6 +91,7 @@ class Vantrell_Handler : public Ka_MessageHandler {
   void on_rr_added(CLONE_RoundRobin_Add* body);
   void on_rr_removed(CLONE_RoundRobin_Add* body);
   void on_clone_removed(CLONE_RoundRobin_Add* body);
+  void on_route_news(CLONE_RoundRobin_Add* body);
   void on_rr_reset(CLONE_RoundRobin_Add* body);
   void on_rr_key(CLONE_RoundRobin_Key* body);
   void on_peer_name(CLONE_Hotstring* body);
@@ -103,7 +113,8 @@ class Vantrell_Handler : public Ka_MessageHandler {
   // Whether this link announced the window; forgetting says whether it had.
   bool knows_remote(uint32_t id);
   bool forget_remote(uint32_t id);
-  // Windows refused because this link had announced kMaxRemoteWindows already.
+  // Windows refused because this link had announced kMaxRemoteWindows already, or
+  // this PC listed kMaxPeerWindows.
   uint64_t refused_windows() const { return refused_windows_.load(); }
   const LinkColour& colour() const { return colour_; }
   KaString status_line;
@@ -121,6 +132,10 @@ class Vantrell_Handler : public Ka_MessageHandler {
   template <typename M>
   bool fresh(const M* body, bool heartbeat);
   void pass_on_mouse(const CLONE_Mouse& m);
+  // f for every other link, unless the message came without an origin.
+  void pass_on(uint32_t origin, const std::function<void(Vantrell_Handler&)>& f);
+  bool mouse_shared();
+  bool room_for_peer_window(CloneList& clones);
   // Records a window announced through this link; false when the link is full.
   bool remember_remote(uint32_t id);
   void announce_clones();

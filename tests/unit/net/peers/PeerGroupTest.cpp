@@ -147,6 +147,42 @@ TEST_F(PeerTest, ClosingOneLinkOfATriangleKeepsTheWindowsReachableThroughTheOthe
   EXPECT_TRUE(eventually([&] { return sorted(c.clonesOfKind(PeerWinClone::kKind)) == b.localIds(); }));
 }
 
+// A triangle of PCs, each also linked to a fourth, D, and each reaching D's window
+// through D and one neighbour, round the triangle (A through B, B through C, C
+// through A): when D leaves, each moves the window to that neighbour, which made a
+// circle that kept the window listed for ever (and in round robin, where its turns
+// typed nothing). Once no way leads to D, the window leaves every list.
+TEST_F(PeerTest, AWindowNoWayLeadsToLeavesEveryListAlsoWhenTheWaysFormACircle) {
+  Pc a(1), b(1), c(1), d(1);
+  for (auto [x, y] : {std::pair<Pc*, Pc*>{&d, &a}, {&d, &b}, {&d, &c}, {&a, &b}, {&b, &c}, {&c, &a}}) {
+    ASSERT_EQ(0, x->connect(*y));
+    ASSERT_TRUE(knows(*y, *x) && knows(*x, *y));
+  }
+  const uint32_t w = d.localIds().front();
+  auto via = [&](Pc& on, Pc& neighbour) {
+    bool known = false;
+    on.withLinkTo(neighbour, [&](Vantrell_Handler& h) { known = h.knows_remote(w); });
+    return known;
+  };
+  ASSERT_TRUE(eventually([&] { return via(a, b) && via(a, c) && via(b, c) && via(b, a) && via(c, a) && via(c, b); }));
+  // Each keeps one neighbour as a way, round the triangle.
+  a.withLinkTo(c, [&](Vantrell_Handler& h) { h.forget_remote(w); });
+  b.withLinkTo(a, [&](Vantrell_Handler& h) { h.forget_remote(w); });
+  c.withLinkTo(b, [&](Vantrell_Handler& h) { h.forget_remote(w); });
+  for (Pc* pc : {&a, &b, &c, &d}) pc->advanceClock();
+  d.peers().closeAll();
+  auto lists = [&](Pc& pc) {
+    for (uint32_t id : pc.clonesOfKind(PeerWinClone::kKind))
+      if (id == w) return true;
+    return false;
+  };
+  EXPECT_TRUE(eventually([&] { return !lists(a) && !lists(b) && !lists(c); }))
+      << "still listed on A " << lists(a) << ", B " << lists(b) << ", C " << lists(c);
+  for (Pc* pc : {&a, &b, &c}) EXPECT_FALSE(pc->core().roundRobinMembers().contains(w));
+  // The triangle's own windows stay where they were.
+  EXPECT_TRUE(knows(a, b) && knows(a, c) && knows(b, c) && knows(b, a) && knows(c, a) && knows(c, b));
+}
+
 TEST_F(PeerTest, ExclusionFromRoundRobinAndALaterRemovalReachThePeers) {
   Pc a(2), b(1);
   const uint32_t left = a.localIds().front(), kept = a.localIds().back();
@@ -511,6 +547,7 @@ TEST_F(PeerTest, MouseMessagesAreIgnoredWhileNoMouseSharingIsOn) {
 
 TEST_F(PeerTest, PointerMoveToAPointMovesThisPcsCursorThere) {
   Pc a(1), b(1);
+  b.core().modes().mouseCloning = true;  // without mouse sharing a peer moves nothing
   ASSERT_EQ(0, a.connect(b));
   ASSERT_TRUE(knows(b, a));
   ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
