@@ -156,6 +156,7 @@ void Settings::resetToConstruction() {
   multipleInstances = sendOnly = acceptAnyPeer = distinguishLR = maximizerEnabled = alwaysOnTop = proxyEnabled = 0;
   proxy = "", proxyUname = "";
   motdAtStart = 1;
+  motdUrl = "";
   groupKey = "";
   unameInClear_ = groupKeyInClear_ = false;
   snapToGrid = 1;
@@ -273,6 +274,7 @@ void Settings::readGeneral(const SettingsReader& in) {
   maximizerEnabled = in.flag(kGeneral, "maximizer_enabled", "0");
   proxyEnabled = in.flag(kGeneral, "proxy_enabled", "0");
   motdAtStart = in.flag(kGeneral, "motd_at_start", "1");
+  motdUrl = in.get(kGeneral, "motd_url", "");
   snapToGrid = in.flag(kGeneral, "snap_to_grid", "1");
   readLastPosition(in);
   setPerformanceBoost(in.flag(kGeneral, "boost_performance", "1"));
@@ -507,6 +509,7 @@ void Settings::writeGeneral(IniFileDB& db) {
   set("always_on_top", flag_text(alwaysOnTop));
   set("proxy_enabled", flag_text(proxyEnabled));
   set("motd_at_start", flag_text(motdAtStart));
+  set("motd_url", motdUrl.c_str());
   set("proxy", proxy.c_str());
   set("proxy_uname", protectedText(proxyUname));
   set("snap_to_grid", flag_text(snapToGrid));

@@ -100,6 +100,8 @@ class Settings {
   uint8_t proxyEnabled = 0;
   // Show the message of the day at every start but the first (the tray opens it any time).
   uint8_t motdAtStart = 1;
+  // The message of the day's page (a group's own raid notes); empty: none, and none at start.
+  KaString motdUrl;
   KaString proxy;
   KaString proxyUname;  // "user:password", in clear in memory only
   uint8_t snapToGrid = 1;

@@ -4,6 +4,7 @@
 #include "platform/ISystem.h"
 #include "platform/Platform.h"
 #include "resources/setup.h"
+#include "ui/setup/AboutPanelModel.h"
 #include "ui/setup/AudioPanelModel.h"
 #include "ui/setup/CommandPanelModel.h"
 #include "ui/setup/GeneralPanelModel.h"
@@ -20,12 +21,6 @@
 #include "ui/setup/win32/MaximizerPanelView.h"
 
 namespace {
-
-// The about panel shows what its dialog template holds.
-class AboutPanelModel : public SetupPanelModel {
- public:
-  void apply() override {}
-};
 
 uint64_t processCpus() {
   DWORD_PTR process = 0, system = 0;
@@ -57,7 +52,7 @@ void SetupCoreDlg::makePanels() {
   auto audio = std::make_unique<AudioPanelModel>(
       AudioPanelModel::Parts{s, p_.platform.sound, system ? system->executable_folder() : std::string()});
 
-  views_[P::kAbout] = std::make_unique<SetupPanelView>(IDD_ABOUT_PANEL, *(models_[P::kAbout] = std::make_unique<AboutPanelModel>()), feeds);
+  views_[P::kAbout] = std::make_unique<SetupPanelView>(IDD_ABOUT_PANEL, *(models_[P::kAbout] = std::make_unique<AboutPanelModel>(system)), feeds);
   views_[P::kGeneral] = std::make_unique<SetupPanelView>(IDD_GENERAL, *general, feeds);
   views_[P::kToggles] = std::make_unique<SetupPanelView>(IDD_TOGGLES, *(models_[P::kToggles] = std::make_unique<TogglesPanelModel>(s)), feeds);
   views_[P::kOverride] = std::make_unique<SetupPanelView>(IDD_OVERRIDE, *(models_[P::kOverride] = std::make_unique<OverridePanelModel>(s)), feeds);

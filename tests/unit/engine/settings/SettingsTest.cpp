@@ -34,6 +34,7 @@ const char* const kCompleteFile =
     "always_on_top=0\n"
     "proxy_enabled=1\n"
     "motd_at_start=0\n"
+    "motd_url=http://raid.example/notes.html\n"
     "proxy=proxy.example:8080\n"
     "proxy_uname=@UNAME@\n"
     "snap_to_grid=0\n"
@@ -174,6 +175,7 @@ TEST_F(SettingsTest, CompleteFileLoadsIntoTheValuesAndTables) {
   Settings& s = load(complete_file(hex_protected("bob:secret"), hex_protected("our group")));
   EXPECT_EQ(s.port, 1321);
   EXPECT_EQ(s.motdAtStart, 0);
+  EXPECT_STREQ(s.motdUrl.c_str(), "http://raid.example/notes.html");
   EXPECT_STREQ(s.name.c_str(), "station-one");
   EXPECT_EQ(s.acceptAnyPeer, 1);
   EXPECT_TRUE(s.performanceBoost());
@@ -222,6 +224,7 @@ TEST_F(SettingsTest, NoFileGivesTheDefaultsAndTheFirstRun) {
   EXPECT_TRUE(s.firstRun());
   EXPECT_STREQ(s.name.c_str(), "simpc");
   EXPECT_EQ(s.acceptAnyPeer, 0);
+  EXPECT_STREQ(s.motdUrl.c_str(), "");  // no message of the day until the user names one
   EXPECT_EQ(s.overrideHotkey, k(19, 0));
   EXPECT_EQ(s.dnpHotkey, k(3, 4));
   EXPECT_EQ(s.keymapHotkey, k(3, 4));
