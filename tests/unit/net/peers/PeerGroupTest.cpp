@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+
 #include <algorithm>
+#include <atomic>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/clones/Clone.h"
@@ -576,6 +579,35 @@ TEST_F(PeerTest, StatusLineShowsTheLinksLatencyAndTraffic) {
   EXPECT_TRUE(b.withClone(peerClone, [](Clone& c) {
     EXPECT_EQ(dynamic_cast<PeerClone&>(c).getStatus().rfind("ping(", 0), 0u);
   }));
+}
+
+// The link's timer rewrites its status line while the clone grid reads the peer's
+// clone on another thread: every read is a whole text the link wrote (the
+// ThreadSanitizer run of these tests shows the two never touch the text at once).
+TEST_F(PeerTest, TheLinksStatusIsReadWholeWhileItsTimerRewritesIt) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  Vantrell_Handler* link = nullptr;
+  ASSERT_TRUE(b.withLinkTo(a, [&](Vantrell_Handler& h) { link = &h; }));
+  const std::vector<uint32_t> peers = b.clonesOfKind(PeerClone::kKind);
+  ASSERT_EQ(peers.size(), 1u);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < 20000; ++i) link->status_line = std::string(1 + (i * 37) % 400, 'a' + i % 26).c_str();
+    done = true;
+  });
+  size_t torn = 0, reads = 0;
+  while (!done) {
+    b.withClone(peers.front(), [&](Clone& c) {
+      const std::string s = c.getStatus();
+      ++reads;
+      torn += !s.empty() && s.find_first_not_of(s.front()) != std::string::npos;
+    });
+  }
+  writer.join();
+  EXPECT_GT(reads, 0u);
+  EXPECT_EQ(torn, 0u) << "of " << reads << " reads";
 }
 
 TEST_F(PeerTest, NewStationNameIsAnnouncedAndNamesThePeersClone) {
