@@ -81,6 +81,24 @@ TEST_F(SetupPanelFixture, DeleteInTheGridRemovesTheSelectedRowAndClearEmptiesThe
   EXPECT_EQ(s.roundRobinKeys.size(), 0u);
 }
 
+TEST_F(SetupPanelFixture, AKeyListIsSortedByAClickOnItsHeaderAndStaysSo) {
+  Settings& s = settingsFrom(kFile);
+  KeyListPanelModel model(s, KeyListPanelModel::Kind::kDoNotPass);
+  press(model, IDC_DNP_KEY, 'Z');
+  press(model, IDC_DNP_KEY, kF1);
+  press(model, IDC_DNP_KEY, 'M');
+  model.list().columns().click(0);
+  EXPECT_EQ(rowTexts(model), (Lines{"D", "F1", "M", "Z"}));
+  model.list().columns().click(0);
+  EXPECT_EQ(rowTexts(model), (Lines{"Z", "M", "F1", "D"}));
+  press(model, IDC_DNP_KEY, 'E');
+  EXPECT_EQ(rowTexts(model), (Lines{"Z", "M", "F1", "E", "D"}));
+  EXPECT_EQ(model.list().takeSelection(), 3);  // the key just added, where the sort put it
+  // The engine gets the keys whatever the grid's order.
+  model.apply();
+  EXPECT_EQ(s.doNotPass.size(), 5u);
+}
+
 TEST_F(SetupPanelFixture, AnUnchangedRoundRobinListKeepsItsTurn) {
   Settings& s = settingsFrom(kFile);
   s.roundRobinKeys.with([](auto& keys) { keys.begin()->second = 77; });
@@ -118,6 +136,23 @@ TEST_F(KeymapEditorTest, APressedKeyAndATypedHotstringMakeAnEntry) {
   type(model, IDC_KM_HOTSTRING, "cure");
   click(model, IDC_KM_ADD);
   EXPECT_EQ(rowTexts(model), Lines{"LCTRL+F1|cure"});
+}
+
+TEST_F(KeymapEditorTest, KeysAndHotstringsStayUnderTheirColumnsWhenTheUserMovesThem) {
+  enter(kF1, 0, "heal");
+  model.list().sync();
+  KaHeaderObj& columns = model.list().columns();
+  columns.move(1, 0);  // "hotstring" dragged in front of "key"
+  enter('2', 0, "two");
+  model.list().sync();
+  const GridRows& rows = model.list().rows();
+  ASSERT_EQ(rows.count(), 2);
+  Lines shown;
+  for (int i = 0; i < rows.count(); ++i) {
+    shown.push_back(rows.at(i)->cell(columns.find("key"))->text() + " > " +
+                    rows.at(i)->cell(columns.find("hotstring"))->text());
+  }
+  EXPECT_EQ(shown, (Lines{"2 > two", "F1 > heal"}));
 }
 
 TEST_F(KeymapEditorTest, HotstringsKeepWhatAFileLineCanCarry) {
