@@ -218,6 +218,8 @@ bool KaGrid::headerNotify(NMHDR* n, LRESULT& result) {
       return false;
     case HDN_ITEMCLICKA:
     case HDN_ITEMCLICKW:
+    case HDN_ITEMDBLCLICKA:  // a second click soon after the first is a click all the same
+    case HDN_ITEMDBLCLICKW:
       columns_->click(h->iItem);
       return false;
     case HDN_ENDDRAG: {
