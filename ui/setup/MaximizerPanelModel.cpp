@@ -72,6 +72,7 @@ MaximizerPanelModel::MaximizerPanelModel(const Parts& parts) : p_(parts), table_
   serial_ = static_cast<int16_t>(working_.size());
   selectMonitor(0);
   show(-1);
+  form_.setText(IDC_MAX_RESOLUTION, kDefaultResolution);
 }
 
 // ---------------------------------------------------------------- the preview
@@ -298,7 +299,7 @@ void MaximizerPanelModel::commitResolution() {
     return;
   }
   r->gameWidth = 800, r->gameHeight = 600;
-  form_.setText(IDC_MAX_RESOLUTION, "800x600");
+  form_.setText(IDC_MAX_RESOLUTION, kDefaultResolution);
 }
 
 // ---------------------------------------------------------------- the mouse
@@ -446,8 +447,11 @@ void MaximizerPanelModel::preset(int id) {
   // The small window of a picture in picture stays over the main one.
   if (it->second == StandardLayout::kPip && working_.size() == first + 2) working_.back().alwaysOnTop = 1;
   if (working_.size() <= first) return;
-  // Every region runs the game at half the first ("main") region's size.
-  const int32_t gameWidth = working_[first].width() / 2, gameHeight = working_[first].height() / 2;
+  // Every region runs the game at half the first ("main") region's size; the four
+  // quarters run it at a quarter's size, half the monitor's each way.
+  const bool quarters = it->second == StandardLayout::kTwoByTwo;
+  const int32_t gameWidth = quarters ? width_ / 2 : working_[first].width() / 2;
+  const int32_t gameHeight = quarters ? height_ / 2 : working_[first].height() / 2;
   for (size_t i = first; i < working_.size(); ++i) {
     working_[i].gameWidth = gameWidth, working_[i].gameHeight = gameHeight;
   }
@@ -495,7 +499,9 @@ void MaximizerPanelModel::onCommand(int id, int code) {
 
 void MaximizerPanelModel::onKey(const RawKeyEvent& e, int focus) {
   constexpr uint32_t kEnter = 0x0D;
-  if (!e.keyDown() || e.modifierKey()) return;
+  // A key counts when it is let go: the key-down of a combination would be taken
+  // before its last key.
+  if (!e.keyUp() || e.modifierKey()) return;
   if (focus == IDC_MAX_PIP) {
     RegionSpec* r = selectedRegion();
     if (!r) return;

@@ -267,7 +267,15 @@ TEST_F(SetupPanelFixture, AMouseButtonIsTakenWhenItIsLetGoAndPairedWithAKey) {
   EXPECT_EQ(model.form().text(IDC_MM_MOUSE), "LCTRL+XBUTTON1");
   click(model, IDC_MM_ADD);
   EXPECT_EQ(rowTexts(model), Lines{"RBUTTON|F"});
+  // The key box takes a key when it is let go: Shift+G, with the Shift let go last.
+  model.onKey(keyEvent(winval::VK_LSHIFT, Key::kLShift), IDC_MM_KEY);
+  model.onKey(keyEvent('G', Key::kLShift), IDC_MM_KEY);
+  EXPECT_EQ(model.form().text(IDC_MM_KEY), "<click here and hit a key>");
+  model.onKey(keyEvent('G', Key::kLShift, winval::WM_KEYUP), IDC_MM_KEY);
+  model.onKey(keyEvent(winval::VK_LSHIFT, 0, winval::WM_KEYUP), IDC_MM_KEY);
+  EXPECT_EQ(model.form().text(IDC_MM_KEY), "LSHIFT+G");
   press(model, IDC_MM_KEY, 'G');
+  EXPECT_EQ(model.form().text(IDC_MM_KEY), "G");
   click(model, IDC_MM_ADD);
   EXPECT_EQ(rowTexts(model), (Lines{"RBUTTON|F", "LCTRL+XBUTTON1|G"}));
   EXPECT_EQ(model.form().text(IDC_MM_KEY), "<click here and hit a key>");

@@ -79,12 +79,15 @@ class SetupDialogTest : public ::testing::Test {
     args.add_pointer(&raw);
     mice_.fire(&args);
   }
+  // A key pressed and let go, as the engine tells both.
   void keyPressed(uint32_t vk) {
     KeyHookRecord record;
     record.vk = vk;
-    MsgArgs args;
-    args.add_pointer(&record).add_int(0).add_int(0).add_int(0).add_int(0).add_int(WM_KEYDOWN);
-    keys_.fire(&args);
+    for (int message : {WM_KEYDOWN, WM_KEYUP}) {
+      MsgArgs args;
+      args.add_pointer(&record).add_int(0).add_int(0).add_int(0).add_int(0).add_int(message);
+      keys_.fire(&args);
+    }
   }
 
   // Chooses a panel in the dialog's list with the keyboard.
