@@ -203,7 +203,6 @@ TEST_F(KeymapEditorTest, ApplySavesAndHasTheClonesReadTheirKeymapsAgain) {
   model.apply();
   EXPECT_TRUE(engine_.lines().empty());  // nothing changed: nothing read again
   enter(kF1, 0, "heal");
-  EXPECT_EQ(model.validate().id, IDC_KM_SAVE);  // no file to write it to yet
   model.form().collectText(IDC_KM_FILE, file("a.kcl"));
   EXPECT_FALSE(model.validate());
   model.apply();
@@ -216,6 +215,40 @@ TEST_F(KeymapEditorTest, ApplySavesAndHasTheClonesReadTheirKeymapsAgain) {
   press(model, kGrid, RawKeyEvent::kDelete);
   model.apply();
   EXPECT_EQ(read_bytes(file("a.kcl")), "^\nk(50.0.0):hs(two)\n");
+}
+
+// Entries with no file yet do not keep the settings from being applied: apply asks
+// for the file with the Save chooser, as "save" does.
+TEST_F(KeymapEditorTest, ApplyAsksForAFileWhenTheEntriesHaveNone) {
+  enter(kF1, 0, "heal");
+  EXPECT_FALSE(model.validate());
+  model.apply();
+  auto request = model.takeFileRequest();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_TRUE(request->save);
+  EXPECT_EQ(request->filter, KeymapPanelModel::kFilter);
+  EXPECT_EQ(request->extension, "kcl");
+  EXPECT_TRUE(engine_.lines().empty());  // nothing written yet: nothing to read again
+  // Cancelled: nothing is written, and the next apply asks again.
+  model.apply();
+  request = model.takeFileRequest();
+  ASSERT_TRUE(request.has_value());
+  model.onFileChosen(request->id, file("chosen.kcl"));
+  EXPECT_EQ(read_bytes(file("chosen.kcl")), "^\nk(112.0.0):hs(heal)\n");
+  EXPECT_EQ(model.form().text(IDC_KM_FILE), file("chosen.kcl"));
+  EXPECT_EQ(engine_.lines(), Lines{"reload keymaps"});
+  model.apply();  // saved and read: nothing more to do
+  EXPECT_FALSE(model.takeFileRequest().has_value());
+  EXPECT_EQ(engine_.lines(), Lines{"reload keymaps"});
+  // "save" alone writes the file; only apply has the clones read it again.
+  enter('2', 0, "two");
+  model.form().collectText(IDC_KM_FILE, "");
+  click(model, IDC_KM_SAVE);
+  request = model.takeFileRequest();
+  ASSERT_TRUE(request.has_value());
+  model.onFileChosen(request->id, file("other.kcl"));
+  EXPECT_EQ(read_bytes(file("other.kcl")), "^\nk(50.0.0):hs(two)\nk(112.0.0):hs(heal)\n");
+  EXPECT_EQ(engine_.lines(), Lines{"reload keymaps"});
 }
 
 TEST_F(KeymapEditorTest, AnEmptyListIsNeverSaved) {
