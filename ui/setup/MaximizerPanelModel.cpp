@@ -441,19 +441,15 @@ void MaximizerPanelModel::preset(int id) {
   if (it == std::end(kTypes)) return;
   resetMonitor();
   const size_t first = working_.size();
-  for (const KaRect& r : StandardLayout::regions(it->second, width_, height_, !horizontal_).regions) {
-    addRegion(r.left, r.top, r.width(), r.height(), 0, 0);
-  }
+  const StandardLayout::Result layout = StandardLayout::regions(it->second, width_, height_, !horizontal_);
+  for (const KaRect& r : layout.regions) addRegion(r.left, r.top, r.width(), r.height(), 0, 0);
   // The small window of a picture in picture stays over the main one.
   if (it->second == StandardLayout::kPip && working_.size() == first + 2) working_.back().alwaysOnTop = 1;
   if (working_.size() <= first) return;
-  // Every region runs the game at half the first ("main") region's size; the four
-  // quarters run it at a quarter's size, half the monitor's each way.
-  const bool quarters = it->second == StandardLayout::kTwoByTwo;
-  const int32_t gameWidth = quarters ? width_ / 2 : working_[first].width() / 2;
-  const int32_t gameHeight = quarters ? height_ / 2 : working_[first].height() / 2;
+  // Every region runs the game at the layout's centre: half the main region's size,
+  // and for the four quarters a quarter's size (half the monitor each way).
   for (size_t i = first; i < working_.size(); ++i) {
-    working_[i].gameWidth = gameWidth, working_[i].gameHeight = gameHeight;
+    working_[i].gameWidth = layout.centreX, working_[i].gameHeight = layout.centreY;
   }
   selected_ = -1;
   select(static_cast<int>(first));
