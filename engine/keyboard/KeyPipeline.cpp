@@ -23,16 +23,19 @@ namespace {
 bool keyDown(uint32_t m) { return m == winval::WM_KEYDOWN || m == winval::WM_SYSKEYDOWN; }
 bool keyUp(uint32_t m) { return m == winval::WM_KEYUP || m == winval::WM_SYSKEYUP; }
 
-// The mouse toggles: each flips a flag, sounds and says so in the status line.
+// The mouse toggles: each flips a flag, sounds and says so in the status line. A
+// flag the settings file keeps is switched there too, so that the next save (and
+// the settings dialog) has what the hotkey made of it.
 struct Toggle {
   Key Settings::*key;
   std::atomic<bool> EngineModes::*flag;
+  uint8_t Settings::*stored;  // null: not kept
   const char* name;
 };
 constexpr Toggle kToggles[] = {
-    {&Settings::toggleFfm, &EngineModes::focusFollowsMouse, "focus-follows-mouse"},
-    {&Settings::toggleMc, &EngineModes::mouseCloning, "mouse-cloning"},
-    {&Settings::toggleMe, &EngineModes::mouseEcho, "mouse-echo"},
+    {&Settings::toggleFfm, &EngineModes::focusFollowsMouse, &Settings::mouseFocus, "focus-follows-mouse"},
+    {&Settings::toggleMc, &EngineModes::mouseCloning, &Settings::mouseCloning, "mouse-cloning"},
+    {&Settings::toggleMe, &EngineModes::mouseEcho, nullptr, "mouse-echo"},
 };
 
 void flipOverride(const KeyPipeline::Parts& p) {
@@ -126,6 +129,7 @@ void KeyPipeline::toggles(const Key& key, uint32_t time) {
     std::atomic<bool>& flag = p_.modes.*t.flag;
     const bool on = !flag;
     flag = on;
+    if (t.stored) p_.settings.*t.stored = on ? 1 : 0;
     p_.settings.sounds.play(on ? sound_id::kClickPassingOn : sound_id::kClickPassingOff);
     char text[64];
     std::snprintf(text, sizeof text, "%s: %s", t.name, on ? "ON" : "OFF");
