@@ -89,11 +89,21 @@ TEST(WowConfig, WhenALaunchEditsNothing) {
   } cases[] = {
       {"windowed", "c:\\wow", windowed(800, 600), true},
       {"no folder", "", windowed(800, 600), false},
-      {"a window of 9 pixels", "c:\\wow", tiny, false},
-      {"neither windowed nor an account", "c:\\wow", Edit(), false},
+      {"a window of 9 pixels: the limits all the same", "c:\\wow", tiny, true},
+      {"neither windowed nor an account: the maxFPS lines go all the same", "c:\\wow", Edit(), true},
       {"an account", "c:\\wow", account("me@example.com", ""), true},
   };
   for (const auto& c : cases) EXPECT_EQ(WowConfig::wanted(c.folder, c.edit), c.wanted) << c.what;
+}
+
+TEST(WowConfig, AWindowUnder10PixelsGetsNoWindowLines) {
+  Edit tiny = windowed(800, 600);
+  tiny.width = 9;
+  tiny.fpsForeground = 30;
+  EXPECT_EQ(WowConfig::rewrite(kOld, tiny),
+            "SET maxFPS \"30\"\nSET gxResolution \"1920x1080\"\nSET gxWindow \"0\"\n"
+            "SET accountName \"old@example.com\"\nSET accountList \"!x|\"\n"
+            "SET realmName \"Stormrage\"\nSET gxWindowedMaximized \"1\"\n");
 }
 
 TEST(WowConfig, SubAccountsOfOneEmailMakeTheAccountList) {
