@@ -82,9 +82,11 @@ std::string WowConfig::rewrite(const std::string& old, const Edit& e) {
   while (from < old.size()) {
     size_t end = old.find('\n', from);
     if (end == std::string::npos) end = old.size();
-    std::string line = old.substr(from, end - from);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (kept(line, e)) out += line + "\n";
+    // A kept line ends as it did (CR LF stays CR LF): only the text before its
+    // carriage returns is looked at, and a line of carriage returns alone is empty.
+    const std::string line = old.substr(from, end - from);
+    const size_t text = line.find_last_not_of('\r');
+    if (text != std::string::npos && kept(line.substr(0, text + 1), e)) out += line + "\n";
     from = end + 1;
   }
   return out;

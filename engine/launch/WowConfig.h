@@ -4,7 +4,8 @@
 // into, the account to preset and the frame-rate limits. Every launch of the game
 // edits it: the new lines come first, then every old line that they do not replace
 // (maxFPS lines always go, so the command's limits, or the game's own when it sets
-// none, hold); empty lines are dropped and every line ends in a line feed.
+// none, hold); empty lines are dropped, the new lines end in a line feed and the
+// kept ones as they did.
 //
 // The file is the user's own: the new text goes into a temporary file beside it,
 // which then takes its place in one step. When anything fails the old file stays
