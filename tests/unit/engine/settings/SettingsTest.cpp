@@ -334,6 +334,9 @@ TEST_F(SettingsTest, ValuesAreClampedOnLoad) {
       {"general", "port", "0", 1320, port},
       {"general", "port", "-5", 1320, port},
       {"general", "port", "70000", 1320, port},
+      {"general", "port", "65536", 1320, port},
+      {"general", "port", "65535", 65535, port},
+      {"general", "port", "1", 1, port},
       {"general", "port", "4000", 4000, port},
   };
   for (const Case& c : cases) {
