@@ -145,6 +145,30 @@ TEST_F(CommandPanelTest, NamesAndAccountsTheFileOrCommandLineCannotHoldAreRefuse
   }
 }
 
+// Each flag box sets its own field of the stored command, and nothing else.
+TEST_F(CommandPanelTest, EachFlagBoxSetsItsOwnFieldAlone) {
+  const struct {
+    int box;
+    const char* field;  // the command's key in the settings file
+  } cases[] = {
+      {IDC_CMD_ON_TOP, "alwaysOnTop_00"},
+      {IDC_CMD_RECEIVE_ONLY, "receiveOnly_00"},
+      {IDC_CMD_LOCK_FG, "lockInForeground_00"},
+      {IDC_CMD_EXCLUDE_RR, "excludeRR_00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    Settings& fresh = settingsFrom(kFile);
+    CommandPanelModel editor(fresh, 0xF);
+    editor.setRegionNames({"left"});
+    editor.selectRow(editor.list().rowOf("wow1"));
+    check(editor, c.box, true);
+    editor.apply();
+    const std::string key = std::string("commands/") + c.field;
+    EXPECT_EQ(changedLines(fresh), (Lines{"-" + key + "=0", "+" + key + "=1"}));
+  }
+}
+
 // What the editor takes for a game account reads back from the settings file as it
 // was typed; what the file cannot hold so is refused at its field.
 TEST_F(CommandPanelTest, AnAccountIsRefusedOrReadsBackAsTyped) {
