@@ -70,10 +70,11 @@ void CloneRegistry::updateExistingClone(Clone& clone, bool excludeRoundRobin, co
   if (!win) return;
   win->setReceiveOnly(receiveOnly);
   win->setBringToTopKey(bringToTop);
-  roundRobin_.add(win->id(), true);
   win->windowText = name;
-  // Only an included clone is excluded: a second update must not include it again.
+  // The rotation follows the clone's own flag: an included clone is told to the
+  // peers again (or excluded when the launch asks), an excluded one stays out.
   if (excludeRoundRobin && win->inRoundRobin()) win->toggleRoundRobin();
+  else if (win->inRoundRobin()) roundRobin_.add(win->id(), true);
   if (alwaysOnTop) makeTopmost(win->topWindow());
   if (lockInFg) lockInForeground(win->window(), true);
   win->announceName();
