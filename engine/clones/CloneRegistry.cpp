@@ -169,6 +169,8 @@ void CloneRegistry::closeAllApplications() {
 }
 
 int CloneRegistry::renameClone(uint32_t id, const std::string& name) {
+  // The peers' lock before the list's: the new name goes to the peers at once.
+  GateLock peerLock(peers_->peerLock());
   return withClone(id, [&](Clone& clone) {
     auto* window = dynamic_cast<WinClone*>(&clone);
     if (!window || !clone.localWindowClone()) return -1;

@@ -97,7 +97,9 @@ TEST_F(CloneOpsTest, AnUpdateKeepsTheRotationAsTheClonesFlagSays) {
     SCOPED_TRACE(c.what);
     const WindowHandle w = game(c.what);
     WinClone* clone = cloneOf(w);
-    if (c.excludedBefore) ASSERT_EQ(core().cloneCommand(clone->id(), IEngineControl::CloneCommand::kToggleRoundRobin), 0);
+    if (c.excludedBefore) {
+      ASSERT_EQ(core().cloneCommand(clone->id(), IEngineControl::CloneCommand::kToggleRoundRobin), 0);
+    }
     ASSERT_EQ(core().addWindowClone(w, c.excludeAsked, "wow1", false, false, false, true, Key()), 0);
     EXPECT_EQ(clone->inRoundRobin(), c.member);
     EXPECT_EQ(clone->getStatus()[1], c.member ? ' ' : 'x');
