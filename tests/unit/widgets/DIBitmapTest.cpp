@@ -221,7 +221,9 @@ TEST(DIBitmap, Rle8EncodesHandMadeRows) {
     EXPECT_TRUE(b.compressed());
     EXPECT_EQ(b.header().compression, 1u);
     EXPECT_EQ(b.header().sizeImage, b.pixels().size());
-    if (!c.encoded.empty()) EXPECT_EQ(b.pixels(), c.encoded);
+    if (!c.encoded.empty()) {
+      EXPECT_EQ(b.pixels(), c.encoded);
+    }
     Bytes decoded;
     ASSERT_TRUE(DIBitmap::decodeRLE8(b.pixels().data(), b.pixels().size(), b.width(), b.height(), b.bytesPerRow(),
                                      decoded));
