@@ -6,20 +6,25 @@
 // the second sees the relay as the first.
 //
 // It notes every datagram (which way, when, its bytes, whether it was dropped), so a
-// test can tell what went over the wire, and can send a noted one again.
+// test can tell what went over the wire (and a measurement when each copy of a key
+// came), and can send a noted one again.
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "net/Ka_Router.h"
+#include "net/MessageHeader.h"
 #include "net/PeerAddress.h"
 #include "net/UdpSocket.h"
+#include "net/peers/CloneMessages.h"
 
 class LossyRelay {
  public:
@@ -72,11 +77,39 @@ class LossyRelay {
     std::lock_guard<std::mutex> lock(mutex_);
     return counts_[way][dropped ? 1 : 0];
   }
+  // For the key, hotstring and round-robin key messages that came forth in plain
+  // datagrams: how many ms after the first of its copies each further copy of a
+  // message came, by copy (the first row: the second copy of each message).
+  std::vector<std::vector<double>> copyDelays() {
+    std::map<uint32_t, std::vector<std::chrono::steady_clock::time_point>> byOrigin;
+    for (const Datagram& d : seen()) {
+      const std::optional<uint32_t> origin = keyOrigin(d);
+      if (origin) byOrigin[*origin].push_back(d.at);
+    }
+    std::vector<std::vector<double>> delays;
+    for (const auto& [origin, times] : byOrigin) {
+      if (delays.size() < times.size() - 1) delays.resize(times.size() - 1);
+      for (size_t i = 1; i < times.size(); ++i)
+        delays[i - 1].push_back(std::chrono::duration<double, std::milli>(times[i] - times[0]).count());
+    }
+    return delays;
+  }
+
   // Sends bytes on as if they had come the given way.
   void resend(Way way, const std::vector<uint8_t>& bytes) { sendTo(ends_[1 - way], bytes); }
 
  private:
   static constexpr size_t kMaxNoted = 200000;
+
+  // The message id of a plain key message that came forth (its body's origin).
+  static std::optional<uint32_t> keyOrigin(const Datagram& d) {
+    MessageHeader h;
+    if (d.way != kForth || !MessageHeader::read(d.bytes.data(), d.bytes.size(), &h) || !h.to_host()) return {};
+    if (h.type != clone_msg::kKey && h.type != clone_msg::kRrKey && h.type != clone_msg::kHotstring) return {};
+    if (d.bytes.size() < MessageHeader::kSize + 8) return {};
+    const uint8_t* o = d.bytes.data() + MessageHeader::kSize + 4;
+    return (uint32_t{o[0]} << 24) | (uint32_t{o[1]} << 16) | (uint32_t{o[2]} << 8) | o[3];
+  }
 
   void run() {
     std::vector<uint8_t> buffer(Ka_Router::kReceiveBufferSize);
