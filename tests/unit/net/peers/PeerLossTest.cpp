@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/clones/HeldKeys.h"
+#include "net/KaLineStats.h"
 #include "net/GroupSeal.h"
 #include "net/MessageHeader.h"
 #include "net/peers/CloneMessages.h"
@@ -124,13 +125,27 @@ bool linkThrough(LossyRelay& relay, Pc& a, Pc& b) {
                                  b.clonesOfKind(PeerWinClone::kKind).size() == a.localIds().size(); });
 }
 
-// Types the key-up of vk on a while everything from a to b is lost, the copies too.
+// The datagrams a's link to the relay has sent so far.
+size_t sentThrough(Pc& a, LossyRelay& relay) {
+  size_t n = 0;
+  a.peers().router().for_each_peer(nullptr, [&](Vantrell_Handler& h) {
+    if (h.address().port() == relay.port()) n = static_cast<size_t>(h.stats()->packets_out.value());
+  });
+  return n;
+}
+
+// Types the key-up of vk on a while everything from a to b is lost: the relay has
+// judged the key-up and all its copies before anything passes again.
 void loseKeyUp(Pc& a, LossyRelay& relay, uint32_t vk) {
   relay.setLoss(1.0, 0.0);
-  const size_t before = relay.count(LossyRelay::kForth, true);
+  KeyCopies& copies = a.peers().router().key_copies();
+  const uint64_t before = copies.copies();
   a.typeUp(vk);
-  ASSERT_TRUE(eventually([&] { return relay.count(LossyRelay::kForth, true) >= before + KeyCopies::kSends; }));
-  std::this_thread::sleep_for(milliseconds(KeyCopies::kCopyDelaysMs.back() + 20));
+  ASSERT_TRUE(eventually([&] { return copies.copies() >= before + KeyCopies::kCopyDelaysMs.size(); }));
+  const size_t sent = sentThrough(a, relay);
+  ASSERT_TRUE(eventually([&] {
+    return relay.count(LossyRelay::kForth, false) + relay.count(LossyRelay::kForth, true) >= sent;
+  }));
   relay.setLoss(0.0);
 }
 
