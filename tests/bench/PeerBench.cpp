@@ -99,18 +99,21 @@ double stroke(Pc& a, Pc& c, uint32_t vk) {
   return took;
 }
 
+// Whether a key typed on A gets to C's window within five seconds (the links are up).
+bool linked(Pc& a, Pc& c) {
+  for (int i = 0; i < 50; ++i) {
+    if (stroke(a, c, 'W') >= 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
 void BM_KeyOverTwoHops(benchmark::State& state) {
   const char* key = state.range(0) != 0 ? "bench group" : "";
   Pc a(1000000, 48100, key), b(1000300, 48300, key), c(1000600, 48500, key);
   a.peers->connectPeer(b.address());
   b.peers->connectPeer(c.address());
-  // The links are up once a key gets through.
-  bool linked = false;
-  for (int i = 0; i < 50 && !linked; ++i) {
-    linked = stroke(a, c, 'W') >= 0;
-    if (!linked) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (!linked) {
+  if (!linked(a, c)) {
     state.SkipWithError("the three PCs did not link on 127.0.0.1");
     return;
   }
@@ -132,13 +135,6 @@ void BM_KeyOverTwoHops(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyOverTwoHops)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
-void reportPercentiles(benchmark::State& state, const std::string& name, std::vector<double> samples) {
-  if (samples.empty()) return;
-  std::sort(samples.begin(), samples.end());
-  state.counters[name + "_median_ms"] = samples[samples.size() / 2];
-  state.counters[name + "_p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-}
-
 // Taps from A to B through the relay, each key held 30 ms and 30 ms between taps
 // (a quick typist's keys): the figures of the copies.
 void BM_KeyCopiesThroughALossyLink(benchmark::State& state) {
@@ -147,12 +143,7 @@ void BM_KeyCopiesThroughALossyLink(benchmark::State& state) {
   Pc a(2000000, 48700, ""), b(2000300, 48900, "");
   LossyRelay relay(a.core->address().port(), b.core->address().port(), 26);
   a.peers->connectPeer("127.0.0.1:" + std::to_string(relay.port()));
-  bool linked = false;
-  for (int i = 0; i < 50 && !linked; ++i) {
-    linked = stroke(a, b, 'W') >= 0;
-    if (!linked) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (!linked) {
+  if (!linked(a, b)) {
     state.SkipWithError("the two PCs did not link through the relay on 127.0.0.1");
     return;
   }
@@ -177,7 +168,7 @@ void BM_KeyCopiesThroughALossyLink(benchmark::State& state) {
   const size_t forth = relay.count(LossyRelay::kForth, false) + relay.count(LossyRelay::kForth, true) - before;
   reportDelays(state, samples);
   const std::vector<std::vector<double>> copies = relay.copyDelays();
-  for (size_t i = 0; i < copies.size(); ++i) reportPercentiles(state, "send" + std::to_string(i + 2), copies[i]);
+  for (size_t i = 0; i < copies.size(); ++i) reportDelays(state, copies[i], "send" + std::to_string(i + 2) + "_");
   state.counters["datagrams_per_key"] = taps ? static_cast<double>(forth) / taps : 0;
   state.counters["lost_presses"] = lost;
   state.SetLabel("tap on A to the post into B's window, " + std::to_string(state.range(0)) +
