@@ -16,6 +16,8 @@
 // machine has processors enough for them (see DeliveryLanes::worthLanes), else in
 // turn by the thread that took the key. --key-lanes: the lanes, however many
 // processors; --sequential-keys: in turn (the last of the two given counts).
+// --minimized: the main dialog starts hidden in the tray (as it does when the
+// program is started minimised, from a shortcut set to "Minimized" or `start /min`).
 // --drop-hook-on=PATH: for the tests, the keyboard hook is taken away behind the
 // engine's back whenever the file PATH appears (see HookDropTrigger).
 
@@ -70,6 +72,19 @@ bool quit_posted() {
   return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
 }
 
+// Whether the main dialog starts in the tray: asked for on the command line, or the
+// program was started minimised.
+bool starts_in_tray(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--minimized") == 0) return true;
+  }
+  STARTUPINFOA startup = {sizeof startup};
+  GetStartupInfoA(&startup);
+  if (!(startup.dwFlags & STARTF_USESHOWWINDOW)) return false;
+  const WORD show = startup.wShowWindow;
+  return show == SW_MINIMIZE || show == SW_SHOWMINIMIZED || show == SW_SHOWMINNOACTIVE || show == SW_FORCEMINIMIZE;
+}
+
 // The dialog's thread learns its window once the dialog is up.
 class MainWindowWatch : public MainDialog {
  public:
@@ -121,7 +136,7 @@ int main(int argc, char** argv) {
   SetPriorityClass(GetCurrentProcess(), ABOVE_NORMAL_PRIORITY_CLASS);
 
   if (core && !quit_posted()) {
-    MainWindowWatch dialog(*core);
+    MainWindowWatch dialog(*core, starts_in_tray(argc, argv));
     if (dialog.run() == -1) echo.line("error: the main dialog cannot be created");
   }
 

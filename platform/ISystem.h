@@ -16,6 +16,9 @@ class ISystem {
   virtual std::string executable_folder() = 0;
   // GetComputerNameA; empty when it cannot be read.
   virtual std::string computer_name() = 0;
+  // The program's file version from its version resource ("1.9.0", a fourth number
+  // only when not 0); empty when it has none.
+  virtual std::string program_version() = 0;
   // GetSystemMetrics(index) for winval::SM_*.
   virtual int system_metric(int index) = 0;
   // Every display monitor in enumeration order (ids 0, 1, ... assigned by the caller).

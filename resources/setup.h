@@ -58,6 +58,7 @@
 #define IDC_GEN_GROUP_KEY_CLEAR 1301
 #define IDC_GEN_GROUP_KEY_STATE 1302
 #define IDC_GEN_ANY_PEER 1303
+#define IDC_GEN_MOTD_URL 1304
 
 // ---- toggles (159)
 #define IDC_TOG_FFM 1237

@@ -156,6 +156,7 @@ void Settings::resetToConstruction() {
   multipleInstances = sendOnly = acceptAnyPeer = distinguishLR = maximizerEnabled = alwaysOnTop = proxyEnabled = 0;
   proxy = "", proxyUname = "";
   motdAtStart = 1;
+  motdUrl = "";
   groupKey = "";
   unameInClear_ = groupKeyInClear_ = false;
   snapToGrid = 1;
@@ -273,6 +274,7 @@ void Settings::readGeneral(const SettingsReader& in) {
   maximizerEnabled = in.flag(kGeneral, "maximizer_enabled", "0");
   proxyEnabled = in.flag(kGeneral, "proxy_enabled", "0");
   motdAtStart = in.flag(kGeneral, "motd_at_start", "1");
+  motdUrl = in.get(kGeneral, "motd_url", "");
   snapToGrid = in.flag(kGeneral, "snap_to_grid", "1");
   readLastPosition(in);
   setPerformanceBoost(in.flag(kGeneral, "boost_performance", "1"));
@@ -467,6 +469,7 @@ bool Settings::saveSettings() {
   db.set(kToggle, "toggle_ffm", key_text(toggleFfm).c_str());
   db.set(kToggle, "toggle_mc", key_text(toggleMc).c_str());
   db.set(kToggle, "toggle_me", key_text(toggleMe).c_str());
+  GateLock lock(fileGate_);
   return db.save(settingsPath().c_str());
 }
 
@@ -479,6 +482,7 @@ bool Settings::saveLastPosition(int32_t x, int32_t y, int32_t z) {
 bool Settings::rewriteKey(const char* section, const char* key, const std::string& value) {
   IniFileDB db;
   const std::string path = settingsPath();
+  GateLock lock(fileGate_);
   if (!db.load(path.c_str())) return false;
   db.set(section, key, value.c_str());
   return db.save(path.c_str());
@@ -507,6 +511,7 @@ void Settings::writeGeneral(IniFileDB& db) {
   set("always_on_top", flag_text(alwaysOnTop));
   set("proxy_enabled", flag_text(proxyEnabled));
   set("motd_at_start", flag_text(motdAtStart));
+  set("motd_url", motdUrl.c_str());
   set("proxy", proxy.c_str());
   set("proxy_uname", protectedText(proxyUname));
   set("snap_to_grid", flag_text(snapToGrid));

@@ -23,6 +23,7 @@
 #include "foundation/KaMap.h"
 #include "foundation/KaString.h"
 #include "foundation/KaVector.h"
+#include "foundation/MutexGate.h"
 
 class IniFileDB;
 class ISystem;
@@ -100,6 +101,8 @@ class Settings {
   uint8_t proxyEnabled = 0;
   // Show the message of the day at every start but the first (the tray opens it any time).
   uint8_t motdAtStart = 1;
+  // The message of the day's page (a group's own raid notes); empty: none, and none at start.
+  KaString motdUrl;
   KaString proxy;
   KaString proxyUname;  // "user:password", in clear in memory only
   uint8_t snapToGrid = 1;
@@ -187,6 +190,10 @@ class Settings {
   bool rewriteKey(const char* section, const char* key, const std::string& value);
 
   Platform& platform_;
+  // Every write of the file (a full save, one key rewritten) holds it: a key
+  // rewritten on the timer's thread reads and writes the file whole, and a save
+  // made between the two would otherwise be lost.
+  MutexGate fileGate_;
   bool firstRun_ = true;
   bool unameInClear_ = false;
   bool groupKeyInClear_ = false;

@@ -31,6 +31,7 @@ class SimSystem : public ISystem {
 
   std::string executable_folder() override { return folder; }
   std::string computer_name() override { return computer; }
+  std::string program_version() override { return version; }
   int system_metric(int index) override;
   std::vector<MonitorInfo> monitors() override { return monitor_list; }
   bool read_registry_string(uint32_t root, const std::string& key, const std::string& value,
@@ -75,6 +76,7 @@ class SimSystem : public ISystem {
 
   std::string folder;
   std::string computer = "SIMPC";
+  std::string version;
   std::map<int, int> metrics;  // index -> value; missing ones read 0
   std::vector<MonitorInfo> monitor_list;
   std::vector<bool> timer_calls;  // every set_timer_resolution, in order

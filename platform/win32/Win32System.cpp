@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <random>
 #include <cstring>
@@ -53,26 +54,48 @@ bool query_string(HKEY root, const std::string& key, const std::string& value, R
   return true;
 }
 
-}  // namespace
-
-std::string Win32System::executable_folder() {
-  if (have_folder_) return folder_;
+// The program's own file, however long its path; empty when it cannot be read.
+std::string program_path() {
   std::vector<char> path(MAX_PATH);
   for (;;) {
     const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n == 0) return std::string();
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
+    if (n < path.size()) return std::string(path.data(), n);
     if (path.size() >= 32768) return std::string();
     path.resize(path.size() * 2);
   }
-  const std::string full(path.begin(), path.end());
+}
+
+}  // namespace
+
+std::string Win32System::executable_folder() {
+  if (have_folder_) return folder_;
+  const std::string full = program_path();
+  if (full.empty()) return std::string();
   const size_t cut = full.find_last_of('\\');
   folder_ = cut == std::string::npos ? std::string() : full.substr(0, cut);
   have_folder_ = true;
   return folder_;
+}
+
+std::string Win32System::program_version() {
+  const std::string path = program_path();
+  DWORD ignored = 0;
+  const DWORD size = path.empty() ? 0 : GetFileVersionInfoSizeA(path.c_str(), &ignored);
+  if (size == 0) return std::string();
+  std::vector<char> block(size);
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT length = 0;
+  if (!GetFileVersionInfoA(path.c_str(), 0, size, block.data()) ||
+      !VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&info), &length) || length < sizeof *info ||
+      info->dwSignature != VS_FFI_SIGNATURE) {
+    return std::string();
+  }
+  char text[64];
+  const unsigned build = LOWORD(info->dwFileVersionLS);
+  std::snprintf(text, sizeof text, build ? "%u.%u.%u.%u" : "%u.%u.%u", HIWORD(info->dwFileVersionMS),
+                LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS), build);
+  return text;
 }
 
 std::string Win32System::computer_name() {

@@ -10,6 +10,7 @@ class Win32System : public ISystem {
   // GetModuleFileNameA of the program, cut at the last backslash; read once.
   std::string executable_folder() override;
   std::string computer_name() override;
+  std::string program_version() override;
   int system_metric(int index) override;
   // EnumDisplayMonitors over all monitors, GetMonitorInfoA for each; ids in order.
   std::vector<MonitorInfo> monitors() override;

@@ -6,7 +6,8 @@ One Desktop is one run: its own Xvfb display, a work folder with its own copy of
 vantrell.exe (the settings file lives beside the program), and every process it
 starts. Leaving the `with` block always ends them all, and the Wine server of the
 prefix (the end-to-end prefixes belong to these tests, which run one at a time).
-Several Desktops at once, each on a Wine prefix of its own, are several PCs.
+Several Desktops at once, each on a Wine prefix of its own, are several PCs; several
+prefixes on one PC are Desktops that share one display.
 Every wait has a deadline; nothing waits for ever.
 
 The machines are small and often busy (a game at full load is the normal case):
@@ -216,9 +217,11 @@ class Vantrell:
 
 
 class Desktop(contextlib.AbstractContextManager):
-    def __init__(self, name, prefix=None):
+    def __init__(self, name, prefix=None, screen_of=None):
         """prefix: the Wine prefix of this desktop's processes (WINEPREFIX when not given);
-        a second PC needs a prefix of its own, with its own Wine server."""
+        a second PC needs a prefix of its own, with its own Wine server. screen_of:
+        another Desktop whose display this one shares (games in several prefixes on one
+        screen); its windows then go beside the other's."""
         self.name = name
         self.build = os.environ["VANTRELL_BUILD"]
         self.prefix = prefix or os.environ["WINEPREFIX"]
@@ -229,6 +232,9 @@ class Desktop(contextlib.AbstractContextManager):
         self.typed = None  # the demo window keys go to: the one clicked last
         self.xvfb = None
         self.display = None
+        self.screen_of = screen_of
+        # Where the next demo window goes on the screen, shared by the desktops on it.
+        self.screen = screen_of.screen if screen_of else {"next_x": 10}
         self.lock = None
         self.env = None
 
@@ -239,7 +245,10 @@ class Desktop(contextlib.AbstractContextManager):
             self._take_prefix()
             shutil.rmtree(self.work, ignore_errors=True)
             os.makedirs(self.bin)
-            self._start_display()
+            if self.screen_of:
+                self.display = self.screen_of.display
+            else:
+                self._start_display()
             self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=self.prefix, WINEDEBUG="-all",
                             WINEDLLOVERRIDES="mscoree,mshtml=")
             self._wine_server_down()
@@ -355,7 +364,7 @@ class Desktop(contextlib.AbstractContextManager):
         clients = []
         exe = os.path.join(self.build, "app", "democlient.exe")
         sizes = sizes or [(CLIENT_W, CLIENT_H)] * count
-        x = 10
+        x = self.screen["next_x"]
         # One after the other: under Wine, two windows of different processes that
         # take the foreground at the same moment can both be told they are active,
         # and the one that is not then never takes the foreground on a click (its
@@ -369,6 +378,7 @@ class Desktop(contextlib.AbstractContextManager):
             c = Client(self, i, title, log, x, p)
             clients.append(c)
             x += w + 20
+            self.screen["next_x"] = x
             # A client that ended never starts: say why at once instead of at the time-out.
             self.wait(lambda c=c: any(l.startswith("start ") for l in c.lines()) or c.proc.poll() is not None,
                       START_WAIT_S, f"client {c.index} to start", seen=lambda c=c: c.describe())
@@ -396,16 +406,17 @@ class Desktop(contextlib.AbstractContextManager):
         self.wait(found, START_WAIT_S, "the demo windows to be mapped",
                   seen=lambda: "; ".join(f"client {c.index}: X window {c.xid}" for c in clients))
 
-    def start_vantrell(self, name="vantrell", wait=True, args=(), trace=None):
-        """Starts vantrell.exe from this run's folder; with wait, until its title shows
-        the bound port (or it ended). trace: Wine debug channels whose output goes to
-        <name>.err (how a test reads the text of a message box)."""
+    def start_vantrell(self, name="vantrell", wait=True, args=(), trace=None, exe=None):
+        """Starts vantrell.exe from this run's folder (or the program at exe, such as an
+        installed one); with wait, until its title shows the bound port (or it ended).
+        trace: Wine debug channels whose output goes to <name>.err (how a test reads
+        the text of a message box)."""
         out_path = os.path.join(self.work, f"{name}.out")
         env = dict(self.env, WINEDEBUG=f"-all,{trace}") if trace else self.env
         with open(out_path, "w") as out, open(os.path.join(self.work, f"{name}.err"), "w") as err:
             # The delivery lanes, as on a machine with processors to spare (this one may
             # have two), unless args choose otherwise.
-            p = self._wine([os.path.join(self.bin, "vantrell.exe"), "--key-lanes"] + list(args), stdout=out,
+            p = self._wine([exe or os.path.join(self.bin, "vantrell.exe"), "--key-lanes"] + list(args), stdout=out,
                            stderr=err, env=env)
         v = Vantrell(p, out_path)
         if wait:
@@ -422,6 +433,24 @@ class Desktop(contextlib.AbstractContextManager):
         self.wait(lambda: self.xdotool("search", "--name", pattern, check_rc=False).strip(), timeout,
                   f"a window titled {pattern!r}")
         return self.xdotool("search", "--name", pattern).split()[0]
+
+    def tray_window(self):
+        """The X window of this prefix's "Wine System Tray" (Wine shows one per prefix
+        where the display has no tray of its own), told apart by its process's prefix."""
+        def ours():
+            for xid in self.xdotool("search", "--name", "^Wine System Tray$", check_rc=False).split():
+                pid = self.xdotool("getwindowpid", xid, check_rc=False).strip()
+                try:
+                    with open(f"/proc/{pid}/environ", "rb") as f:
+                        env = f.read().split(b"\0")
+                except (OSError, ValueError):
+                    continue
+                if f"WINEPREFIX={self.prefix}".encode() in env:
+                    return xid
+            return None
+
+        self.wait(ours, START_WAIT_S, f"{self.name}'s Wine System Tray window")
+        return ours()
 
     def registry_value(self, key, value):
         """A value of the prefix's registry as reg.exe shows it, or None."""
@@ -451,8 +480,9 @@ class Desktop(contextlib.AbstractContextManager):
     def inspect(self, title_prefix="vantrell v1.9x"):
         """What the window whose title starts with title_prefix shows, read by
         inspect.exe in the same Wine session: {"window": {...}, "controls": {id: {...}},
-        "columns": [...], "rows": [[cell, ...], ...], "items": {combo id: [text, ...]}};
-        None when there is no such window."""
+        "columns": [...], "headers": [rect, ...], "rows": [[cell, ...], ...], "row_rects": [rect, ...],
+        "items": {combo id: [text, ...]}} (rectangles (l, t, r, b) on the screen); None when there
+        is no such window."""
         exe = os.path.join(self.build, "tests", "e2e", "inspect.exe")
         # inspect.exe says 0 (found) or 1 (no such window); anything else is Wine failing
         # to run it at all, which says nothing about the window: it is asked again.
@@ -464,7 +494,7 @@ class Desktop(contextlib.AbstractContextManager):
             say(f"inspect.exe ended with {r.returncode}: {r.stderr.strip()[-300:]!r}")
         if r.returncode != 0:
             return None
-        out = {"window": None, "controls": {}, "columns": [], "rows": [], "items": {}}
+        out = {"window": None, "controls": {}, "columns": [], "headers": [], "rows": [], "row_rects": [], "items": {}}
         for line in r.stdout.splitlines():
             kind, _, rest = line.partition(" ")
             if kind == "window":
@@ -487,6 +517,9 @@ class Desktop(contextlib.AbstractContextManager):
                 out["columns"].append(rest.partition(" ")[2])
             elif kind == "row":
                 out["rows"].append(rest.partition(" ")[2].split("|"))
+            elif kind in ("header", "rowrect"):
+                rect = tuple(int(v) for v in rest.partition(" ")[2].split(","))
+                out["headers" if kind == "header" else "row_rects"].append(rect)
             elif kind == "item":
                 control, _, rest = rest.partition(" ")
                 out["items"].setdefault(int(control), []).append(rest.partition(" ")[2])

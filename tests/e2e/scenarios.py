@@ -583,6 +583,59 @@ def two_pcs_other_keys():
             raise
 
 
+def two_prefixes():
+    """Games in two Wine prefixes on one screen, as Lutris or Proton give each game a
+    prefix: one vantrell.exe in each prefix (each reaches only its own prefix's
+    windows), the second started minimised to the tray and linked to the first on
+    127.0.0.1. While the second starts, the game window typed into keeps the focus
+    and the second's main window stays hidden. A key typed into the first prefix's
+    window reaches the second prefix's window once, and one typed there comes back
+    once. The second prefix's own tray icon brings its main window back."""
+    with Desktop("prefix_1") as p1, \
+            Desktop("prefix_2", prefix=os.environ["VANTRELL_PEER_PREFIX"], screen_of=p1) as p2:
+        cs1, cs2, v1, v2 = [], [], None, None
+        try:
+            cs1, v1 = start_pc(p1, 1, port="1320", name="first")
+            p2.install(sounds=False)
+            p2.write_settings(settings(general={"port": "1420", "name": "second",
+                                                "auto_connect": f"1,'127.0.0.1:{v1.port()}'"}))
+            cs2 = p2.start_clients(1)
+            # The player is in the second prefix's game while its vantrell.exe starts.
+            p2.click(cs2[0])
+            v2 = p2.start_vantrell(args=["--minimized"])
+            check(v2.running(), "the second vantrell.exe ended at start")
+            linked = {KIND_WINDOW: 1, KIND_PEER: 1, KIND_PEER_WINDOW: 1}
+            p2.wait_kinds(v2, linked)
+            p1.wait_kinds(v1, linked)
+            hidden = p2.inspect()
+            check(hidden is not None and not hidden["window"]["visible"],
+                  f"the second prefix's main window shows: {hidden and hidden['window']}")
+            check(cs2[0].has_focus(), "the second vantrell.exe took the focus from the game window")
+            say(f"first prefix on port {v1.port()}, second on port {v2.port()}, minimised")
+
+            for typist, typed, other, key in ((p1, cs1[0], cs2[0], "k"), (p2, cs2[0], cs1[0], "j")):
+                typist.click(typed)
+                since = now_us()
+                typist.tap(key)
+                typist.wait(lambda other=other, since=since: len(other.keys(since)) >= 2, 20,
+                            f"the key from {typist.name} in the other prefix's window")
+                p1.settle()
+                p2.settle()
+                check(len(typed.keys(since)) == 2, f"{typist.name}'s window got its key back: {typed.keys(since)}")
+                seen = check_same_keys(typed, other, since)
+                check([m.wparam for m in seen] == [ord(key.upper())] * 2, f"not the key once: {seen}")
+            hidden = p2.inspect()
+            check(not hidden["window"]["visible"], "the second prefix's main window came up")
+            # Its own tray brings it back.
+            bring_back_from_tray(p2)
+            check(v1.running() and v2.running(), "a vantrell.exe ended")
+        except Failure:
+            p1.screenshot("failure")
+            p1.dump(cs1, v1)
+            p2.dump(cs2, v2)
+            raise
+
+
 OVERRIDE_BUTTON, COMMAND_LINE, STATUS_LINE = 1031, 1008, 1005
 OVERLAY_TITLE = "^vantrell overlay$"
 
@@ -672,14 +725,7 @@ def main_dialog():
             d.xdotool("key", "n")
             d.wait(lambda: not dialog_visible(d), 20, "the dialog to hide")
             check(v.running(), "vantrell.exe ended on minimising")
-            tray = d.find_window("^Wine System Tray$")
-            d.xdotool("mousemove", "--window", tray, 10, 10, "click", "3")
-            popup = d.find_window("^Vantrell$")
-            geometry = d.xdotool("getwindowgeometry", popup)
-            height = int(re.search(r"Geometry: \d+x(\d+)", geometry).group(1))
-            row = (height - 48) // 6 + 8
-            d.xdotool("mousemove", "--window", popup, 20, row * 2 + row // 2, "click", "1")  # "Bring to front"
-            d.wait(lambda: dialog_visible(d), 20, "the dialog to come back from the tray")
+            bring_back_from_tray(d)
             d.screenshot("dialog-back")
 
             close_dialog(d)
@@ -689,6 +735,17 @@ def main_dialog():
             d.screenshot("failure")
             d.dump(cs, v)
             raise
+
+
+def bring_back_from_tray(d):
+    """The tray icon's popup, "Bring to front": the main dialog comes back."""
+    d.xdotool("mousemove", "--window", d.tray_window(), 10, 10, "click", "3")
+    popup = d.find_window("^Vantrell$")
+    geometry = d.xdotool("getwindowgeometry", popup)
+    height = int(re.search(r"Geometry: \d+x(\d+)", geometry).group(1))
+    row = (height - 48) // 6 + 8
+    d.xdotool("mousemove", "--window", popup, 20, row * 2 + row // 2, "click", "1")  # "Bring to front"
+    d.wait(lambda: dialog_visible(d), 20, "the dialog to come back from the tray")
 
 
 def typed_connect():
@@ -739,7 +796,7 @@ def stop(d, v):
 TESTS = {f.__name__: f for f in (broadcast, held_key, override_hotkey, do_not_pass, keymap, round_robin,
                                  single_instance, clone_removed, window_vanishes, bad_settings, missing_files,
                                  clean_exit, main_dialog, two_pcs, two_pcs_keyed, two_pcs_other_keys,
-                                 typed_connect)}
+                                 two_prefixes, typed_connect)}
 
 if __name__ == "__main__":
     raise SystemExit(run(TESTS))

@@ -24,6 +24,8 @@ MARKS = {"about": 1040, "command editor": 1129, "do-not-pass": 1063, "general": 
          "maximizer": 1101, "misc": 1157, "mouse-map": 1095, "override settings": 1141, "proxy settings": 1103,
          "round-robin": 1064, "sound events": 1124, "toggles": 1237}
 OVERRIDE_HOTKEY = 1009
+MOTD_URL, ABOUT_VERSION = 1304, 1043
+RAID_NOTES = "http://raid.example/notes.html"
 MM_ADD, MM_KEY, MM_MOUSE = 1001, 1095, 1098
 DNP_BOX = 1063
 KM_KEY, KM_HOTSTRING, KM_ADD, KM_SAVE, KM_DESCRIPTION = 1076, 1065, 1080, 1084, 1082
@@ -134,8 +136,10 @@ def file_dialog(d, title, path):
 
 def setup_panels_and_hotkey():
     """Every panel shows (a screenshot each); a new override hotkey pressed into its
-    box and applied mutes broadcasting at once and is in the settings file; Cancel
-    after edits on several panels leaves the file byte for byte as it was."""
+    box and applied mutes broadcasting at once and is in the settings file, with the
+    message of the day's address typed into the general panel; the about panel shows
+    the program's version; Cancel after edits on several panels leaves the file byte
+    for byte as it was."""
     with Desktop("setup_hotkey") as d:
         cs, v = broadcast_setup(d)
         try:
@@ -148,8 +152,18 @@ def setup_panels_and_hotkey():
             check(text_of(d, OVERRIDE_HOTKEY) == "PAUSE", f"override hotkey shown as {text_of(d, OVERRIDE_HOTKEY)!r}")
             press_into(d, OVERRIDE_HOTKEY, "F9")
             wait_text(d, OVERRIDE_HOTKEY, "F9", "the pressed key in the override hotkey box")
+            # The message of the day's page, the group's own, typed into the general panel.
+            choose(d, "general")
+            check(text_of(d, MOTD_URL) == "", "a message-of-the-day address before one was named")
+            type_into(d, MOTD_URL, RAID_NOTES)
+            wait_text(d, MOTD_URL, RAID_NOTES, "the typed address")
             d.click_control(setup_shown(d), APPLY)
             wait_ini(d, "override", "hotkey", f"{VK_F9}.0")
+            wait_ini(d, "general", "motd_url", RAID_NOTES)
+            # The about panel shows the version from the program's version resource.
+            choose(d, "about")
+            check(re.fullmatch(r"v1\.9x \(version \d+\.\d+\.\d+\)", text_of(d, ABOUT_VERSION)),
+                  f"the about panel's version: {text_of(d, ABOUT_VERSION)!r}")
             close_setup(d, OK)
             # Broadcasting again: F9 mutes it, F9 again unmutes it.
             d.click(cs[0])

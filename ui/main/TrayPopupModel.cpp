@@ -8,6 +8,11 @@ const TrayPopupModel::Row TrayPopupModel::kRowTable[kRows] = {
     {"Override", 32791},          {"Reset vantrell position", 32825}, {"Exit", 32790},
 };
 
+const char* TrayPopupModel::rowText(int row, bool motdAddressSet) {
+  if (row < 0 || row >= kRows) return "";
+  return row == kMotdRow && !motdAddressSet ? kNoMotdText : kRowTable[row].text;
+}
+
 TrayPopupModel::Notice TrayPopupModel::decode(uint32_t wparam, uint32_t lparam, uint32_t iconId) {
   // Version 4 puts the icon id in the high word of lParam and the anchor in wParam.
   const bool v4 = (lparam >> 16) == iconId;
@@ -30,10 +35,10 @@ bool TrayPopupModel::mayOpen(uint32_t now) {
 }
 
 TrayPopupModel::Geometry TrayPopupModel::layout(int charWidth, int charHeight, int32_t x, int32_t,
-                                                const KaRect& area, int smallIconWidth) {
+                                                const KaRect& area, int smallIconWidth, bool motdAddressSet) {
   const int w = std::max(charWidth, 1), h = std::max(charHeight, 1);
   size_t longest = 0;
-  for (const Row& r : kRowTable) longest = std::max(longest, std::strlen(r.text));
+  for (int row = 0; row < kRows; ++row) longest = std::max(longest, std::strlen(rowText(row, motdAddressSet)));
   const int width = w * static_cast<int>(longest + 4);
   const int height = kRows * h + 48;
   int left = x + smallIconWidth / 2 - width;

@@ -1,8 +1,9 @@
 #pragma once
 // The tray icon's decisions, without the system: what a notification from the
 // notification area means (both the version-4 and the old form), when a popup may
-// open (not twice within 150 ms), the popup's six rows, its size and place in the
-// work area, and which row a point or key chooses.
+// open (not twice within 150 ms), the popup's six rows (the message of the day's
+// saying so when no address is set), its size and place in the work area, and
+// which row a point or key chooses.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,10 @@ class TrayPopupModel {
     int command;
   };
   static const Row kRowTable[kRows];
+  static constexpr int kMotdRow = 1;
+  static constexpr const char* kNoMotdText = "Message of the day: no address set";
+  // A row's text: the message of the day's says so when no address is set.
+  static const char* rowText(int row, bool motdAddressSet);
 
   enum class Action { kIgnored, kPopupAtAnchor, kPopupAtCursor, kBringToFront, kUnhandled };
   struct Notice {
@@ -41,7 +46,7 @@ class TrayPopupModel {
   // charWidth and charHeight of the popup's font (each at least 1), the point the
   // popup belongs to, the work area of its monitor and the small icon's width.
   static Geometry layout(int charWidth, int charHeight, int32_t x, int32_t y, const KaRect& workArea,
-                         int smallIconWidth);
+                         int smallIconWidth, bool motdAddressSet = true);
   // The row under client y, or -1 below the last.
   static int rowAt(int y, int rowHeight);
 

@@ -26,7 +26,8 @@ std::string MotdFetch::proxyToUse() {
 MotdOutcome MotdFetch::run() {
   MotdOutcome out;
   out.pagePath = source_.cachePath;
-  if (MotdCache(source_.cachePath).fresh(now_())) {
+  const MotdCache cache(source_.cachePath);
+  if (cache.freshFor(now_(), source_.url)) {
     out.ok = out.fromCache = true;
     return out;
   }
@@ -41,6 +42,7 @@ MotdOutcome MotdFetch::run() {
   page.finish();
   out.httpStatus = page.httpStatus();
   out.ok = page.result() == 0;
+  if (out.ok) cache.remember(source_.url);
   if (!out.ok) {
     out.problem = std::string(kFailureText) + ": " + page.problem();
     out.pagePath.clear();

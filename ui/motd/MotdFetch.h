@@ -12,7 +12,7 @@
 class TransferCancel;
 
 struct MotdSource {
-  std::string url;        // the service's address of the page
+  std::string url;        // the page's address (the user's setting)
   std::string cachePath;  // the cached page file
   bool proxyEnabled = false;
   std::string proxy;             // host:port, or the address of a ".pac" file

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/EngineModes.h"
 #include "engine/IEngineControl.h"
@@ -29,6 +30,11 @@ constexpr const char* kPortText = "Unable to bind to port.  Please try another";
 
 std::string number(int64_t n) { return std::to_string(n); }
 
+bool starts_with_nocase(const std::string& text, const char* start) {
+  const size_t n = std::strlen(start);
+  return text.size() >= n && ka_strnicmp(text.c_str(), start, n) == 0;
+}
+
 }  // namespace
 
 GeneralPanelModel::GeneralPanelModel(const Parts& parts) : p_(parts) {
@@ -52,6 +58,7 @@ GeneralPanelModel::GeneralPanelModel(const Parts& parts) : p_(parts) {
   form_.setItems(IDC_GEN_STARTUP, history);
   form_.setText(IDC_GEN_STARTUP, s.startupCmd.c_str());
   form_.setText(IDC_GEN_GROUP_KEY, "");
+  form_.setText(IDC_GEN_MOTD_URL, s.motdUrl.c_str());
   showFlags(s, kFlags);
   showKeys(s, kKeys);
   showGroupKeyState();
@@ -93,9 +100,15 @@ FieldProblem GeneralPanelModel::validate() {
       {IDC_GEN_ADDRESS, "auto-connect", Kind::kQuoted},
       {IDC_GEN_NAME, "vantrell name", Kind::kPlain},
       {IDC_GEN_STARTUP, "startup command", Kind::kPlain},
+      {IDC_GEN_MOTD_URL, "message of the day", Kind::kWord},
   };
   for (const auto& t : kTexts) {
     if (FieldProblem problem = field_rules::check(t.id, t.label, form_.text(t.id), t.kind)) return problem;
+  }
+  // The page is fetched over the web and nothing else.
+  const std::string motd = form_.text(IDC_GEN_MOTD_URL);
+  if (!motd.empty() && !starts_with_nocase(motd, "http://") && !starts_with_nocase(motd, "https://")) {
+    return {IDC_GEN_MOTD_URL, "message of the day: please give a web address (http://...), or nothing."};
   }
   return {};
 }
@@ -146,6 +159,7 @@ void GeneralPanelModel::apply() {
   update(s.name, name);
   applyKeys(s, kKeys);
   applyStartup();
+  update(s.motdUrl, form_.text(IDC_GEN_MOTD_URL));
   const std::string key = form_.text(IDC_GEN_GROUP_KEY);
   if (!key.empty() || clearGroupKey_) update(s.groupKey, key);
   clearGroupKey_ = false;

@@ -1,7 +1,8 @@
 #pragma once
 // The general panel: the local port, the station name, auto-add and auto-connect,
 // the mouse and window flags, the bring-to-front and pass-mouse-click hotkeys, the
-// start-up command with its delay, and the group's key that seals the links.
+// start-up command with its delay, the group's key that seals the links, and the
+// message of the day's address (a web page of the group's; empty: none).
 //
 // The group key is a secret: the box never shows it. An empty box keeps the stored
 // key, a typed text replaces it, and "clear" takes it away when applied.

@@ -15,7 +15,6 @@
 #include "ui/main/win32/AboutBox.h"
 #include "widgets/win32/FileChooser.h"
 #include "ui/motd/win32/MsgOfTheDay.h"
-#include "ui/motd/MotdAddress.h"
 #include "ui/motd/MotdCache.h"
 #include "ui/setup/win32/SetupCoreDlg.h"
 #include "ui/wizard/win32/SetupWizardDlg.h"
@@ -25,15 +24,19 @@ namespace {
 constexpr UINT_PTR kRefreshTimer = 1;
 constexpr DWORD kCloseSoundMs = 1250;
 constexpr const char* kTrayTip = "Vantrell v1.9x";
+constexpr const char* kNoMotdAddress =
+    "No address is set for the message of the day.\n\n"
+    "Name your group's page in setup, general, \"message of the day\".";
 
 std::string text_of(const KaString& s) { return s.c_str(); }
 
 }  // namespace
 
-MainDialog::MainDialog(CentralCore& core)
+MainDialog::MainDialog(CentralCore& core, bool inTray)
     : KaDialogPanel(IDD_MAIN),
       core_(core),
-      model_({core, core.settings(), core.modes(), core.texts(), *core.platform().windows}) {}
+      model_({core, core.settings(), core.modes(), core.texts(), *core.platform().windows}),
+      inTray_(inTray) {}
 
 MainDialog::~MainDialog() { core_.setMainWindow(nullptr); }
 
@@ -88,11 +91,19 @@ void MainDialog::build() {
   if (tray_.create(hwnd, kTrayTip, icon_)) {
     tray_.onCommand = [this](int command) { SendMessageA(KaDialogPanel::handle(), WM_COMMAND, command, 0); };
     tray_.onDoubleClick = [this] { bringToFront(); };
+    tray_.motdAddressSet = [this] { return !core_.settings().motdUrl.empty(); };
   }
+  // Hidden only where the tray can bring it back.
+  keepHidden_ = inTray_ && tray_.added();
+  if (keepHidden_) leaveFocusAlone();
   placeWindow();
   core_.setPlacementTracking(true);
   if (core_.settings().firstRun()) PostMessageA(hwnd, kOpenWizard, 0, 0);
-  if (!core_.settings().firstRun() && core_.settings().motdAtStart) PostMessageA(hwnd, WM_COMMAND, kStartMotd, 0);
+  // The message of the day at start needs a page to show.
+  const Settings& s = core_.settings();
+  if (!s.firstRun() && s.motdAtStart && !s.motdUrl.empty() && !keepHidden_) {
+    PostMessageA(hwnd, WM_COMMAND, kStartMotd, 0);
+  }
 }
 
 void MainDialog::buildGrid() {
@@ -220,18 +231,27 @@ void MainDialog::removeSelected() {
 
 void MainDialog::bringToFront() {
   HWND hwnd = KaDialogPanel::handle();
+  keepHidden_ = false;
   ShowWindow(hwnd, SW_SHOWNORMAL);
   SetForegroundWindow(hwnd);
   SetActiveWindow(hwnd);
 }
 
-void MainDialog::about() { AboutBox().runModal(KaDialogPanel::handle()); }
+void MainDialog::about() { AboutBox(core_.platform().system).runModal(KaDialogPanel::handle()); }
 
 // ---------------------------------------------------------------- message of the day
 
 void MainDialog::openMotd(bool automatic) {
   const Settings& s = core_.settings();
-  MotdSource source{kMotdAddress, MotdCache::kFileName, s.proxyEnabled != 0, s.proxy.c_str(), s.proxyUname.c_str()};
+  if (s.motdUrl.empty()) {
+    // Only the tray's entry comes here without an address, and it said so.
+    if (!automatic) {
+      MessageBoxA(KaDialogPanel::handle(), kNoMotdAddress, "vantrell: message of the day", MB_OK | MB_ICONINFORMATION);
+    }
+    return;
+  }
+  MotdSource source{s.motdUrl.c_str(), MotdCache::kFileName, s.proxyEnabled != 0, s.proxy.c_str(),
+                    s.proxyUname.c_str()};
   MsgOfTheDay(automatic, std::move(source)).runModal(KaDialogPanel::handle());
 }
 
@@ -263,6 +283,17 @@ void MainDialog::contextMenu(LPARAM lparam) {
     // From the keyboard: below the selected row.
     p = POINT{50, selected * 16 + 24};
     ClientToScreen(grid_.list(), &p);
+  } else {
+    // The menu is for the row under the pointer.
+    POINT client = p;
+    ScreenToClient(grid_.handle(), &client);
+    const int under = grid_.itemAt(client);
+    grid_.select(under);
+    if (under < 0) {
+      model_.complain("no item selected");
+      showStatusBeep();
+      return;
+    }
   }
   const uint32_t id = grid_.selectedKey();
   int menuId = 0;
@@ -448,6 +479,13 @@ INT_PTR MainDialog::handle(UINT message, WPARAM wparam, LPARAM lparam, bool& han
     case WM_CLOSE:
       shutDown();
       return TRUE;
+    case WM_WINDOWPOSCHANGING:
+      // Started in the tray: the dialog box's own showing neither shows nor activates it.
+      if (keepHidden_) {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
+        pos->flags = (pos->flags & ~SWP_SHOWWINDOW) | SWP_NOACTIVATE;
+      }
+      break;
     case WM_SIZE:
       // Minimised, the dialog lives on in the tray.
       if (wparam == SIZE_MINIMIZED && tray_.added()) ShowWindow(hwnd, SW_HIDE);

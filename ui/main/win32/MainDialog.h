@@ -5,6 +5,10 @@
 // the tray when minimised, remembers its place, and is the engine's main window
 // (bring-to-front hotkey, start-up command).
 //
+// Started in the tray (vantrell.exe --minimized), it stays hidden, never the active
+// window, until the user brings it forward from the tray; nothing opens at start then
+// but the setup wizard of a first run.
+//
 // Everything here runs on the user-interface thread. Engine notifications (title,
 // status, clone list, the start-up command) arrive on engine threads and reach the
 // dialog as posted messages or through its 50 ms refresh.
@@ -39,7 +43,8 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
   static constexpr int kTrayMotd = 32798, kTrayBringToFront = 32792, kTrayOverride = 32791,
                        kTrayResetPosition = 32825, kTrayExit = 32790;
 
-  explicit MainDialog(CentralCore& core);
+  // inTray: start hidden in the tray (where there is no tray, it starts as usual).
+  explicit MainDialog(CentralCore& core, bool inTray = false);
   ~MainDialog() override;
 
   // Runs the dialog until the user closes it (or a quit arrives).
@@ -96,6 +101,8 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
   UINT_PTR refreshTimer_ = 0;
   MainDialogModel::Switches shown_;
   bool firstTick_ = true;
+  bool inTray_;  // asked for; then kept hidden until brought forward
+  bool keepHidden_ = false;
   std::string heartbeat_;
   MutexGate startupGate_;
   std::string startup_;  // the start-up command waiting for the dialog's thread

@@ -85,7 +85,7 @@ LRESULT TrayIcon::onNotify(WPARAM wparam, LPARAM lparam) {
 
 void TrayIcon::popupAt(POINT at) {
   if (!model_.mayOpen(GetTickCount())) return;
-  const int command = TrayPopup::run(at, GetDesktopWindow());
+  const int command = TrayPopup::run(at, GetDesktopWindow(), !motdAddressSet || motdAddressSet());
   if (command && onCommand) onCommand(command);
   PostMessageA(GetDesktopWindow(), WM_NULL, 0, 0);
 }

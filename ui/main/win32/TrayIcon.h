@@ -30,6 +30,8 @@ class TrayIcon {
 
   std::function<void(int command)> onCommand;
   std::function<void()> onDoubleClick;
+  // Whether the message of the day has an address, asked as the popup opens.
+  std::function<bool()> motdAddressSet;
 
   // Runs the popup at a screen point: the chosen command, 0 for none (or when a
   // popup was open: a second click closes it).

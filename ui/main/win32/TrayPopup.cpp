@@ -8,7 +8,7 @@ HWND g_open = nullptr;  // the popup of this process, one at a time
 
 }  // namespace
 
-int TrayPopup::run(POINT at, HWND owner) {
+int TrayPopup::run(POINT at, HWND owner, bool motdAddressSet) {
   if (g_open) {
     DestroyWindow(g_open);
     return 0;
@@ -22,6 +22,7 @@ int TrayPopup::run(POINT at, HWND owner) {
   if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
 
   TrayPopup popup;
+  popup.motdAddressSet_ = motdAddressSet;
   NONCLIENTMETRICSA metrics = {};
   metrics.cbSize = sizeof metrics;
   popup.font_ = SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
@@ -40,7 +41,8 @@ int TrayPopup::run(POINT at, HWND owner) {
   if (GetMonitorInfoA(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &mi)) area = mi.rcWork;
   const TrayPopupModel::Geometry g =
       TrayPopupModel::layout(measured ? tm.tmAveCharWidth : 8, measured ? tm.tmHeight : 16, at.x, at.y,
-                             KaRect{area.left, area.top, area.right, area.bottom}, GetSystemMetrics(SM_CXSMICON));
+                             KaRect{area.left, area.top, area.right, area.bottom}, GetSystemMetrics(SM_CXSMICON),
+                             motdAddressSet);
   popup.rowHeight_ = g.rowHeight;
   popup.indent_ = g.indent;
   HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, "Vantrell", WS_POPUP, g.window.left,
@@ -82,7 +84,7 @@ void TrayPopup::paint(HWND hwnd) {
     if (i == hovered_) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(dc, GetSysColor(i == hovered_ ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     row.left += indent_;
-    DrawTextA(dc, TrayPopupModel::kRowTable[i].text, -1, &row,
+    DrawTextA(dc, TrayPopupModel::rowText(i, motdAddressSet_), -1, &row,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
   SelectObject(dc, old);

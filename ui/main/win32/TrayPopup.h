@@ -10,7 +10,8 @@ class TrayPopup {
   static constexpr const char* kClassName = "VantrellTrayButtonMenuWnd";
 
   // The chosen command, 0 for none. A popup already open is closed instead.
-  static int run(POINT at, HWND owner);
+  // motdAddressSet: whether the message of the day has an address (its row says so).
+  static int run(POINT at, HWND owner, bool motdAddressSet = true);
 
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -22,4 +23,5 @@ class TrayPopup {
   int indent_ = 16;
   int hovered_ = -1;
   int chosen_ = 0;
+  bool motdAddressSet_ = true;
 };

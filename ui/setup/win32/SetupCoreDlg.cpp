@@ -1,9 +1,12 @@
 #include "ui/setup/win32/SetupCoreDlg.h"
 
+#include <string>
+
 #include "engine/settings/Settings.h"
 #include "platform/ISystem.h"
 #include "platform/Platform.h"
 #include "resources/setup.h"
+#include "ui/setup/AboutPanelModel.h"
 #include "ui/setup/AudioPanelModel.h"
 #include "ui/setup/CommandPanelModel.h"
 #include "ui/setup/GeneralPanelModel.h"
@@ -20,12 +23,6 @@
 #include "ui/setup/win32/MaximizerPanelView.h"
 
 namespace {
-
-// The about panel shows what its dialog template holds.
-class AboutPanelModel : public SetupPanelModel {
- public:
-  void apply() override {}
-};
 
 uint64_t processCpus() {
   DWORD_PTR process = 0, system = 0;
@@ -57,7 +54,7 @@ void SetupCoreDlg::makePanels() {
   auto audio = std::make_unique<AudioPanelModel>(
       AudioPanelModel::Parts{s, p_.platform.sound, system ? system->executable_folder() : std::string()});
 
-  views_[P::kAbout] = std::make_unique<SetupPanelView>(IDD_ABOUT_PANEL, *(models_[P::kAbout] = std::make_unique<AboutPanelModel>()), feeds);
+  views_[P::kAbout] = std::make_unique<SetupPanelView>(IDD_ABOUT_PANEL, *(models_[P::kAbout] = std::make_unique<AboutPanelModel>(system)), feeds);
   views_[P::kGeneral] = std::make_unique<SetupPanelView>(IDD_GENERAL, *general, feeds);
   views_[P::kToggles] = std::make_unique<SetupPanelView>(IDD_TOGGLES, *(models_[P::kToggles] = std::make_unique<TogglesPanelModel>(s)), feeds);
   views_[P::kOverride] = std::make_unique<SetupPanelView>(IDD_OVERRIDE, *(models_[P::kOverride] = std::make_unique<OverridePanelModel>(s)), feeds);
@@ -155,14 +152,7 @@ bool SetupCoreDlg::apply() {
   for (auto& view : views_) view->collect();
   const SetupModel::Outcome out = setup_->apply([this](SetupModel::Panel p) { return models_[p].get(); });
   HWND hwnd = KaDialogPanel::handle();
-  if (!out.applied) {
-    show(out.panel);
-    views_[out.panel]->showChanges();
-    views_[out.panel]->focusControl(out.problem.id);
-    MessageBoxA(hwnd, out.problem.message.c_str(), "vantrell setup", MB_OK | MB_ICONWARNING);
-    views_[out.panel]->focusControl(out.problem.id);
-    return false;
-  }
+  // What the panels applied shows (a keymap without a file asks for one now).
   for (auto& view : views_) view->showChanges();
   // The main window's always-on-top follows at once.
   if (HWND owner = GetWindow(hwnd, GW_OWNER)) {
@@ -173,7 +163,14 @@ bool SetupCoreDlg::apply() {
     MessageBoxA(hwnd, "The settings are in use, but the settings file could not be written.", "vantrell setup",
                 MB_OK | MB_ICONWARNING);
   }
-  return true;
+  if (out.applied) return true;
+  // The refusing panel keeps what the user typed; the dialog stays open on its field.
+  show(out.panel);
+  views_[out.panel]->focusControl(out.problem.id);
+  const std::string text = out.problem.message + "\n\nThe other panels' settings are applied.";
+  MessageBoxA(hwnd, text.c_str(), "vantrell setup", MB_OK | MB_ICONWARNING);
+  views_[out.panel]->focusControl(out.problem.id);
+  return false;
 }
 
 void SetupCoreDlg::finish(INT_PTR result) {

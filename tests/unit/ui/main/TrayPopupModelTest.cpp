@@ -59,6 +59,17 @@ TEST(TrayPopupModelTest, ThePopupFitsTheWorkArea) {
   EXPECT_EQ(right.window.right, 1280);
 }
 
+TEST(TrayPopupModelTest, TheMessageOfTheDaysRowSaysWhenNoAddressIsSet) {
+  EXPECT_STREQ(TrayPopupModel::rowText(1, true), "Message of the day");
+  EXPECT_STREQ(TrayPopupModel::rowText(1, false), "Message of the day: no address set");
+  for (int row : {0, 2, 3, 4, 5}) EXPECT_STREQ(TrayPopupModel::rowText(row, false), TrayPopupModel::kRowTable[row].text);
+  EXPECT_STREQ(TrayPopupModel::rowText(6, true), "");
+  EXPECT_STREQ(TrayPopupModel::rowText(-1, true), "");
+  // The popup is wide enough for the longer text: 34 characters.
+  const TrayPopupModel::Geometry g = TrayPopupModel::layout(8, 16, 1270, 1000, KaRect{0, 0, 1280, 990}, 16, false);
+  EXPECT_EQ(g.window.right - g.window.left, 8 * 38);
+}
+
 TEST(TrayPopupModelTest, TheRowUnderThePointer) {
   EXPECT_EQ(TrayPopupModel::rowAt(0, 24), 0);
   EXPECT_EQ(TrayPopupModel::rowAt(23, 24), 0);

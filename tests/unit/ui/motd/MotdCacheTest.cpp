@@ -38,4 +38,20 @@ TEST(MotdCache, RealFileCountsFromItsMaking) {
   EXPECT_FALSE(cache.fresh(now + 8 * 3600 + 60));
 }
 
+TEST(MotdCache, APageIsFreshOnlyForTheAddressItCameFrom) {
+  TempDir dir;
+  MotdCache cache(dir.file(MotdCache::kFileName));
+  const int64_t now = std::time(nullptr);
+  write_bytes(cache.path(), "<p>old notes</p>");
+  EXPECT_FALSE(cache.freshFor(now, "http://raid.example/notes.html")) << "a page of no known address";
+  ASSERT_TRUE(cache.remember("http://raid.example/notes.html"));
+  EXPECT_TRUE(cache.freshFor(now, "http://raid.example/notes.html"));
+  EXPECT_FALSE(cache.freshFor(now, "http://raid.example/new-notes.html")) << "the user named another page";
+  EXPECT_FALSE(cache.freshFor(now, "http://raid.example/notes.htm")) << "a prefix of the address is another one";
+  EXPECT_FALSE(cache.freshFor(now + 8 * 3600 + 60, "http://raid.example/notes.html")) << "old by its age";
+  // An address file far longer than any address we write names no address.
+  write_bytes(cache.addressPath(), std::string(5000, 'x'));
+  EXPECT_FALSE(cache.freshFor(now, std::string(5000, 'x')));
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "resources/setup.h"
 #include "tests/support/SetupPanelFixture.h"
 #include "ui/setup/AudioPanelModel.h"
+#include "ui/setup/AboutPanelModel.h"
 #include "ui/setup/GeneralPanelModel.h"
 #include "ui/setup/MiscPanelModel.h"
 #include "ui/setup/OverridePanelModel.h"
@@ -39,6 +40,14 @@ class GeneralPanelTest : public SetupPanelFixture {
   Settings& settings;
   GeneralPanelModel model;
 };
+
+TEST_F(GeneralPanelTest, TheAboutPanelShowsTheProgramsOwnVersion) {
+  system_.version = "1.9.0";
+  EXPECT_EQ(AboutPanelModel(&system_).form().text(IDC_ABOUT_VERSION), "v1.9x (version 1.9.0)");
+  system_.version = "";  // a program without a version resource
+  EXPECT_EQ(AboutPanelModel(&system_).form().text(IDC_ABOUT_VERSION), "v1.9x");
+  EXPECT_EQ(AboutPanelModel(nullptr).form().text(IDC_ABOUT_VERSION), "v1.9x");
+}
 
 TEST_F(GeneralPanelTest, ShowsTheSettings) {
   PanelForm& f = model.form();
@@ -164,6 +173,33 @@ TEST_F(GeneralPanelTest, ValuesTheFileCannotHoldAreRefusedAtTheirField) {
   type(model, IDC_GEN_NAME, "Bob's PC");  // a plain text may hold a quote
   type(model, IDC_GEN_PORT, "65535");
   EXPECT_FALSE(model.validate());
+}
+
+TEST_F(GeneralPanelTest, TheMessageOfTheDaysAddressIsAWebPageOrNothing) {
+  EXPECT_EQ(model.form().text(IDC_GEN_MOTD_URL), "");
+  const struct {
+    const char* typed;
+    bool taken;
+  } cases[] = {
+      {"http://raid.example/notes.html", true}, {"HTTPS://raid.example/", true}, {"", true},
+      {"file:///C:/notes.html", false},         {"raid.example/notes", false},   {"http://raid example/", false},
+      {"ftp://raid.example/motd", false},       {"http://x/'a'", false},
+  };
+  for (const auto& c : cases) {
+    GeneralPanelModel fresh({settings, engine_, &system_});
+    type(fresh, IDC_GEN_MOTD_URL, c.typed);
+    const FieldProblem problem = fresh.validate();
+    EXPECT_EQ(problem.id, c.taken ? 0 : IDC_GEN_MOTD_URL) << c.typed;
+  }
+  type(model, IDC_GEN_MOTD_URL, "http://raid.example/notes.html");
+  ASSERT_FALSE(model.validate());
+  model.apply();
+  EXPECT_EQ(changedLines(settings), (Lines{"-general/motd_url=", "+general/motd_url=http://raid.example/notes.html"}));
+  GeneralPanelModel again({settings, engine_, &system_});
+  EXPECT_EQ(again.form().text(IDC_GEN_MOTD_URL), "http://raid.example/notes.html");
+  type(again, IDC_GEN_MOTD_URL, "");
+  again.apply();
+  EXPECT_STREQ(settings.motdUrl.c_str(), "");
 }
 
 TEST_F(GeneralPanelTest, TheGroupKeyIsNeverShownAndAnEmptyBoxKeepsIt) {

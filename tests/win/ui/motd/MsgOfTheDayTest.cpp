@@ -51,6 +51,7 @@ class MsgOfTheDayTest : public ::testing::Test {
     dialog_.reset();
     window_test::pumpMessages();
     DeleteFileA(cache_.c_str());
+    DeleteFileA((cache_ + ".url").c_str());
     RemoveDirectoryA(folder_.c_str());
   }
 
@@ -109,6 +110,17 @@ TEST_F(MsgOfTheDayTest, FetchedOnceThenServedFromTheCache) {
   EXPECT_TRUE(dialog_->outcome().fromCache);
   EXPECT_EQ(shown(), first);
   EXPECT_EQ(stats(), "page=1 proxied=0 ntlm=0") << "the second opening asks nobody";
+}
+
+TEST_F(MsgOfTheDayTest, AnotherAddressIsFetchedThoughThePageIsFresh) {
+  ASSERT_TRUE(open(source("/motd.html")));
+  ASSERT_TRUE(dialog_->outcome().ok);
+  // The user names another page: the fresh copy of the first is not it.
+  ASSERT_TRUE(open(source("/error")));
+  EXPECT_FALSE(dialog_->outcome().fromCache);
+  EXPECT_NE(shown().find("Server trouble"), std::string::npos) << shown();
+  ASSERT_TRUE(open(source("/error")));
+  EXPECT_TRUE(dialog_->outcome().fromCache);
 }
 
 TEST_F(MsgOfTheDayTest, GoesThroughTheProxyWithItsCredentials) {
