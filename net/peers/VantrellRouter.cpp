@@ -26,6 +26,7 @@ VantrellRouter::VantrellRouter(CentralCore& core, KaTimer* timer)
 
 VantrellRouter::~VantrellRouter() {
   attached_ = false;
+  copies_.stop();
   // Waits for a tick that is running now; none comes after.
   if (timer_) timer_->cancel_target(this);
   delete core_.settings().name.changes().remove_by_target(this);
@@ -38,6 +39,7 @@ void VantrellRouter::tick() {
   for_each_peer(nullptr, [&](Vantrell_Handler& h) {
     h.flush_mouse();
     h.announce_pending_name();
+    h.held_keys_report().tick(h.now());
     if (status) h.refresh_status();
   });
 }

@@ -20,6 +20,7 @@
 #include "net/NetMsgObserver.h"
 #include "net/peers/CloneMessages.h"
 #include "net/peers/IPeerRouter.h"
+#include "net/peers/KeyCopies.h"
 #include "net/peers/KeyRefusals.h"
 #include "net/peers/PeerWinClone.h"
 #include "net/peers/PeerWindowRoutes.h"
@@ -68,19 +69,24 @@ void Vantrell_Handler::register_handlers() {
   poke(this, clone_msg::kConnectionTest, &V::on_nothing);
   poke(this, clone_msg::kReqStatus, &V::on_nothing);
   poke(this, clone_msg::kReqUpdate, &V::on_req_update);
+  on<CLONE_HeldKeys>(this, clone_msg::kHeldKeys, &V::on_held_keys);
 }
 
 // ---------------------------------------------------------------- sending
 
 uint32_t Vantrell_Handler::origin_or_new(uint32_t origin) { return origin ? origin : router_.new_origin(); }
 
+int Vantrell_Handler::send_copied_bytes(uint16_t type, const void* body, size_t size) {
+  return router_.key_copies().send(*this, type, body, size);
+}
+
 int Vantrell_Handler::send_key(uint32_t message, const Key& key, uint32_t origin) {
-  return send_body(clone_msg::kKey,
-                   CLONE_Key::make(message, key.code(), key.second(), key.modifiers(), origin_or_new(origin)));
+  return send_copied(clone_msg::kKey,
+                     CLONE_Key::make(message, key.code(), key.second(), key.modifiers(), origin_or_new(origin)));
 }
 
 int Vantrell_Handler::send_hotstring(uint32_t message, const char* text, uint32_t origin) {
-  return send_body(clone_msg::kHotstring, CLONE_Hotstring::make(message, text, origin_or_new(origin)));
+  return send_copied(clone_msg::kHotstring, CLONE_Hotstring::make(message, text, origin_or_new(origin)));
 }
 
 int Vantrell_Handler::send_mode(uint16_t mode, uint16_t state, uint32_t origin) {
@@ -131,7 +137,7 @@ int Vantrell_Handler::send_rr_key(uint32_t message, const Key& key, uint32_t clo
   CLONE_RoundRobin_Key* body = CLONE_RoundRobin_Key::in(bytes);
   const size_t size = body->size();
   body_to_network(*body);
-  return send(clone_msg::kRrKey, static_cast<int>(size), bytes.data());
+  return send_copied_bytes(clone_msg::kRrKey, bytes.data(), size);
 }
 
 int Vantrell_Handler::send_mouse(uint32_t message, uint32_t value, uint32_t point, uint16_t first,
@@ -232,6 +238,10 @@ void Vantrell_Handler::send_clone_names() {
     if (auto* w = dynamic_cast<WinClone*>(&c)) names.emplace_back(c.id(), w->displayName.c_str());
   });
   for (const auto& [id, name] : names) send_update(id, clone_cmd::kName, 0, 0, name.c_str(), 0);
+}
+
+void Vantrell_Handler::on_held_keys(CLONE_HeldKeys* b) {
+  if (b && !closing() && router_.engine_attached()) held_report_.received(*b);
 }
 
 void Vantrell_Handler::on_req_update() {

@@ -19,12 +19,15 @@
 #include "engine/keys/Key.h"
 #include "foundation/KaString.h"
 #include "net/Ka_MessageHandler.h"
+#include "net/MessageBody.h"
+#include "net/peers/HeldKeysReport.h"
 #include "net/peers/LinkColour.h"
 
 class CentralCore;
 class CloneList;
 class IPeerRouter;
 struct CLONE_Command;
+struct CLONE_HeldKeys;
 struct CLONE_Hotstring;
 struct CLONE_Key;
 struct CLONE_Mouse;
@@ -51,7 +54,8 @@ class Vantrell_Handler : public Ka_MessageHandler {
   void close() override;
   virtual int hook_d() { return 0; }
 
-  // ---- sends (origin 0 takes a new message id)
+  // ---- sends (origin 0 takes a new message id); keys, hotstrings and round-robin
+  // keys go more than once (KeyCopies)
   int send_key(uint32_t message, const Key& key, uint32_t origin);
   int send_hotstring(uint32_t message, const char* text, uint32_t origin);
   int send_mode(uint16_t mode, uint16_t state, uint32_t origin);
@@ -98,6 +102,7 @@ class Vantrell_Handler : public Ka_MessageHandler {
   void on_mouse(CLONE_Mouse* body);
   void on_pointer_move(CLONE_Mouse* body);
   void on_req_update();
+  void on_held_keys(CLONE_HeldKeys* body);
   void on_nothing() {}
 
   // ---- the router's 100 ms tick (on the timer thread, under the peer lock)
@@ -117,6 +122,8 @@ class Vantrell_Handler : public Ka_MessageHandler {
   // this PC listed kMaxPeerWindows.
   uint64_t refused_windows() const { return refused_windows_.load(); }
   const LinkColour& colour() const { return colour_; }
+  // What the link says of the keys held through it, both ways (the router ticks it).
+  HeldKeysReport& held_keys_report() { return held_report_; }
   KaString status_line;
 
  private:
@@ -127,6 +134,13 @@ class Vantrell_Handler : public Ka_MessageHandler {
   int send_rr_add_body(uint16_t type, uint32_t clone_id, uint32_t origin);
   void on_announcement(CLONE_RoundRobin_Add* body, uint16_t type, const std::function<void(uint32_t)>& act);
   uint32_t origin_or_new(uint32_t origin);
+  // A key message: the body made in host order goes to network order, then with its copies.
+  template <typename M>
+  int send_copied(uint16_t type, M body) {
+    body_to_network(body);
+    return send_copied_bytes(type, &body, sizeof body);
+  }
+  int send_copied_bytes(uint16_t type, const void* body, size_t size);
   // A received message is handled when it has a body, the engine still listens and
   // its origin is new here; heartbeat first for the messages that count as one.
   template <typename M>
@@ -154,4 +168,5 @@ class Vantrell_Handler : public Ka_MessageHandler {
   LinkColour colour_;
   uint32_t created_;
   std::atomic<bool> closing_{false};
+  HeldKeysReport held_report_{*this, router_};
 };
