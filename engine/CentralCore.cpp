@@ -141,6 +141,11 @@ void CentralCore::loadSettings() {
     settings_.saveSettings();
   }
   regions_->setRegions(settings_.regions);
+  takeMouseModes();
+}
+
+// The settings hold the two mouse modes the file keeps; their hotkeys switch both.
+void CentralCore::takeMouseModes() {
   modes_.focusFollowsMouse = settings_.mouseFocus != 0;
   modes_.mouseCloning = settings_.mouseCloning != 0;
 }
@@ -262,8 +267,10 @@ int CentralCore::giveKeymapToWindow(WindowHandle window, const char* path) {
 void CentralCore::queueCommand(const Command& command) { commandLoop_->queue(command); }
 
 bool CentralCore::applySettings() {
-  // A renamed station shows its new name; the mouse settings may want the hook now.
+  // A renamed station shows its new name; the mouse modes act at once, and may
+  // want the hook now.
   rebuildTitle();
+  takeMouseModes();
   mouse_->updateHook();
   return settings_.saveSettings();
 }

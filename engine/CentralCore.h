@@ -183,6 +183,7 @@ class CentralCore : public IEngineControl {
 
  private:
   void loadSettings();
+  void takeMouseModes();
   void searchPort();
   void startHousekeeping();
   int onTick(MsgArgs* args);

@@ -137,15 +137,21 @@ void Maximizer::giveRegionCommands(WindowHandle window, const std::string& regio
     }
   });
   if (commands.empty()) return;
-  GateLock lock(p_.clones.gate());
-  Clone* clone = p_.registry.findClone(window);
-  auto* local = clone && clone->localWindowClone() ? dynamic_cast<WinClone*>(clone) : nullptr;
-  if (!local) return;
-  for (const Command& command : commands) {
-    if (!command.keymapFile.empty()) local->giveKeymap(command.keymapFile.c_str());
-    local->displayName = command.name;
-    local->setReceiveOnly(command.receiveOnly != 0);
+  uint32_t id = 0;
+  {
+    GateLock lock(p_.clones.gate());
+    Clone* clone = p_.registry.findClone(window);
+    auto* local = clone && clone->localWindowClone() ? dynamic_cast<WinClone*>(clone) : nullptr;
+    if (!local) return;
+    id = local->id();
+    for (const Command& command : commands) {
+      if (!command.keymapFile.empty()) local->giveKeymap(command.keymapFile.c_str());
+      local->setReceiveOnly(command.receiveOnly != 0);
+    }
   }
+  // Named after the list is let go: the name goes to the peers, whose lock comes
+  // first (a clone gone meanwhile is not renamed).
+  p_.registry.renameClone(id, commands.back().name.c_str());
 }
 
 void Maximizer::giveRegionKeymap(WindowHandle window, const std::string& path) {

@@ -27,7 +27,8 @@ class StandardLayout {
   struct Result {
     // The main window's region first.
     std::vector<KaRect> regions;
-    // Half the main region's width and height: the size a game in it is run at.
+    // The size a game in the layout is run at: half the main region's width and
+    // height (for the four quarters, a quarter's: half the screen each way).
     int32_t centreX = 0, centreY = 0;
   };
 

@@ -1,5 +1,7 @@
 #include "net/GroupSeal.h"
 
+#include <sodium.h>
+
 #include <chrono>
 
 #include "net/GroupKey.h"
@@ -29,15 +31,28 @@ GroupSeal::GroupSeal() : wall_(&wall_ms), steady_(&GroupSeal::steady_ms) {}
 void GroupSeal::set_clocks(Clock wall, Clock steady) {
   wall_ = wall ? wall : &wall_ms;
   steady_ = steady ? steady : &GroupSeal::steady_ms;
+  wall_at_key_ = wall_();
+  steady_at_key_ = steady_();
 }
 
 void GroupSeal::set_key(std::shared_ptr<const GroupKey> key) {
+  uint64_t sender = 0;
+  if (key && GroupKey::library_ready()) {
+    while (sender == 0) randombytes_buf(&sender, sizeof sender);
+  }
   {
     std::lock_guard<std::mutex> lock(gate_);
     key_ = std::move(key);
   }
-  counter_ = static_cast<uint64_t>(wall_()) << kCounterShift;
+  wall_at_key_ = wall_();
+  steady_at_key_ = steady_();
+  counter_ = static_cast<uint64_t>(wall_at_key_.load()) << kCounterShift;
+  sender_ = sender;
   replays_.clear();
+}
+
+uint64_t GroupSeal::stamp_time() const {
+  return static_cast<uint64_t>(wall_at_key_.load() + (steady_() - steady_at_key_.load()));
 }
 
 std::shared_ptr<const GroupKey> GroupSeal::key() const {
@@ -59,7 +74,7 @@ const uint8_t* GroupSeal::outgoing(const uint8_t* data, size_t n, std::vector<ui
     *wire_n = n;
     return data;
   }
-  const LinkSeal::Stamp stamp{static_cast<uint64_t>(wall_()), counter_.fetch_add(1) + 1};
+  const LinkSeal::Stamp stamp{stamp_time(), counter_.fetch_add(1) + 1, sender_.load()};
   if (n > kMaxSealed || !LinkSeal::seal(*k, stamp, data, n, buffer)) return nullptr;
   *wire_n = buffer.size();
   return buffer.data();
@@ -80,9 +95,12 @@ bool GroupSeal::incoming(UDP_Packet& packet, Refusal* why) {
   LinkSeal::Stamp stamp;
   const int opened = LinkSeal::open(*k, packet.data(), n, &stamp);
   if (opened < 0) return refuse(Refusal::DoesNotOpen, why);
-  switch (replays_.check(packet.address, stamp.time_ms, stamp.counter, packet.arrived_ms)) {
+  if (stamp.sender != 0 && stamp.sender == sender_.load()) return refuse(Refusal::Reflected, why);
+  switch (replays_.check(ReplayGuard::Sender{stamp.sender, packet.address}, stamp.time_ms, stamp.counter,
+                         packet.arrived_ms)) {
     case ReplayGuard::Verdict::Replayed: return refuse(Refusal::Replayed, why);
     case ReplayGuard::Verdict::Late: return refuse(Refusal::Late, why);
+    case ReplayGuard::Verdict::Crowded: return refuse(Refusal::Crowded, why);
     case ReplayGuard::Verdict::Fresh: break;
   }
   packet.length = static_cast<int16_t>(opened);

@@ -7,6 +7,12 @@
 //
 // The key may change at any time (the user changes the group text); senders and the
 // worker each take the key as it stands when they begin.
+//
+// Each key gets a random sender identity of this PC, sealed into every envelope, by
+// which receivers tell replays (ReplayGuard); an envelope with this PC's own
+// identity that comes back is refused. The sender's time in the stamp runs on this
+// PC's steady clock from the wall clock's reading when the key was set, so a clock
+// that is set back or forward meanwhile never makes this PC's datagrams look late.
 
 #include <array>
 #include <atomic>
@@ -30,11 +36,13 @@ class GroupSeal {
     DoesNotOpen,  // another key, or cut short or changed on the way
     Replayed,     // seen before
     Late,         // held back on its way for longer than the window
+    Reflected,    // this PC's own envelope, sent back to it
+    Crowded,      // a new sender while the replay table is full of live ones
   };
-  static constexpr size_t kRefusals = 5;
+  static constexpr size_t kRefusals = 7;
   // The largest datagram that can be sealed: its envelope must still fit the
   // receiver's buffer.
-  static constexpr size_t kMaxSealed = 10240 - LinkSeal::kOverhead;
+  static constexpr size_t kMaxSealed = 10240 - LinkSeal::kOverhead - LinkSeal::kSenderSize;
 
   GroupSeal();
 
@@ -60,6 +68,8 @@ class GroupSeal {
   void set_clocks(Clock wall, Clock steady);
   int64_t steady_now() const { return steady_(); }
   static int64_t steady_ms();
+  // This PC's identity under the current key (0 without a key).
+  uint64_t sender_id() const { return sender_.load(); }
 
  private:
   std::shared_ptr<const GroupKey> key() const;
@@ -67,7 +77,13 @@ class GroupSeal {
 
   mutable std::mutex gate_;
   std::shared_ptr<const GroupKey> key_;
+  // The time stamp sealed now: the wall clock at set_key plus the steady time since.
+  uint64_t stamp_time() const;
+
   std::atomic<uint64_t> counter_{0};
+  std::atomic<uint64_t> sender_{0};
+  std::atomic<int64_t> wall_at_key_{0};
+  std::atomic<int64_t> steady_at_key_{0};
   ReplayGuard replays_;
   std::array<std::atomic<uint32_t>, kRefusals> refused_{};
   Clock wall_;

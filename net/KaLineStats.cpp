@@ -56,7 +56,7 @@ void KaLineStats::stop() {
   event_id_ = -1;
 }
 
-double KaLineStats::rate(int now, int before, uint32_t dt) {
+double KaLineStats::rate(uint32_t now, uint32_t before, uint32_t dt) {
   return static_cast<double>(now - before) * 1000.0 / static_cast<double>(dt);
 }
 
@@ -65,7 +65,7 @@ void KaLineStats::sample() {
   elapsed = static_cast<int>(now - created_);
   const uint32_t dt = now - last_sample_;
   if (dt == 0) return;
-  const int in = bytes_in, out = bytes_out, pin = packets_in, pout = packets_out;
+  const uint32_t in = bytes_in.raw(), out = bytes_out.raw(), pin = packets_in.raw(), pout = packets_out.raw();
   bytes_in_rate = rate(in, last_bytes_in_, dt);
   bytes_out_rate = rate(out, last_bytes_out_, dt);
   packets_in_rate = rate(pin, last_packets_in_, dt);

@@ -3,6 +3,7 @@
 // peer link): counters in and out, rates per second sampled once a second on a
 // KaTimer, and a short history of the byte rates with minimum, maximum and average.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,20 @@ class KaLineSeries {
   int count_ = 0;
 };
 
+// A traffic counter that several threads add to at once (the worker receiving, any
+// thread sending). It wraps round past 2^32 like the system's own counters; rates
+// take differences, which stay right across the wrap.
+class KaLineCounter {
+ public:
+  void add(int n) { count_.fetch_add(static_cast<uint32_t>(n), std::memory_order_relaxed); }
+  uint32_t raw() const { return count_.load(std::memory_order_relaxed); }
+  int value() const { return static_cast<int>(raw()); }
+  operator int() const { return value(); }
+
+ private:
+  std::atomic<uint32_t> count_{0};
+};
+
 class KaLineStats {
  public:
   static constexpr int kDefaultSamples = 10;
@@ -43,7 +58,7 @@ class KaLineStats {
   virtual void start();
   virtual void stop();
 
-  // Counting (from any thread; each counter has one counting thread in practice).
+  // Counting, from any thread.
   void count_in(int bytes) { bytes_in.add(bytes); }
   void count_out(int bytes) { bytes_out.add(bytes); }
   void count_packet_in() { packets_in.add(1); }
@@ -52,18 +67,18 @@ class KaLineStats {
   const KaString& name() const { return name_; }
 
   KaNumeric<int, FmtLong> elapsed;  // ms since creation
-  KaNumeric<int, FmtLong> bytes_in, bytes_out, packets_in, packets_out;
+  KaLineCounter bytes_in, bytes_out, packets_in, packets_out;
   KaNumeric<double, FmtDouble> bytes_in_rate, bytes_out_rate, packets_in_rate, packets_out_rate;
   KaLineSeries in_series;
   KaLineSeries out_series;
 
  private:
-  static double rate(int now, int before, uint32_t dt);
+  static double rate(uint32_t now, uint32_t before, uint32_t dt);
 
   KaTimer* timer_;
   int32_t event_id_ = -1;
   uint32_t created_;
   uint32_t last_sample_;
-  int last_bytes_in_ = 0, last_bytes_out_ = 0, last_packets_in_ = 0, last_packets_out_ = 0;
+  uint32_t last_bytes_in_ = 0, last_bytes_out_ = 0, last_packets_in_ = 0, last_packets_out_ = 0;
   KaString name_;
 };

@@ -82,6 +82,7 @@ void Ka_MessageHandler::on_shutdown() {
 }
 
 int Ka_MessageHandler::on_token_exchange(CORE_TokenExchange* body) {
+  if (body) peer_features_ = body->reserved;
   if (!body || body->token == 0 || body->token == peer_.remote_id) return 0;
   if (peer_.remote_id != 0) on_relinked();
   peer_.remote_id = body->token;
@@ -178,11 +179,14 @@ int Ka_MessageHandler::send_shutdown() {
 }
 
 int Ka_MessageHandler::send_token() {
-  return send_body(kTokenExchange, CORE_TokenExchange::make(peer_.local_id));
+  CORE_TokenExchange body = CORE_TokenExchange::make(peer_.local_id);
+  body.reserved = features();
+  return send_body(kTokenExchange, body);
 }
 
 int Ka_MessageHandler::send_token_unlinked() {
   CORE_TokenExchange body = CORE_TokenExchange::make(peer_.local_id);
+  body.reserved = features();
   body_to_network(body);
   return send_on_link(0, kTokenExchange, static_cast<int>(sizeof body), &body, 0);
 }

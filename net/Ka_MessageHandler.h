@@ -83,6 +83,12 @@ class Ka_MessageHandler {
   virtual int send_token();
   // The token with link id 0, as on a new link, to a peer this link may know no more.
   int send_token_unlinked();
+  // What this side says of itself in its token exchange: bits in the exchange's
+  // reserved field, which earlier versions send as 0 and never read.
+  virtual uint16_t features() const { return 0; }
+  // What the peer said of itself in its latest token exchange (0: nothing, or an
+  // earlier version).
+  uint16_t peer_features() const { return peer_features_.load(); }
   virtual int hook_a() { return -1; }
   // Bytes sent, 0 when nothing went out. data may be null only when length is 0.
   virtual int send(uint16_t type, int length, const void* data, int16_t flags = 0);
@@ -168,4 +174,5 @@ class Ka_MessageHandler {
   std::atomic<uint32_t> timeout_{kDefaultTimeout};
   uint32_t ping_interval_ = kPingInterval;
   std::atomic<uint32_t> next_ping_{0};
+  std::atomic<uint16_t> peer_features_{0};
 };

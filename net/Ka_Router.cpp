@@ -142,8 +142,15 @@ void Ka_Router::receive_loop() {
     if (n < 0) {
       if (failure == UdpSocket::Failure::Gone) break;
       if (failure == UdpSocket::Failure::TimedOut) continue;
+      ++receive_failures_;
       UdpSocket::clear_error();
-      kaos::sleep_ms(1);
+      // What another host can cause is passed over at once: a pause for each would
+      // let a stream of them slow every receive. A failure of this PC's own does
+      // not keep the thread spinning.
+      if (failure != UdpSocket::Failure::Traffic) {
+        ++receive_pauses_;
+        kaos::sleep_ms(1);
+      }
       continue;
     }
     // A peer on this PC is known by this PC's real address.

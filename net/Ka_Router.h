@@ -98,6 +98,10 @@ class Ka_Router {
   // dispatch clamps the length to what arrived).
   uint32_t short_payload_packets() const { return short_payload_.load(); }
   size_t waiting_packets() { return queue_.size(); }
+  // Receives that ended in a failure other than a time-out, and the pauses the
+  // receive thread took after one (only for a failure no other host can cause).
+  uint32_t receive_failures() const { return receive_failures_.load(); }
+  uint32_t receive_pauses() const { return receive_pauses_.load(); }
 
  protected:
   PacketQueue& queue() { return queue_; }
@@ -125,6 +129,8 @@ class Ka_Router {
   std::atomic<uint32_t> dropped_{0};
   std::atomic<uint32_t> malformed_{0};
   std::atomic<uint32_t> short_payload_{0};
+  std::atomic<uint32_t> receive_failures_{0};
+  std::atomic<uint32_t> receive_pauses_{0};
 };
 
 // The router's handlers answer in 16 bits, so its callback results are narrowed to a

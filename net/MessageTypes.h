@@ -11,7 +11,7 @@ struct MessageType {
   enum Body : uint8_t {
     None,        // no body; nothing to convert
     Fixed,       // a body of exactly body_size bytes
-    WithText,    // body_size fixed bytes, then a declared text length
+    WithText,    // body_size fixed bytes, then as many as it declares (a text, a list)
     NotHandled,  // known but never handled
   };
   uint16_t type;

@@ -13,15 +13,18 @@ class UdpSocket {
   using Handle = intptr_t;
   static constexpr Handle kNone = -1;
 
-  // How a receive ended when it returned no datagram.
-  enum class Failure { None, Gone, TimedOut, Other };
+  // How a receive ended when it returned no datagram. Traffic: something another
+  // host can cause (a datagram larger than the buffer, the system's report of an
+  // earlier send that found nobody), to be passed over at once.
+  enum class Failure { None, Gone, TimedOut, Traffic, Other };
 
   // Winsock start-up and clean-up (nothing natively). startup stores the version the
   // system reports.
   static bool startup(uint16_t requested, uint16_t* reported);
   static void cleanup();
 
-  // A UDP socket over IPv4, or kNone.
+  // A UDP socket over IPv4, or kNone. On Windows the socket does not turn the
+  // system's "port unreachable" for an earlier send into a failed receive.
   static Handle open();
   // Binds to every local address at the port; false when it cannot (port taken).
   static bool bind_any(Handle s, uint16_t port);

@@ -262,10 +262,16 @@ bool DIBitmap::decodeRLE8(const uint8_t* data, size_t size, int32_t width, int32
 
 // ---------------------------------------------------------------- packed bitmaps and files
 
+size_t DIBitmap::colourTable(const Header& h) {
+  // An 8-bit bitmap with no colour count has all 256.
+  if (h.bits == 8 && h.coloursUsed == 0) return kPaletteEntries;
+  return std::min<size_t>(h.coloursUsed, kPaletteEntries);
+}
+
 std::vector<uint8_t> DIBitmap::packed() const {
   std::vector<uint8_t> out;
   putHeader(out, header_);
-  const size_t colours = bits() == 8 ? std::min<size_t>(header_.coloursUsed, kPaletteEntries) : 0;
+  const size_t colours = colourTable(header_);
   for (size_t i = 0; i < colours; ++i) put32(out, palette_[i]);
   out.insert(out.end(), pixels_.begin(), pixels_.end());
   return out;
@@ -289,8 +295,7 @@ int DIBitmap::loadPacked(const uint8_t* data, size_t size) {
   if ((h.compression != kRgb && !rle) || h.coloursUsed > kPaletteEntries) return -2;
   DIBitmap fresh(name_, h.bits);
   if (!fresh.reinitialise(h.width, h.height, h.bits)) return -2;
-  // An 8-bit bitmap with no colour count has all 256.
-  const size_t colours = h.bits == 8 ? (h.coloursUsed ? h.coloursUsed : kPaletteEntries) : h.coloursUsed;
+  const size_t colours = colourTable(h);
   size_t at = headerSize;
   if (colours * 4 > size - at) return -3;
   for (size_t i = 0; i < colours; ++i, at += 4) fresh.palette_[i] = get32(data + at);
@@ -315,7 +320,7 @@ int DIBitmap::writeBMP(const char* path) const {
   DAR file;
   if (!path || !file.open_wb(path)) return -1;
   const std::vector<uint8_t> body = packed();
-  const size_t colours = bits() == 8 ? std::min<size_t>(header_.coloursUsed, kPaletteEntries) : 0;
+  const size_t colours = colourTable(header_);
   const uint32_t pixelOffset = static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize + colours * 4);
   std::vector<uint8_t> head = {'B', 'M'};
   put32(head, static_cast<uint32_t>(kFileHeaderSize + body.size()));
@@ -342,7 +347,7 @@ int DIBitmap::readBMP(const char* path) {
   const int result = loadPacked(bytes.data() + kFileHeaderSize, bytes.size() - kFileHeaderSize);
   if (result != 0) return result;
   // The pixels are where the file header says, whatever lies between.
-  const size_t colours = bits() == 8 ? (header_.coloursUsed ? header_.coloursUsed : kPaletteEntries) : 0;
+  const size_t colours = colourTable(header_);
   if (pixelOffset != kFileHeaderSize + get32(bytes.data() + kFileHeaderSize) + colours * 4) {
     if (pixelOffset >= bytes.size() || compressed()) return -3;
     const size_t need = pixels_.size();

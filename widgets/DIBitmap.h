@@ -97,6 +97,9 @@ class DIBitmap {
   // bitmap or ends early.
   static bool decodeRLE8(const uint8_t* data, size_t size, int32_t width, int32_t height, int32_t rowBytes,
                          std::vector<uint8_t>& out);
+  // The entries of the colour table a header announces (written, and read, whatever
+  // the depth): its colour count, or all 256 for an 8-bit bitmap that gives none.
+  static size_t colourTable(const Header& header);
   // A packed bitmap as a resource holds it: the header, the palette, the pixels.
   std::vector<uint8_t> packed() const;
   // Takes a packed bitmap: 0, -1 for a short or broken header, -2 for a depth or

@@ -1,7 +1,12 @@
 #pragma once
 // The rows of a grid, in display order, each with its model key. The grid owns
 // them; a Win32 grid mirrors every change into its list-view items (onInserted,
-// onRemoving), and the map adaptor adds and removes rows through it.
+// onRemoving, onReordered), and the map adaptor adds and removes rows through it.
+//
+// The rows can be sorted by a column's texts (without regard to case; rows that
+// compare equal keep their order), as the user asks by clicking the column's
+// header: a first click sorts up, a second one on the same column down. A sort
+// stays: keepSorted puts new rows and rows whose texts changed in their places.
 //
 // Used on the grid's thread only.
 
@@ -12,9 +17,12 @@
 
 #include "widgets/KaGridRow.h"
 
+class KaHeaderObj;
+class MsgArgs;
+
 class GridRows {
  public:
-  GridRows() = default;
+  GridRows();
   GridRows(const GridRows&) = delete;
   GridRows& operator=(const GridRows&) = delete;
   ~GridRows();
@@ -34,9 +42,31 @@ class GridRows {
   // The widest row (pixels).
   int widestRow() const;
 
+  // Sorts by the texts of a column (its identity) and keeps the rows so.
+  void sortBy(int column, bool descending);
+  // A click on a column's header: up, or the other way when it is sorted by it already.
+  void sortByClick(int column);
+  bool sorted() const { return sortColumn_ >= 0; }
+  int sortColumn() const { return sortColumn_; }
+  bool sortDescending() const { return descending_; }
+  // After rows came or texts changed: the sort's order again (told only when a row moved).
+  void keepSorted();
+  // Sorts on the clicks of that column model's headers (until the rows go or stop).
+  void sortOnClicks(KaHeaderObj& columns);
+  void stopSortingOnClicks();
+
   std::function<void(KaGridRow&, int index)> onInserted;
   std::function<void(KaGridRow&, int index)> onRemoving;
+  // The rows changed places, or the sort changed.
+  std::function<void()> onReordered;
 
  private:
+  static int onHeaderClicked(void* context, void* self, MsgArgs* args);
+  // The rows in the sort's order: whether any moved.
+  bool reorder();
+
   std::vector<std::unique_ptr<KaGridRow>> rows_;
+  int sortColumn_ = -1;
+  bool descending_ = false;
+  KaHeaderObj* clicks_ = nullptr;
 };

@@ -10,8 +10,10 @@ KaGridRow::KaGridRow() = default;
 KaGridRow::~KaGridRow() {
   unfollow();
   GateLock lock(gate_);
-  for (auto& c : cells_) c->onChanged = nullptr, c->onSelected = nullptr;
-  cells_.clear();
+  for (auto* list : {&cells_, &hidden_}) {
+    for (Slot& s : *list) s.cell->onChanged = nullptr, s.cell->onSelected = nullptr;
+    list->clear();
+  }
 }
 
 void KaGridRow::wire(KaGridCell& cell) {
@@ -20,12 +22,31 @@ void KaGridRow::wire(KaGridCell& cell) {
   if (cell.isEditable()) cell.onSelected = [this](KaGridCell& c) { cellSelected(c); };
 }
 
+std::unique_ptr<KaGridCell> KaGridRow::blankCell() {
+  auto blank = std::make_unique<KaGridStatic>("");
+  blank->setBackground(background_);
+  wire(*blank);
+  return blank;
+}
+
 void KaGridRow::attachCell(std::unique_ptr<KaGridCell> cell) {
   if (!cell) return;
-  GateLock lock(gate_);
-  cell->setBackground(background_);
-  wire(*cell);
-  cells_.push_back(std::move(cell));
+  {
+    GateLock lock(gate_);
+    cell->setBackground(background_);
+    wire(*cell);
+    const int column = attached_++;
+    if (Slot* blank = slotOf(column)) {
+      // The model asked for this column before its cell came: the cell takes the blank's place.
+      cell->setWidth(blank->cell->width());
+      blank->cell->onChanged = nullptr;
+      blank->cell = std::move(cell);
+    } else {
+      cells_.push_back(Slot{column, std::move(cell)});
+      arrange();
+    }
+  }
+  relayout(0);
 }
 
 int KaGridRow::cellCount() const {
@@ -35,8 +56,28 @@ int KaGridRow::cellCount() const {
 
 KaGridCell* KaGridRow::cell(int index) const {
   GateLock lock(gate_);
-  return index >= 0 && index < static_cast<int>(cells_.size()) ? cells_[static_cast<size_t>(index)].get()
+  return index >= 0 && index < static_cast<int>(cells_.size()) ? cells_[static_cast<size_t>(index)].cell.get()
                                                                  : nullptr;
+}
+
+int KaGridRow::columnAt(int index) const {
+  GateLock lock(gate_);
+  return index >= 0 && index < static_cast<int>(cells_.size()) ? cells_[static_cast<size_t>(index)].column : -1;
+}
+
+KaGridRow::Slot* KaGridRow::slotOf(int column) {
+  for (auto* list : {&cells_, &hidden_}) {
+    for (Slot& s : *list) {
+      if (s.column == column) return &s;
+    }
+  }
+  return nullptr;
+}
+
+KaGridCell* KaGridRow::cellOf(int column) const {
+  GateLock lock(gate_);
+  Slot* s = const_cast<KaGridRow*>(this)->slotOf(column);
+  return s ? s->cell.get() : nullptr;
 }
 
 void KaGridRow::changed() {
@@ -49,6 +90,10 @@ void KaGridRow::setColumnModel(KaHeaderObj* model) {
   unfollow();
   model_ = model;
   if (!model_) return;
+  {
+    GateLock lock(gate_);
+    arrange();
+  }
   relayout(0);
   follow(model_);
   changed();
@@ -69,12 +114,31 @@ void KaGridRow::unfollow() {
   model_ = nullptr;
 }
 
+void KaGridRow::arrange() {
+  if (!model_) return;
+  std::vector<Slot> shown;
+  for (int i = 0; i < model_->count(); ++i) {
+    const int column = model_->idAt(i);
+    Slot* own = slotOf(column);
+    shown.push_back(own ? Slot{column, std::move(own->cell)} : Slot{column, blankCell()});
+  }
+  // What is left belongs to columns the model does not show now.
+  for (auto* list : {&cells_, &hidden_}) {
+    for (Slot& s : *list) {
+      if (s.cell) shown.push_back(std::move(s));
+    }
+  }
+  hidden_.assign(std::make_move_iterator(shown.begin() + model_->count()), std::make_move_iterator(shown.end()));
+  shown.resize(static_cast<size_t>(model_->count()));
+  cells_ = std::move(shown);
+}
+
 bool KaGridRow::relayout(int from) {
   GateLock lock(gate_);
   if (!model_ || from >= static_cast<int>(cells_.size())) return false;
   for (int i = from < 0 ? 0 : from; i < static_cast<int>(cells_.size()); ++i) {
     const KaColumn* column = model_->column(i);
-    KaGridCell& c = *cells_[static_cast<size_t>(i)];
+    KaGridCell& c = *cells_[static_cast<size_t>(i)].cell;
     if (column) c.setWidth(column->width - c.gap());
   }
   return true;
@@ -93,7 +157,7 @@ int KaGridRow::onColumnMoved(void*, void* self, MsgArgs* args) {
   const int from = ka_observer::int_at(args, 1, -1), to = ka_observer::int_at(args, 2, -1);
   {
     GateLock lock(row->gate_);
-    KaHeaderObj::moveItem(row->cells_, from, to);
+    row->arrange();
   }
   row->relayout(from < to ? from : to);
   row->changed();
@@ -105,11 +169,7 @@ int KaGridRow::onColumnAdded(void*, void* self, MsgArgs* args) {
   const int index = ka_observer::int_at(args, 1, -1);
   {
     GateLock lock(row->gate_);
-    auto blank = std::make_unique<KaGridStatic>("");
-    blank->setBackground(row->background_);
-    row->wire(*blank);
-    const size_t at = index < 0 ? row->cells_.size() : std::min(static_cast<size_t>(index), row->cells_.size());
-    row->cells_.insert(row->cells_.begin() + static_cast<long>(at), std::move(blank));
+    row->arrange();
   }
   row->relayout(index);
   row->changed();
@@ -117,11 +177,13 @@ int KaGridRow::onColumnAdded(void*, void* self, MsgArgs* args) {
 }
 
 int KaGridRow::onColumnRemoved(void*, void* self, MsgArgs* args) {
+  // Told before the column goes: its cell goes aside, to come back with it.
   auto* row = static_cast<KaGridRow*>(self);
   const int index = ka_observer::int_at(args, 1, -1);
   {
     GateLock lock(row->gate_);
     if (index < 0 || index >= static_cast<int>(row->cells_.size())) return 0;
+    row->hidden_.push_back(std::move(row->cells_[static_cast<size_t>(index)]));
     row->cells_.erase(row->cells_.begin() + index);
   }
   row->changed();
@@ -134,7 +196,7 @@ void KaGridRow::paint(ICellPainter& painter, const KaRect& item, bool force) {
   GateLock lock(gate_);
   const uint32_t brush = highlighted_ ? KaGridCell::kHighlight : background_;
   int left = item.left;
-  for (auto& c : cells_) {
+  for (auto& [column, c] : cells_) {
     if (left >= item.right) break;
     if (c->width() == 0) continue;
     const KaRect r{left, item.top, left + c->width(), item.bottom};
@@ -152,7 +214,7 @@ void KaGridRow::paint(ICellPainter& painter, const KaRect& item, bool force) {
 int KaGridRow::totalWidth() const {
   GateLock lock(gate_);
   int total = 0;
-  for (auto& c : cells_) total += c->width() + c->gap();
+  for (auto& [column, c] : cells_) total += c->width() + c->gap();
   return total;
 }
 
@@ -161,7 +223,7 @@ int KaGridRow::clickAt(const KaRect& item, int x, int, int& ordinal) {
   {
     GateLock lock(gate_);
     int left = item.left, editable = 0;
-    for (auto& c : cells_) {
+    for (auto& [column, c] : cells_) {
       if (c->isEditable()) ++editable;
       const int right = left + c->width();
       if (x > left && x < right) {
@@ -186,7 +248,7 @@ bool KaGridRow::selectEditable(int& ordinal) {
   {
     GateLock lock(gate_);
     int n = 0;
-    for (auto& c : cells_) {
+    for (auto& [column, c] : cells_) {
       if (!c->isEditable()) continue;
       ++n;
       chosen = c.get();
@@ -205,7 +267,7 @@ void KaGridRow::cellSelected(KaGridCell& cell) {
   {
     GateLock lock(gate_);
     int left = 0;
-    for (auto& c : cells_) {
+    for (auto& [column, c] : cells_) {
       if (c.get() == &cell) {
         request.left = left;
         request.right = left + c->width();
@@ -218,12 +280,12 @@ void KaGridRow::cellSelected(KaGridCell& cell) {
 }
 
 int KaGridRow::setCellText(int column, const char* text) {
-  KaGridCell* c = cell(column);
+  KaGridCell* c = cellOf(column);
   return c ? c->setText(text) : -3;
 }
 
 std::string KaGridRow::cellText(int column) const {
-  KaGridCell* c = cell(column);
+  KaGridCell* c = cellOf(column);
   return c ? c->text() : std::string();
 }
 
@@ -233,7 +295,9 @@ void KaGridRow::setHighlight(bool on) {
   {
     GateLock lock(gate_);
     highlighted_ = on;
-    for (auto& c : cells_) c->setHighlight(on);
+    for (auto* list : {&cells_, &hidden_}) {
+      for (auto& [column, c] : *list) c->setHighlight(on);
+    }
   }
   changed();
 }
@@ -243,8 +307,10 @@ void KaGridRow::setBackground(uint32_t colour) {
     GateLock lock(gate_);
     background_ = colour;
     quiet_ = true;
-    for (auto& c : cells_) {
-      if (!c->ownBackground()) c->setBackground(colour);
+    for (auto* list : {&cells_, &hidden_}) {
+      for (auto& [column, c] : *list) {
+        if (!c->ownBackground()) c->setBackground(colour);
+      }
     }
     quiet_ = false;
   }
@@ -254,7 +320,9 @@ void KaGridRow::setBackground(uint32_t colour) {
 void KaGridRow::setFont(const FontStyle& font) {
   {
     GateLock lock(gate_);
-    for (auto& c : cells_) c->setFont(font);
+    for (auto* list : {&cells_, &hidden_}) {
+      for (auto& [column, c] : *list) c->setFont(font);
+    }
   }
   changed();
 }

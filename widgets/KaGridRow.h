@@ -1,8 +1,15 @@
 #pragma once
-// One row of a grid: its cells in column order under a column model, the model
-// key it shows, its colours, and whether it is highlighted (selected). The row
-// follows the column model: a resized column resizes its cell, a moved column
-// moves it, an added column gets a blank cell, a removed one loses it.
+// One row of a grid: its cells under a column model, the model key it shows, its
+// colours, and whether it is highlighted (selected). Each cell belongs to a column
+// by the column's identity (the model's column id): the n-th cell attached is the
+// cell of column n. The row shows its cells in the model's display order and
+// follows it: a resized column resizes its cell, a moved column moves it, a hidden
+// column's cell is kept out of sight until the column is shown again, and a column
+// the row has no cell for gets a blank one.
+//
+// Cells are addressed in two ways: by column (setCellText, cellText, cellOf: the
+// column's identity, wherever it is shown and also while it is hidden) and by place
+// (cell, cellCount, columnAt: what is shown from the left, for painting and clicks).
 //
 // The row tells the grid on onChanged whenever a cell or colour changed (from any
 // thread), and on onEditRequest when an editable cell was selected, with the
@@ -36,10 +43,15 @@ class KaGridRow {
   KaGridRow(const KaGridRow&) = delete;
   KaGridRow& operator=(const KaGridRow&) = delete;
 
-  // Takes the cell (appended in column order).
+  // Takes the cell of the next column (the first cell attached is column 0's).
   void attachCell(std::unique_ptr<KaGridCell> cell);
+  // The cells shown, from the left.
   int cellCount() const;
   KaGridCell* cell(int index) const;
+  // The column of the cell shown at index; -1 when there is none.
+  int columnAt(int index) const;
+  // The cell of a column, shown or hidden; null when the row has none.
+  KaGridCell* cellOf(int column) const;
 
   // Takes the model's widths and follows its changes; null lets go.
   void setColumnModel(KaHeaderObj* model);
@@ -60,7 +72,7 @@ class KaGridRow {
   // ordinal or a row without editable cells.
   bool selectEditable(int& ordinal);
 
-  // 0, -1 without text, -2 refused, -3 no such cell.
+  // By column: 0, -1 without text, -2 refused, -3 no such cell.
   int setCellText(int column, const char* text);
   std::string cellText(int column) const;
 
@@ -84,14 +96,25 @@ class KaGridRow {
   static int onColumnMoved(void* context, void* self, MsgArgs* args);
   static int onColumnAdded(void* context, void* self, MsgArgs* args);
   static int onColumnRemoved(void* context, void* self, MsgArgs* args);
+  struct Slot {
+    int column;
+    std::unique_ptr<KaGridCell> cell;
+  };
+
   void follow(KaHeaderObj* model);
   void unfollow();
   void wire(KaGridCell& cell);
+  std::unique_ptr<KaGridCell> blankCell();
+  // The cells in the model's display order; those of columns not shown go aside.
+  void arrange();
+  Slot* slotOf(int column);
   void cellSelected(KaGridCell& cell);
   void changed();
 
   mutable MutexGate gate_;  // the cells
-  std::vector<std::unique_ptr<KaGridCell>> cells_;
+  std::vector<Slot> cells_;   // shown, from the left
+  std::vector<Slot> hidden_;  // the cells of columns not shown now
+  int attached_ = 0;          // the column of the next cell attached
   KaHeaderObj* model_ = nullptr;
   uint32_t key_ = 0;
   uint32_t background_ = KaGridCell::kBackground;

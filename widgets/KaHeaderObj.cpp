@@ -33,18 +33,36 @@ int KaHeaderObj::find(const std::string& title) const {
   return -1;
 }
 
+int KaHeaderObj::indexOf(int id) const {
+  for (int i = 0; i < count(); ++i) {
+    if (visible_[static_cast<size_t>(i)].id == id) return i;
+  }
+  return -1;
+}
+
+int KaHeaderObj::idAt(int index) const {
+  const KaColumn* c = column(index);
+  return c ? c->id : -1;
+}
+
 int KaHeaderObj::add(const std::string& title, int width, bool resizable, int minWidth, int maxWidth,
                      bool visible) {
-  KaColumn c{title, 0, resizable, static_cast<int16_t>(minWidth), static_cast<int16_t>(maxWidth)};
+  KaColumn c{-1, title, 0, resizable, static_cast<int16_t>(minWidth), static_cast<int16_t>(maxWidth)};
   c.width = c.allowed(width);
   if (!visible) {
+    c.id = nextId_++;
     hidden_.push_back(c);
     return -1;
   }
   auto same = std::find_if(hidden_.begin(), hidden_.end(), [&](const KaColumn& h) {
     return ka_stricmp(h.title.c_str(), title.c_str()) == 0;
   });
-  if (same != hidden_.end()) hidden_.erase(same);
+  if (same != hidden_.end()) {
+    c.id = same->id;  // the column comes back: its cells are still its own
+    hidden_.erase(same);
+  } else {
+    c.id = nextId_++;
+  }
   visible_.push_back(c);
   tell(added_, count() - 1);
   return count() - 1;
@@ -114,7 +132,13 @@ int KaHeaderObj::totalWidth() const {
 
 void KaHeaderObj::clear(bool removeHidden) {
   while (count() > 0) remove(-1, false);
-  if (removeHidden) hidden_.clear();
+  if (!removeHidden) return;
+  hidden_.clear();
+  nextId_ = 0;
+}
+
+void KaHeaderObj::click(int index) {
+  if (column(index)) tell(clicked_, index);
 }
 
 std::string KaHeaderObj::save() const {

@@ -5,6 +5,12 @@
 // move), after the change for additions, moves, titles and widths and before it
 // for removals, so that rows and the header follow the model.
 //
+// Each column has an identity of its own (its id), which stays with it wherever the
+// user moves it and while it is hidden: pages address cells by it, never by the
+// place a column has now. Ids are given in the order the columns are added (the
+// first column a page adds is 0), so a page's cells, attached in that order, find
+// their columns.
+//
 // Used on the user-interface thread (the header and the pages change it).
 
 #include <cstdint>
@@ -14,6 +20,7 @@
 #include "foundation/MsgCB.h"
 
 struct KaColumn {
+  int id = -1;  // the column's identity, given by the model
   std::string title;
   int16_t width = 10;
   bool resizable = true;
@@ -31,7 +38,8 @@ class KaHeaderObj {
   KaHeaderObj& operator=(const KaHeaderObj&) = delete;
 
   // The new column's index. A visible add first takes a hidden column of the same
-  // title back (with the new values); an invisible add goes to the hidden list (-1).
+  // title back (with the new values and its id); an invisible add goes to the hidden
+  // list (-1).
   int add(const std::string& title, int width, bool resizable = true, int minWidth = -1, int maxWidth = -1,
           bool visible = true);
   // index -1: the last. keepHidden: the column goes to the hidden list, else it is gone.
@@ -43,6 +51,10 @@ class KaHeaderObj {
   int showAt(const std::string& title, int index);
   // Case-insensitive; -1 when there is none.
   int find(const std::string& title) const;
+  // Where the column with that id is shown now; -1 when it is hidden or unknown.
+  int indexOf(int id) const;
+  // The id of the column shown at index; -1 when there is none.
+  int idAt(int index) const;
   // Moves the column at from before the column that is at to now (to at or past
   // the end: to the end). False when from or to is out of range.
   bool move(int from, int to);
@@ -50,6 +62,7 @@ class KaHeaderObj {
   // Clamped to the column's limits; whether the width changed.
   bool setWidth(int index, int width);
   int totalWidth() const;
+  // With removeHidden every column is gone, and the next one added is id 0 again.
   void clear(bool removeHidden);
 
   int count() const { return static_cast<int>(visible_.size()); }
@@ -82,11 +95,14 @@ class KaHeaderObj {
   MsgCB& titleChanged() { return titleChanged_; }
   MsgCB& removed() { return removed_; }
   MsgCB& clicked() { return clicked_; }
+  // The user clicked the header of the column at index: [model, index] on the clicked list.
+  void click(int index);
 
  private:
   void tell(MsgCB& list, int index, int to = -1);
 
   std::vector<KaColumn> visible_;
   std::vector<KaColumn> hidden_;
+  int nextId_ = 0;
   MsgCB moved_{this}, widthChanged_{this}, added_{this}, titleChanged_{this}, removed_{this}, clicked_{this};
 };

@@ -43,7 +43,7 @@ class KaMapGrid {
   KaMapGrid& operator=(const KaMapGrid&) = delete;
 
   // On the view's thread: rows for new entries, none for removed ones, every row
-  // refreshed from its entry.
+  // refreshed from its entry (and, when the rows are sorted, in the sort's order).
   void sync() {
     map_.with([this](auto& items) {
       std::set<uint32_t> present;
@@ -65,6 +65,8 @@ class KaMapGrid {
         ++index;
       }
     });
+    // A sorted grid puts new rows and changed texts in their places.
+    rows_.keepSorted();
   }
 
   // Any thread: an entry came or went; the view should sync soon.

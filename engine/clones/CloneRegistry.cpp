@@ -70,10 +70,11 @@ void CloneRegistry::updateExistingClone(Clone& clone, bool excludeRoundRobin, co
   if (!win) return;
   win->setReceiveOnly(receiveOnly);
   win->setBringToTopKey(bringToTop);
-  roundRobin_.add(win->id(), true);
   win->windowText = name;
-  // Only an included clone is excluded: a second update must not include it again.
+  // The rotation follows the clone's own flag: an included clone is told to the
+  // peers again (or excluded when the launch asks), an excluded one stays out.
   if (excludeRoundRobin && win->inRoundRobin()) win->toggleRoundRobin();
+  else if (win->inRoundRobin()) roundRobin_.add(win->id(), true);
   if (alwaysOnTop) makeTopmost(win->topWindow());
   if (lockInFg) lockInForeground(win->window(), true);
   win->announceName();
@@ -179,6 +180,8 @@ void CloneRegistry::closeAllApplications() {
 }
 
 int CloneRegistry::renameClone(uint32_t id, const std::string& name) {
+  // The peers' lock before the list's: the new name goes to the peers at once.
+  GateLock peerLock(peers_->peerLock());
   return withClone(id, [&](Clone& clone) {
     auto* window = dynamic_cast<WinClone*>(&clone);
     if (!window || !clone.localWindowClone()) return -1;

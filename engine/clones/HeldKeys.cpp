@@ -185,7 +185,8 @@ void HeldKeys::forEachWindow(const std::function<void(Clone&, Window&)>& f) {
   }
 }
 
-void HeldKeys::letGo(const Pick& pick) {
+size_t HeldKeys::letGo(const Pick& pick) {
+  size_t count = 0;
   forEachWindow([&](Clone& clone, Window& w) {
     std::vector<PressTable::Held> gone;
     for (auto& [source, table] : w.bySource) {
@@ -196,7 +197,9 @@ void HeldKeys::letGo(const Pick& pick) {
     }
     // One release per window: its keys go up before any of its modifiers.
     if (!gone.empty()) release(w, gone);
+    count += gone.size();
   });
+  return count;
 }
 
 void HeldKeys::letGoWindow(Clone& clone) {

@@ -66,7 +66,8 @@ class HeldKeys {
 
   // ---- letting go on the user's behalf (each takes the clone list's gate)
   // Every window lets go of the presses pick accepts; they stay marked as let go.
-  void letGo(const Pick& pick);
+  // How many presses were let go of, over all windows.
+  size_t letGo(const Pick& pick);
   // The clone lets go of everything it holds, from anyone.
   void letGoWindow(Clone& clone);
   // The press's key-up came, whatever became of it: no window holds it any longer.

@@ -85,6 +85,8 @@ class WinClone : public Clone {
 
   KaString windowText;
   KaString windowTextCopy;
+  // Every change is announced to the peers at once, under their lock: whoever
+  // changes it under the clone list's gate takes the peers' lock first.
   KaString displayName;
   KaString status;
   CloneKeymaps& keymaps() { return keymaps_; }

@@ -23,16 +23,19 @@ namespace {
 bool keyDown(uint32_t m) { return m == winval::WM_KEYDOWN || m == winval::WM_SYSKEYDOWN; }
 bool keyUp(uint32_t m) { return m == winval::WM_KEYUP || m == winval::WM_SYSKEYUP; }
 
-// The mouse toggles: each flips a flag, sounds and says so in the status line.
+// The mouse toggles: each flips a flag, sounds and says so in the status line. A
+// flag the settings file keeps is switched there too, so that the next save (and
+// the settings dialog) has what the hotkey made of it.
 struct Toggle {
   Key Settings::*key;
   std::atomic<bool> EngineModes::*flag;
+  uint8_t Settings::*stored;  // null: not kept
   const char* name;
 };
 constexpr Toggle kToggles[] = {
-    {&Settings::toggleFfm, &EngineModes::focusFollowsMouse, "focus-follows-mouse"},
-    {&Settings::toggleMc, &EngineModes::mouseCloning, "mouse-cloning"},
-    {&Settings::toggleMe, &EngineModes::mouseEcho, "mouse-echo"},
+    {&Settings::toggleFfm, &EngineModes::focusFollowsMouse, &Settings::mouseFocus, "focus-follows-mouse"},
+    {&Settings::toggleMc, &EngineModes::mouseCloning, &Settings::mouseCloning, "mouse-cloning"},
+    {&Settings::toggleMe, &EngineModes::mouseEcho, nullptr, "mouse-echo"},
 };
 
 void flipOverride(const KeyPipeline::Parts& p) {
@@ -99,7 +102,7 @@ void KeyPipeline::processKeyEvent(const KeyRingEntry& entry) {
   const Key key(entry.record.vk, l, static_cast<int32_t>(p_.modes.modifierState.load()));
   const uint32_t time = entry.record.time;
   toggles(key, time);
-  if (p_.modes.mouseButtonState == 0) frontKeys(entry.message, key, time);
+  frontKeys(entry.message, key, time);
   const bool broadcastable = entry.foreground != 0 && p_.modes.active && !p_.modes.setupOpen;
   const bool notifies = !broadcastable || clonePath(entry, key, foregroundNow, taken);
   // Whatever became of the key-up, no window keeps holding the key.
@@ -126,6 +129,7 @@ void KeyPipeline::toggles(const Key& key, uint32_t time) {
     std::atomic<bool>& flag = p_.modes.*t.flag;
     const bool on = !flag;
     flag = on;
+    if (t.stored) p_.settings.*t.stored = on ? 1 : 0;
     p_.settings.sounds.play(on ? sound_id::kClickPassingOn : sound_id::kClickPassingOff);
     char text[64];
     std::snprintf(text, sizeof text, "%s: %s", t.name, on ? "ON" : "OFF");
@@ -138,22 +142,29 @@ void KeyPipeline::toggles(const Key& key, uint32_t time) {
 }
 
 void KeyPipeline::frontKeys(uint32_t message, const Key& key, uint32_t time) {
-  bringToFrontHotkey(message, key, time);
-  if (p_.modes.overrideOn || p_.modes.setupOpen || message != winval::WM_KEYUP) return;
+  // Nothing is brought forward while a mouse button is held, but the bring-to-front
+  // hotkey's note follows its key all the same.
+  const bool mouseFree = p_.modes.mouseButtonState == 0;
+  bringToFrontHotkey(message, key, time, mouseFree);
+  if (!mouseFree || p_.modes.overrideOn || p_.modes.setupOpen || message != winval::WM_KEYUP) return;
   if (key.unset() || key.hotstring()) return;
   bringClonesToTop(key);
 }
 
 // A window is not brought forward while a key is held, and the hotkey's own press
 // is one: the hotkey acts when it is let go (a tap brings the main window to the
-// front), and its rest starts then.
-void KeyPipeline::bringToFrontHotkey(uint32_t message, const Key& key, uint32_t time) {
+// front), and its rest starts then. Only the hotkey's own key-up acts, with its
+// modifiers still down; any key-up of its code ends the note, acting or not.
+void KeyPipeline::bringToFrontHotkey(uint32_t message, const Key& key, uint32_t time, bool mouseFree) {
   if (keyDown(message)) {
-    if (debounced(time) && matches(key, p_.settings.hotkeyBringToFront)) frontKeyPressed_ = key.code();
+    if (mouseFree && debounced(time) && matches(key, p_.settings.hotkeyBringToFront)) frontKeyPressed_ = key;
+    else if (key.code() == frontKeyPressed_.code() && !matches(key, frontKeyPressed_)) frontKeyPressed_ = Key();
     return;
   }
-  if (!keyUp(message) || frontKeyPressed_ == 0 || key.code() != frontKeyPressed_) return;
-  frontKeyPressed_ = 0;
+  if (!keyUp(message) || frontKeyPressed_.unset() || key.code() != frontKeyPressed_.code()) return;
+  const bool own = matches(key, frontKeyPressed_);
+  frontKeyPressed_ = Key();
+  if (!own || !mouseFree) return;
   p_.modes.toggleDebounceUntil = time + kFrontKeyRest;
   if (!p_.modes.setupOpen && p_.mainWindow.installed()) p_.registry.bringToFront(p_.mainWindow->handle());
 }

@@ -71,7 +71,7 @@ class KeyPipeline {
   bool debounced(uint32_t time) const;
   void toggles(const Key& key, uint32_t time);
   void frontKeys(uint32_t message, const Key& key, uint32_t time);
-  void bringToFrontHotkey(uint32_t message, const Key& key, uint32_t time);
+  void bringToFrontHotkey(uint32_t message, const Key& key, uint32_t time, bool mouseFree);
   void bringClonesToTop(const Key& key);
   // Steps from the owner search to the broadcast; false when the event stops
   // without the raw notification. A key-up whose key-down was never taken is not
@@ -85,5 +85,6 @@ class KeyPipeline {
 
   Parts p_;
   MsgCB rawKeys_{this};
-  uint32_t frontKeyPressed_ = 0;  // the bring-to-front hotkey's code while it is down
+  // The bring-to-front hotkey (code and modifiers) while it is down; unset otherwise.
+  Key frontKeyPressed_;
 };

@@ -63,3 +63,15 @@ void KeyRelease::linkClosed(uint32_t link) {
   windows_.dropSource(link);
   peers_.dropSource(link);
 }
+
+void KeyRelease::linkHolds(uint32_t link, const std::function<bool(const Key&)>& stillHeld) {
+  auto gone = [&](uint32_t source, const PressTable::Held& h) { return source == link && !stillHeld(h.typed); };
+  windows_.letGo(gone);
+  peers_.letGo(gone);
+}
+
+bool KeyRelease::linkSilent(uint32_t link) {
+  auto all = [link](uint32_t source, const PressTable::Held&) { return source == link; };
+  const size_t windows = windows_.letGo(all);
+  return peers_.letGo(all) + windows > 0;
+}

@@ -7,7 +7,9 @@
 //   - the do-not-pass list is switched: what the list now keeps in its window;
 //   - the user's key-up goes elsewhere (outside the game windows, held back, kept
 //     by the list): whatever that press still holds, when the key-up comes;
-//   - a link closes: what came through it (and what this PC passed on of it).
+//   - a link closes: what came through it (and what this PC passed on of it);
+//   - the peer at the end of a link says it no longer holds a key it pressed here,
+//     or it had said which keys it holds and then went silent: those keys.
 // The windows' side is HeldKeys, the peers' side PeerPresses; a window that is
 // suspended or removed lets go of its keys itself (see HeldKeys).
 //
@@ -16,6 +18,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 
 #include "engine/keys/Key.h"
 
@@ -53,6 +56,14 @@ class KeyRelease {
   // The link closed or timed out: what it pressed goes up, here and at the peers
   // this PC passed its keys on to.
   void linkClosed(uint32_t link);
+  // The peer at the end of link told which keys it still holds pressed through it:
+  // what it pressed and no longer holds goes up, here and at the peers this PC passed
+  // it on to. Those presses stay marked, so their key-ups, if they come late after
+  // all, type nothing.
+  void linkHolds(uint32_t link, const std::function<bool(const Key& pressed)>& stillHeld);
+  // The link went silent after it had told which keys it holds: everything it
+  // pressed goes up (marked, as above). Whether it held anything.
+  bool linkSilent(uint32_t link);
 
  private:
   EngineModes& modes_;

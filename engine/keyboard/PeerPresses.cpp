@@ -58,7 +58,7 @@ void PeerPresses::passedOn(uint32_t link, uint32_t message, const Key& key) {
   if (table.empty()) bySource_.erase(link);
 }
 
-void PeerPresses::letGo(const Pick& pick) {
+size_t PeerPresses::letGo(const Pick& pick) {
   std::vector<PressTable::Held> gone;
   {
     std::lock_guard<std::mutex> lock(mu_);
@@ -70,6 +70,7 @@ void PeerPresses::letGo(const Pick& pick) {
     }
   }
   sendAll(steps(gone));
+  return gone.size();
 }
 
 void PeerPresses::pressEnded(const Key& typed) {
@@ -104,6 +105,19 @@ std::vector<PressTable::Held> PeerPresses::held(uint32_t source) {
   if (table == bySource_.end()) return out;
   for (const PressTable::Held& h : table->second.entries()) {
     if (!h.letGo) out.push_back(h);
+  }
+  return out;
+}
+
+// A key that came through link never went back to it.
+std::vector<Key> PeerPresses::heldThrough(uint32_t link) {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::vector<Key> out;
+  for (const auto& [source, table] : bySource_) {
+    if (source == link) continue;
+    for (const PressTable::Held& h : table.entries()) {
+      if (!h.letGo) out.push_back(h.key);
+    }
   }
   return out;
 }

@@ -35,8 +35,9 @@ class PeerPresses {
   // A key that arrived through link and was passed on to the other peers.
   void passedOn(uint32_t link, uint32_t message, const Key& key);
 
-  // The peers get the key-ups of the presses pick accepts; those stay marked.
-  void letGo(const Pick& pick);
+  // The peers get the key-ups of the presses pick accepts; those stay marked. How
+  // many there were.
+  size_t letGo(const Pick& pick);
   // This PC's user let go of typed, whatever became of the key-up.
   void pressEnded(const Key& typed);
   // The link is gone: the other peers get the key-ups of what it pressed.
@@ -44,6 +45,9 @@ class PeerPresses {
 
   // What the peers hold now from source (not let go of).
   std::vector<PressTable::Held> held(uint32_t source);
+  // What the peer at the end of link holds now because this PC sent it: the keys
+  // (as the peers got them) of this PC's user and of every other link, not let go of.
+  std::vector<Key> heldThrough(uint32_t link);
 
  private:
   void sendNow(uint32_t message, const Key& key);

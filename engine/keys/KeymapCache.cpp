@@ -13,9 +13,8 @@ namespace {
 // many times over, and a hostile file cannot make a line grow without bound.
 constexpr size_t kMaxLine = 64 * 1024;
 
-// Reads one line without its line end (and without the CR of a CR LF end, which a
-// text-mode read drops on Windows but not elsewhere). False at the end of the file
-// when nothing was left to read.
+// Reads one line without its line end (and without the CR of a CR LF end). False at
+// the end of the file when nothing was left to read.
 bool read_line(FILE* f, std::string& line) {
   line.clear();
   bool any = false;
@@ -113,7 +112,8 @@ bool KeymapCache::parseLine(const char* line, size_t length, KeyPair& out) {
 }
 
 bool KeymapCache::read(const char* path, Cached& out) {
-  FILE* f = std::fopen(path, "r");
+  // As bytes: read as text on Windows, a file would end at its first Ctrl+Z byte.
+  FILE* f = std::fopen(path, "rb");
   if (!f) return false;
   std::string line;
   read_line(f, line);

@@ -100,9 +100,10 @@ void Launcher::prepareGame(const Command& command, const std::string& folder, in
   }
   e.fpsForeground = command.fpsForeground, e.fpsBackground = command.fpsBackground;
   const std::string region = command.region.c_str();
-  if (p_.settings.maximizerEnabled && !region.empty()) {
-    RegionPlace place;
-    if (!p_.regions->freePlace(region, place)) return;
+  RegionPlace place;
+  // Without a free place of its region the client starts where it likes: the window
+  // lines stay as they were, the rest is written all the same.
+  if (p_.settings.maximizerEnabled && !region.empty() && p_.regions->freePlace(region, place)) {
     e.windowed = true;
     e.width = place.screen.width();
     e.height = place.screen.height();

@@ -24,7 +24,7 @@ bool contains(const std::string& line, const char* what) { return line.find(what
 // The old line stays unless a new line takes its place.
 bool kept(const std::string& line, const WowConfig::Edit& e) {
   if (line.empty() || contains(line, "maxFPS")) return false;  // maxFPSBk too
-  if (e.windowed && (contains(line, "gxResolution") || contains(line, "gxWindow"))) return false;
+  if (WowConfig::intoWindow(e) && (contains(line, "gxResolution") || contains(line, "gxWindow"))) return false;
   if (e.useAccount && (contains(line, "accountName") || contains(line, "accountList"))) return false;
   return true;
 }
@@ -32,14 +32,15 @@ bool kept(const std::string& line, const WowConfig::Edit& e) {
 std::vector<std::string> newLines(const WowConfig::Edit& e) {
   std::vector<std::string> out;
   char buf[96];
-  if (e.windowed && e.resolutionWidth > 0 && e.resolutionHeight > 0) {
+  const bool window = WowConfig::intoWindow(e);
+  if (window && e.resolutionWidth > 0 && e.resolutionHeight > 0) {
     std::snprintf(buf, sizeof buf, "SET gxResolution \"%" PRId32 "x%" PRId32 "\"", e.resolutionWidth,
                   e.resolutionHeight);
     out.push_back(buf);
   }
   // A client started into a region runs in a window also when the region leaves the
   // game its own resolution: the old gxWindow line is gone either way.
-  if (e.windowed) out.push_back("SET gxWindow \"1\"");
+  if (window) out.push_back("SET gxWindow \"1\"");
   if (e.useAccount) {
     out.push_back("SET accountName \"" + e.email + "\"");
     if (!e.accountList.empty()) out.push_back("SET accountList \"" + e.accountList + "\"");
@@ -70,11 +71,9 @@ std::string WowConfig::path(const std::string& folder) {
   return ka_path_join(ka_path_join(folder, "wtf"), "config.wtf");
 }
 
-bool WowConfig::wanted(const std::string& folder, const Edit& e) {
-  if (folder.empty()) return false;
-  if (e.windowed) return e.width > 9 && e.height > 9;
-  return e.useAccount;
-}
+bool WowConfig::wanted(const std::string& folder, const Edit&) { return !folder.empty(); }
+
+bool WowConfig::intoWindow(const Edit& e) { return e.windowed && e.width > 9 && e.height > 9; }
 
 std::string WowConfig::rewrite(const std::string& old, const Edit& e) {
   std::string out;
@@ -83,9 +82,11 @@ std::string WowConfig::rewrite(const std::string& old, const Edit& e) {
   while (from < old.size()) {
     size_t end = old.find('\n', from);
     if (end == std::string::npos) end = old.size();
-    std::string line = old.substr(from, end - from);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (kept(line, e)) out += line + "\n";
+    // A kept line ends as it did (CR LF stays CR LF): only the text before its
+    // carriage returns is looked at, and a line of carriage returns alone is empty.
+    const std::string line = old.substr(from, end - from);
+    const size_t text = line.find_last_not_of('\r');
+    if (text != std::string::npos && kept(line.substr(0, text + 1), e)) out += line + "\n";
     from = end + 1;
   }
   return out;

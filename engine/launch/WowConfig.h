@@ -1,9 +1,11 @@
 #pragma once
 // The game's configuration before a launch: "wtf/config.wtf" under the game's
 // folder gets the window mode and resolution of the region the client is started
-// into, the account to preset and the frame-rate limits. The new lines come first,
-// then every old line that they do not replace (maxFPS lines always go); empty
-// lines are dropped and every line ends in a line feed.
+// into, the account to preset and the frame-rate limits. Every launch of the game
+// edits it: the new lines come first, then every old line that they do not replace
+// (maxFPS lines always go, so the command's limits, or the game's own when it sets
+// none, hold); empty lines are dropped, the new lines end in a line feed and the
+// kept ones as they did.
 //
 // The file is the user's own: the new text goes into a temporary file beside it,
 // which then takes its place in one step. When anything fails the old file stays
@@ -35,9 +37,12 @@ class WowConfig {
 
   // The configuration file under the game's folder.
   static std::string path(const std::string& folder);
-  // Whether a launch with these values edits the file at all: a folder, and a
-  // window of 10 x 10 pixels or more when windowed, or an account otherwise.
+  // Whether a launch with these values edits the file at all: whenever the game has
+  // a folder.
   static bool wanted(const std::string& folder, const Edit& edit);
+  // Whether the window lines are written: windowed, into a window of 10 x 10 pixels
+  // or more (a smaller one is no region the game can be shown in).
+  static bool intoWindow(const Edit& edit);
   // Edits the file under folder; false when nothing was written (not wanted, no
   // file, too large, or it could not be replaced).
   static bool edit(const std::string& folder, const Edit& edit);

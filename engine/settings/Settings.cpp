@@ -486,6 +486,7 @@ bool Settings::saveSettings() {
   db.set(kToggle, "toggle_mc", key_text(toggleMc).c_str());
   db.set(kToggle, "toggle_me", key_text(toggleMe).c_str());
   writeAllowedPeers(db);
+  GateLock lock(fileGate_);
   return db.save(settingsPath().c_str());
 }
 
@@ -498,6 +499,7 @@ bool Settings::saveLastPosition(int32_t x, int32_t y, int32_t z) {
 bool Settings::rewriteKey(const char* section, const char* key, const std::string& value) {
   IniFileDB db;
   const std::string path = settingsPath();
+  GateLock lock(fileGate_);
   if (!db.load(path.c_str())) return false;
   db.set(section, key, value.c_str());
   return db.save(path.c_str());

@@ -23,6 +23,7 @@
 #include "foundation/KaMap.h"
 #include "foundation/KaString.h"
 #include "foundation/KaVector.h"
+#include "foundation/MutexGate.h"
 
 class IniFileDB;
 class ISystem;
@@ -196,6 +197,10 @@ class Settings {
   bool rewriteKey(const char* section, const char* key, const std::string& value);
 
   Platform& platform_;
+  // Every write of the file (a full save, one key rewritten) holds it: a key
+  // rewritten on the timer's thread reads and writes the file whole, and a save
+  // made between the two would otherwise be lost.
+  MutexGate fileGate_;
   bool firstRun_ = true;
   bool unameInClear_ = false;
   bool groupKeyInClear_ = false;

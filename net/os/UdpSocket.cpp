@@ -7,6 +7,7 @@
 
 #ifdef _WIN32
 #include <winsock2.h>
+#include <mswsock.h>
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
@@ -28,12 +29,19 @@ bool is_gone(int e) {
          e == WSANOTINITIALISED;
 }
 bool is_timeout(int e) { return e == WSAETIMEDOUT || e == WSAEWOULDBLOCK; }
+bool is_traffic(int e) { return e == WSAECONNRESET || e == WSAENETRESET || e == WSAEMSGSIZE; }
 #else
 using Native = int;
 Native native(UdpSocket::Handle s) { return static_cast<Native>(s); }
 bool is_gone(int e) { return e == EBADF || e == ENOTSOCK || e == EINVAL; }
 bool is_timeout(int e) { return e == EAGAIN || e == EWOULDBLOCK || e == ETIMEDOUT; }
+bool is_traffic(int e) { return e == ECONNREFUSED || e == EMSGSIZE || e == EHOSTUNREACH || e == ENETUNREACH; }
 #endif
+
+UdpSocket::Failure failure_of(int e) {
+  using F = UdpSocket::Failure;
+  return is_gone(e) ? F::Gone : is_timeout(e) ? F::TimedOut : is_traffic(e) ? F::Traffic : F::Other;
+}
 
 sockaddr_in to_native(const PeerAddress& a) {
   sockaddr_in sa;
@@ -67,6 +75,11 @@ UdpSocket::Handle UdpSocket::open() {
   Native s = ::socket(AF_INET, SOCK_DGRAM, 0);
 #ifdef _WIN32
   if (s == INVALID_SOCKET) return kNone;
+  // Otherwise the system's "port unreachable" for a datagram sent to a peer that
+  // went away ends the next receive as a reset connection.
+  BOOL report = FALSE;
+  DWORD returned = 0;
+  WSAIoctl(s, SIO_UDP_CONNRESET, &report, sizeof report, nullptr, 0, &returned, nullptr, nullptr);
 #else
   if (s < 0) return kNone;
 #endif
@@ -126,7 +139,7 @@ int UdpSocket::receive_from(Handle s, void* buffer, int size, PeerAddress* from,
     return n;
   }
   const int e = last_error();
-  if (failure) *failure = is_gone(e) ? Failure::Gone : is_timeout(e) ? Failure::TimedOut : Failure::Other;
+  if (failure) *failure = failure_of(e);
   return -1;
 }
 

@@ -28,6 +28,7 @@ constexpr MessageType kClone[] = {
     {clone_msg::kReqUpdate, nullptr, B::None, 0},
     {clone_msg::kPeerName, nullptr, B::Fixed, sizeof(CLONE_Hotstring)},
     {clone_msg::kMode, nullptr, B::Fixed, sizeof(CLONE_ShortPair)},
+    {clone_msg::kHeldKeys, "clone.held-keys", B::WithText, CLONE_HeldKeys::kFixedSize},
 };
 
 }  // namespace

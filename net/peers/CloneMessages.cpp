@@ -1,6 +1,7 @@
 #include "net/peers/CloneMessages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 using wire::flip16;
@@ -194,4 +195,57 @@ void CLONE_RoundRobin_Key::swap_fields() {
   second = flip32(second);
   modifiers = flip32(modifiers);
   clone_id = flip32(clone_id);
+}
+
+uint32_t CLONE_HeldKeys::key_word(uint32_t code) { return code & 0x7FFFFFFFu; }
+
+uint32_t CLONE_HeldKeys::label_word(std::string_view label) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < label.size() && i < kLabelChars && label[i] != '\0'; ++i) {
+    h ^= static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(label[i])));
+    h *= 16777619u;
+  }
+  return 0x80000000u | (h & 0x7FFFFFFFu);
+}
+
+std::vector<uint8_t> CLONE_HeldKeys::build(const std::vector<uint32_t>& words) {
+  const size_t n = std::min(words.size(), kMaxWords);
+  std::vector<uint8_t> bytes(kFixedSize + 4 * n, 0);
+  CLONE_HeldKeys fixed{wire::kHostMarker, static_cast<uint16_t>(n),
+                       static_cast<uint16_t>(words.size() > n ? kCutShort : 0), 0};
+  std::memcpy(bytes.data(), &fixed, sizeof fixed);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t w = flip32(words[i]);
+    std::memcpy(bytes.data() + kFixedSize + 4 * i, &w, sizeof w);
+  }
+  return bytes;
+}
+
+CLONE_HeldKeys* CLONE_HeldKeys::in(std::vector<uint8_t>& bytes) {
+  return bytes.size() < kFixedSize ? nullptr : reinterpret_cast<CLONE_HeldKeys*>(bytes.data());
+}
+
+uint32_t CLONE_HeldKeys::word(size_t i) const {
+  uint32_t w = 0;
+  std::memcpy(&w, reinterpret_cast<const uint8_t*>(this) + kFixedSize + 4 * i, sizeof w);
+  return flip32(w);
+}
+
+bool CLONE_HeldKeys::lists(uint32_t w) const {
+  for (size_t i = 0; i < count; ++i) {
+    if (word(i) == w) return true;
+  }
+  return false;
+}
+
+// The words keep their order on the wire: only the fixed fields turn.
+void CLONE_HeldKeys::swap_fields() {
+  count = flip16(count);
+  flags = flip16(flags);
+  reserved = flip16(reserved);
+}
+
+void CLONE_HeldKeys::fit(size_t available) {
+  const size_t arrived = available > kFixedSize ? (available - kFixedSize) / 4 : 0;
+  count = static_cast<uint16_t>(std::min<size_t>({count, arrived, kMaxWords}));
 }

@@ -33,6 +33,7 @@ constexpr uint16_t kUpdate = 220;          // CLONE_Command: a clone's name (cod
 constexpr uint16_t kReqUpdate = 221;       // no body: "tell me your clones' names"
 constexpr uint16_t kPeerName = 222;        // CLONE_Hotstring: the sending PC's name
 constexpr uint16_t kMode = 223;            // CLONE_ShortPair
+constexpr uint16_t kHeldKeys = 224;        // CLONE_HeldKeys: what the sender holds pressed through the link
 }  // namespace clone_msg
 
 // Command codes of CLONE_Command.
@@ -172,8 +173,12 @@ struct CLONE_Command {
 struct CLONE_RoundRobin_Add {
   static constexpr size_t kFixedSize = 12;
   // In a 212, flags: the sender lost its way to the window, which may still be there
-  // (earlier versions send 0 and read every 212 as "gone").
+  // (earlier versions send 0 and read every 212 as "gone", so these go only to PCs
+  // that say in their token exchange that they read them).
   static constexpr uint16_t kRouteLost = 1;
+  // In a 212: follow your way to the window and pass this on along it, with its
+  // origin; a PC that sees the origin again knows its way leads round in a circle.
+  static constexpr uint16_t kRouteProbe = 2;
   uint16_t marker;
   uint16_t reserved;
   uint32_t origin;
@@ -214,6 +219,39 @@ struct CLONE_RoundRobin_Key {
   void fit(size_t available);
 };
 
+// What the sending PC holds pressed through this link (224): the keys it sent this
+// peer and has not let go of, one word each. Only the two ends of the link read it:
+// it carries no origin, is never passed on, and earlier versions have no handler
+// for the type and drop it. The words follow the 8 fixed bytes, each in network
+// order and read in place (word()); count is cut to the words that arrived. A list
+// with kCutShort set names only some of the keys held, so nothing is let go of by it.
+struct CLONE_HeldKeys {
+  static constexpr size_t kFixedSize = 8;
+  static constexpr size_t kMaxWords = 64;
+  static constexpr uint16_t kCutShort = 1;
+  uint16_t marker;
+  uint16_t count;
+  uint16_t flags;
+  uint16_t reserved;
+
+  // A plain key's word: its code, below bit 31. A hotstring's: bit 31 and its label's
+  // first kLabelChars characters without regard to case, folded into 31 bits (32-bit
+  // FNV-1a over the lower-case characters).
+  static constexpr size_t kLabelChars = 31;
+  static uint32_t key_word(uint32_t code);
+  static uint32_t label_word(std::string_view label);
+
+  // The whole body in host order, ready for body_to_network(): at most kMaxWords
+  // words, kCutShort when there were more.
+  static std::vector<uint8_t> build(const std::vector<uint32_t>& words);
+  static CLONE_HeldKeys* in(std::vector<uint8_t>& bytes);
+  size_t size() const { return kFixedSize + 4 * size_t{count}; }
+  uint32_t word(size_t i) const;
+  bool lists(uint32_t word) const;
+  void swap_fields();
+  void fit(size_t available);
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(CLONE_Key) == 24 && offsetof(CLONE_Key, origin) == 4 &&
@@ -242,3 +280,5 @@ static_assert(sizeof(CLONE_RoundRobin_Key) == 28 && offsetof(CLONE_RoundRobin_Ke
               offsetof(CLONE_RoundRobin_Key, code) == 12 &&
               offsetof(CLONE_RoundRobin_Key, modifiers) == 20 &&
               offsetof(CLONE_RoundRobin_Key, clone_id) == 24);
+static_assert(sizeof(CLONE_HeldKeys) == 8 && offsetof(CLONE_HeldKeys, count) == 2 &&
+              offsetof(CLONE_HeldKeys, flags) == 4 && offsetof(CLONE_HeldKeys, reserved) == 6);

@@ -17,6 +17,8 @@ const char* KeyRefusals::reason_text(GroupSeal::Refusal why) {
     case GroupSeal::Refusal::DoesNotOpen: return "it has another group key";
     case GroupSeal::Refusal::Replayed: return "a datagram came again";
     case GroupSeal::Refusal::Late: return "a datagram came late";
+    case GroupSeal::Refusal::Reflected: return "this PC's own datagram came back";
+    case GroupSeal::Refusal::Crowded: return "too many PCs talk at once";
   }
   return "refused";
 }

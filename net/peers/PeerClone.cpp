@@ -23,8 +23,13 @@ std::string PeerClone::peerText() const {
 
 bool PeerClone::linkUp() const { return handler_ && !handler_->closed(); }
 
+// The link's timer rewrites its status line while the clone list is read on other
+// threads: the text is copied under the string's own gate.
 std::string PeerClone::getStatus() {
-  return handler_ ? std::string(handler_->status_line.c_str()) : WinClone::getStatus();
+  if (!handler_) return WinClone::getStatus();
+  char text[256];
+  handler_->status_line.get(sizeof text, text);
+  return text;
 }
 
 void PeerClone::refreshWindowText() {

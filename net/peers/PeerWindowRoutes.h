@@ -8,6 +8,16 @@
 // no other way left the clone leaves this PC's list and the other links hear that
 // this PC lost its way to it.
 //
+// Moving to another way could close a circle: PCs that each move to the next one,
+// each believing the next leads to the window (a group whose PCs were all linked to
+// the PC that left). So every move sends a probe along the new way, which each PC
+// passes on along its own; it ends at the PC that owns the window, and a PC that
+// sees it come back knows that its way leads round in a circle: it drops that way
+// and moves on again, or, with none left, lets the window go, and the others hear
+// that it lost its way there, until no list holds a window no way leads to.
+//
+// The news of ways goes only to PCs that read it; earlier versions hear nothing.
+//
 // Runs on the router's worker (or a closing thread) under the peer lock.
 
 #include <cstdint>
@@ -22,5 +32,11 @@ void lose(IPeerRouter& router, Vantrell_Handler& via, uint32_t id);
 
 // The window is gone from the group: every link forgets it, and its clone leaves the list.
 void forget(IPeerRouter& router, uint32_t id);
+
+// A probe with this origin, new here, goes on along this PC's way to the window.
+void follow(IPeerRouter& router, uint32_t id, uint32_t origin);
+
+// This PC's way to the window led round in a circle: it is not a way.
+void circled(IPeerRouter& router, uint32_t id);
 
 }  // namespace peer_routes

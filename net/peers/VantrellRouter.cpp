@@ -28,6 +28,7 @@ VantrellRouter::VantrellRouter(CentralCore& core, KaTimer* timer)
 
 VantrellRouter::~VantrellRouter() {
   attached_ = false;
+  copies_.stop();
   // Waits for a tick that is running now; none comes after.
   if (timer_) timer_->cancel_target(this);
   delete core_.settings().name.changes().remove_by_target(this);
@@ -41,6 +42,7 @@ void VantrellRouter::tick() {
     h.flush_mouse();
     h.announce_pending_name();
     h.answer_waiting();
+    h.held_keys_report().tick(h.now());
     if (status) h.refresh_status();
   });
   sync_requests();

@@ -5,7 +5,8 @@
 // is dropped where it has been before.
 //
 // One 100 ms tick on the timer serves every link: it sends each link's kept pointer
-// move and, every fifth time, rebuilds its status line. It runs under the peer lock,
+// move and its report of the keys held through it (HeldKeysReport) and, every fifth
+// time, rebuilds its status line. It runs under the peer lock,
 // so no link can go away underneath it. A change of the engine's station name is
 // announced to every peer.
 //
@@ -29,6 +30,7 @@
 
 #include "net/Ka_Router.h"
 #include "net/peers/IPeerRouter.h"
+#include "net/peers/KeyCopies.h"
 #include "net/peers/KeyRefusals.h"
 
 class CentralCore;
@@ -67,6 +69,7 @@ class VantrellRouter : public Ka_Router, public IPeerRouter {
   MutexGate* peer_lock() override;
   CentralCore& core() override { return core_; }
   KeyRefusals& key_refusals() override { return refusals_; }
+  KeyCopies& key_copies() override { return copies_; }
   bool engine_attached() const override { return attached_.load(); }
   void refuse_peer(const PeerAddress& peer) override;
 
@@ -104,4 +107,5 @@ class VantrellRouter : public Ka_Router, public IPeerRouter {
   std::string own_name_;
   KeyRefusals refusals_;
   std::atomic<uint64_t> requests_seen_{0};
+  KeyCopies copies_{*this};  // last: its thread reaches the links through this router
 };

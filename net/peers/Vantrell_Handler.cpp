@@ -20,6 +20,7 @@
 #include "net/NetMsgObserver.h"
 #include "net/peers/CloneMessages.h"
 #include "net/peers/IPeerRouter.h"
+#include "net/peers/KeyCopies.h"
 #include "net/peers/KeyRefusals.h"
 #include "net/peers/PeerRequest.h"
 #include "net/peers/PeerWinClone.h"
@@ -69,19 +70,24 @@ void Vantrell_Handler::register_handlers() {
   poke(this, clone_msg::kConnectionTest, &V::on_nothing);
   poke(this, clone_msg::kReqStatus, &V::on_nothing);
   poke(this, clone_msg::kReqUpdate, &V::on_req_update);
+  on<CLONE_HeldKeys>(this, clone_msg::kHeldKeys, &V::on_held_keys);
 }
 
 // ---------------------------------------------------------------- sending
 
 uint32_t Vantrell_Handler::origin_or_new(uint32_t origin) { return origin ? origin : router_.new_origin(); }
 
+int Vantrell_Handler::send_copied_bytes(uint16_t type, const void* body, size_t size) {
+  return router_.key_copies().send(*this, type, body, size);
+}
+
 int Vantrell_Handler::send_key(uint32_t message, const Key& key, uint32_t origin) {
-  return send_body(clone_msg::kKey,
-                   CLONE_Key::make(message, key.code(), key.second(), key.modifiers(), origin_or_new(origin)));
+  return send_copied(clone_msg::kKey,
+                     CLONE_Key::make(message, key.code(), key.second(), key.modifiers(), origin_or_new(origin)));
 }
 
 int Vantrell_Handler::send_hotstring(uint32_t message, const char* text, uint32_t origin) {
-  return send_body(clone_msg::kHotstring, CLONE_Hotstring::make(message, text, origin_or_new(origin)));
+  return send_copied(clone_msg::kHotstring, CLONE_Hotstring::make(message, text, origin_or_new(origin)));
 }
 
 int Vantrell_Handler::send_mode(uint16_t mode, uint16_t state, uint32_t origin) {
@@ -117,9 +123,10 @@ int Vantrell_Handler::send_rr_added(uint32_t id, uint32_t origin) {
 int Vantrell_Handler::send_rr_removed(uint32_t id, uint32_t origin) {
   return send_rr_add_body(clone_msg::kRrRemoved, id, origin);
 }
-int Vantrell_Handler::send_clone_removed(uint32_t id, uint32_t origin, bool route_lost) {
+int Vantrell_Handler::send_clone_removed(uint32_t id, uint32_t origin, uint16_t route_flags) {
+  if (route_flags != 0 && !reads_route_flags()) return 0;
   CLONE_RoundRobin_Add body = CLONE_RoundRobin_Add::make(id, origin_or_new(origin));
-  if (route_lost) body.reserved = CLONE_RoundRobin_Add::kRouteLost;
+  body.reserved = route_flags;
   return send_body(clone_msg::kCloneRemoved, body);
 }
 
@@ -131,7 +138,7 @@ int Vantrell_Handler::send_rr_key(uint32_t message, const Key& key, uint32_t clo
   CLONE_RoundRobin_Key* body = CLONE_RoundRobin_Key::in(bytes);
   const size_t size = body->size();
   body_to_network(*body);
-  return send(clone_msg::kRrKey, static_cast<int>(size), bytes.data());
+  return send_copied_bytes(clone_msg::kRrKey, bytes.data(), size);
 }
 
 int Vantrell_Handler::send_mouse(uint32_t message, uint32_t value, uint32_t point, uint16_t first,
@@ -251,6 +258,10 @@ void Vantrell_Handler::send_clone_names() {
   for (const auto& [id, name] : names) send_update(id, clone_cmd::kName, 0, 0, name.c_str(), 0);
 }
 
+void Vantrell_Handler::on_held_keys(CLONE_HeldKeys* b) {
+  if (b && !closing() && router_.engine_attached()) held_report_.received(*b);
+}
+
 void Vantrell_Handler::on_req_update() {
   if (closed() || !router_.engine_attached()) return;
   if (name_answers_.ask(now())) send_clone_names();
@@ -280,6 +291,24 @@ void Vantrell_Handler::end_by_user() {
 
 // ---------------------------------------------------------------- receipts
 
+namespace {
+
+// What a peer's key message may type into the games: keys going down and up, and no
+// other window message (a close or a quit would reach every game).
+bool key_message(uint32_t message) { return winval::is_key_down(message) || winval::is_key_up(message); }
+
+// What the mouse messages from a peer may carry: mouse messages alone.
+bool mouse_message(uint32_t message) { return message >= winval::WM_MOUSEMOVE && message <= winval::WM_MOUSEHWHEEL; }
+
+}  // namespace
+
+// A message that came without an origin cannot be told apart from its copies on
+// other links: the PC it was sent to acts on it, and nobody passes it on (each PC
+// it went to would give it an origin of its own, and the others would act twice).
+void Vantrell_Handler::pass_on(uint32_t origin, const std::function<void(Vantrell_Handler&)>& f) {
+  if (origin != 0) router_.for_each_peer(this, f);
+}
+
 template <typename M>
 bool Vantrell_Handler::fresh(const M* body, bool heartbeat) {
   if (!body || !router_.engine_attached()) return false;
@@ -298,21 +327,21 @@ void Vantrell_Handler::on_clone_ping_ack(CLONE_Ping* body) {
 }
 
 void Vantrell_Handler::on_key(CLONE_Key* b) {
-  if (!fresh(b, true)) return;
-  const uint32_t origin = origin_or_new(b->origin);
+  if (!b || !key_message(b->message) || !fresh(b, true)) return;
+  const uint32_t origin = b->origin;
   const Key key = Key(b->code, b->second, b->modifiers);
   const uint32_t message = b->message;
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_key(message, key, origin); });
+  pass_on(origin, [&](Vantrell_Handler& h) { h.send_key(message, key, origin); });
   core().keyRelease().passedOn(address().local_id, message, key);
   if (!send_only()) core().keyBroadcast().deliverFromPeer(address().local_id, message, key);
 }
 
 void Vantrell_Handler::on_hotstring(CLONE_Hotstring* b) {
-  if (!fresh(b, true)) return;
-  const uint32_t origin = origin_or_new(b->origin);
+  if (!b || !key_message(b->message) || !fresh(b, true)) return;
+  const uint32_t origin = b->origin;
   const std::string text(b->text_view());
   const uint32_t message = b->message;
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_hotstring(message, text.c_str(), origin); });
+  pass_on(origin, [&](Vantrell_Handler& h) { h.send_hotstring(message, text.c_str(), origin); });
   const Key hotstring(text.c_str());
   core().keyRelease().passedOn(address().local_id, message, hotstring);
   if (!send_only()) core().keyBroadcast().deliverFromPeer(address().local_id, message, hotstring);
@@ -320,9 +349,9 @@ void Vantrell_Handler::on_hotstring(CLONE_Hotstring* b) {
 
 void Vantrell_Handler::on_mode(CLONE_ShortPair* b) {
   if (!fresh(b, false)) return;
-  const uint32_t origin = origin_or_new(b->origin);
+  const uint32_t origin = b->origin;
   const uint16_t mode = b->mode, state = b->state;
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_mode(mode, state, origin); });
+  pass_on(origin, [&](Vantrell_Handler& h) { h.send_mode(mode, state, origin); });
   if (send_only()) return;
   const bool on = state != 0;
   CentralCore& c = core();
@@ -349,21 +378,21 @@ void Vantrell_Handler::on_command(CLONE_Command* b) {
   if (!fresh(b, true)) return;
   const std::string text(b->text_view());
   const uint32_t id = b->clone_id, code = b->code, a = b->a, bb = b->b;
-  const uint32_t origin = origin_or_new(b->origin);
+  const uint32_t origin = b->origin;
   const int r = core().runRemoteWindowCommand(id, static_cast<int32_t>(code), static_cast<int32_t>(a),
                                               static_cast<int32_t>(bb), text.c_str());
   if (r == 0 || code == clone_cmd::kCommandLine) return;
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_command(id, code, a, bb, text.c_str(), origin); });
+  pass_on(origin, [&](Vantrell_Handler& h) { h.send_command(id, code, a, bb, text.c_str(), origin); });
 }
 
 void Vantrell_Handler::on_update(CLONE_Command* b) {
   if (!fresh(b, true)) return;
   const std::string text(b->text_view());
   const uint32_t id = b->clone_id, code = b->code, a = b->a, bb = b->b;
-  const uint32_t origin = origin_or_new(b->origin);
+  const uint32_t origin = b->origin;
   core().cloneRegistry().applyCloneUpdate(id, static_cast<int32_t>(code), static_cast<int32_t>(a), static_cast<int32_t>(bb),
                           text.c_str());
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_update(id, code, a, bb, text.c_str(), origin); });
+  pass_on(origin, [&](Vantrell_Handler& h) { h.send_update(id, code, a, bb, text.c_str(), origin); });
 }
 
 // Every link that announces a window leads to it, also when the announcement came
@@ -373,13 +402,14 @@ void Vantrell_Handler::on_rr_added(CLONE_RoundRobin_Add* b) {
   if (!b || b->clone_id == 0 || !router_.engine_attached()) return;
   const uint32_t id = b->clone_id;
   const bool first = router_.first_sight(b->origin);
-  const uint32_t origin = origin_or_new(b->origin);
+  const uint32_t origin = b->origin;
   CloneList& clones = core().clones();
   {
     GateLock lock(clones.gate());
     Clone* existing = clones.findById(id);
     // A window of this PC announced back to it stays ours.
     if (existing && !dynamic_cast<PeerWinClone*>(existing)) return;
+    if (!existing && !room_for_peer_window(clones)) return;
     if (!remember_remote(id) || !first) return;
     if (!existing) {
       auto* clone = new PeerWinClone(core().cloneRegistry().context(), this, id);
@@ -387,7 +417,16 @@ void Vantrell_Handler::on_rr_added(CLONE_RoundRobin_Add* b) {
     }
   }
   core().roundRobinMembers().add(id, false);
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_added(id, origin); });
+  pass_on(origin, [&](Vantrell_Handler& h) { h.send_rr_added(id, origin); });
+}
+
+// Under the clone list's gate: whether another PC's window may still be listed here.
+bool Vantrell_Handler::room_for_peer_window(CloneList& clones) {
+  size_t listed = 0;
+  clones.forEach([&](Clone& c) { listed += c.kind() == PeerWinClone::kKind; });
+  if (listed < kMaxPeerWindows) return true;
+  refused_windows_.fetch_add(1);
+  return false;
 }
 
 bool Vantrell_Handler::remember_remote(uint32_t id) {
@@ -417,9 +456,9 @@ void Vantrell_Handler::on_announcement(CLONE_RoundRobin_Add* b, uint16_t type,
                                        const std::function<void(uint32_t)>& act) {
   if (!fresh(b, false)) return;
   const uint32_t id = b->clone_id;
-  const uint32_t origin = origin_or_new(b->origin);
+  const uint32_t origin = b->origin;
   act(id);
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_add_body(type, id, origin); });
+  pass_on(origin, [&](Vantrell_Handler& h) { h.send_rr_add_body(type, id, origin); });
 }
 
 // Left out of round robin: the window stays listed (and a later 212 still removes it).
@@ -431,12 +470,32 @@ void Vantrell_Handler::on_rr_removed(CLONE_RoundRobin_Add* b) {
 
 // Gone from the group: every PC takes it off its list. A PC that only lost its way
 // to the window says so to its neighbours alone, and it is not passed on.
+// Only a link that announced the window may say it is gone; what another link says
+// of it is not taken, and does not use up its origin, so the word of a link that
+// leads to the window still counts when it comes.
 void Vantrell_Handler::on_clone_removed(CLONE_RoundRobin_Add* b) {
-  if (b && (b->reserved & CLONE_RoundRobin_Add::kRouteLost)) {
-    if (fresh(b, false)) peer_routes::lose(router_, *this, b->clone_id);
+  if (!b) return;
+  if (b->reserved & (CLONE_RoundRobin_Add::kRouteLost | CLONE_RoundRobin_Add::kRouteProbe)) {
+    on_route_news(b);
     return;
   }
+  if (!knows_remote(b->clone_id)) return;
   on_announcement(b, clone_msg::kCloneRemoved, [this](uint32_t id) { peer_routes::forget(router_, id); });
+}
+
+// A PC that reaches the window only through this one says so (route lost), and a
+// probe follows every PC's way to the window: it ends at the PC that owns it, and
+// one that comes back here shows that this PC's way leads round in a circle.
+void Vantrell_Handler::on_route_news(CLONE_RoundRobin_Add* b) {
+  if (!router_.engine_attached()) return;
+  const uint32_t id = b->clone_id, origin = b->origin;
+  const bool probe = (b->reserved & CLONE_RoundRobin_Add::kRouteProbe) != 0;
+  if (!router_.first_sight(origin)) {
+    if (probe) peer_routes::circled(router_, id);
+    return;
+  }
+  if (b->reserved & CLONE_RoundRobin_Add::kRouteLost) peer_routes::lose(router_, *this, id);
+  if (probe && origin != 0) peer_routes::follow(router_, id, origin);
 }
 
 void Vantrell_Handler::on_rr_reset(CLONE_RoundRobin_Add* b) {
@@ -445,30 +504,34 @@ void Vantrell_Handler::on_rr_reset(CLONE_RoundRobin_Add* b) {
 
 // The PC that owns the window types the key; every other PC passes it on unchanged.
 void Vantrell_Handler::on_rr_key(CLONE_RoundRobin_Key* b) {
-  if (!fresh(b, true)) return;
+  if (!b || !key_message(b->message) || !fresh(b, true)) return;
   const uint32_t id = b->clone_id, message = b->message;
-  const uint32_t origin = origin_or_new(b->origin);
+  const uint32_t origin = b->origin;
   const std::string label(b->label_view());
   const bool hotstring = (b->second & Key::kHotstringBit) != 0 && !label.empty();
   const Key key = hotstring ? Key(label.c_str()) : Key(b->code, b->second, b->modifiers);
   RoundRobin& rr = core().roundRobin();
   if (send_only() ? rr.ownsWindow(id) : rr.typeRoundRobinKey(id, message, key) == 0) return;
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) { h.send_rr_key(message, key, id, origin); });
+  pass_on(origin, [&](Vantrell_Handler& h) { h.send_rr_key(message, key, id, origin); });
 }
 
 // Both mouse messages go on as 216; pointer moves wait for the next flush.
 void Vantrell_Handler::pass_on_mouse(const CLONE_Mouse& m) {
-  const uint32_t origin = origin_or_new(m.origin);
-  router_.for_each_peer(this, [&](Vantrell_Handler& h) {
+  const uint32_t origin = m.origin;
+  pass_on(origin, [&](Vantrell_Handler& h) {
     h.send_mouse(m.message, m.value, m.point, m.first_short, m.second_short, origin);
   });
 }
 
 // Mouse messages count only while this PC plays mouse input from peers.
+bool Vantrell_Handler::mouse_shared() {
+  const EngineModes& m = core().modes();
+  return m.clickPassing || m.mouseCloning;
+}
+
 void Vantrell_Handler::on_mouse(CLONE_Mouse* b) {
-  if (!b || !router_.engine_attached()) return;
+  if (!b || !router_.engine_attached() || !mouse_message(b->message) || !mouse_shared()) return;
   CentralCore& c = core();
-  if (!c.modes().clickPassing && !c.modes().mouseCloning) return;
   if (!router_.first_sight(b->origin)) return;
   c.texts().tickHeartbeat();
   const CLONE_Mouse m = *b;
@@ -478,7 +541,7 @@ void Vantrell_Handler::on_mouse(CLONE_Mouse* b) {
 
 // The point is in this PC's screen pixels; the system wants 0..65535 across the screen.
 void Vantrell_Handler::on_pointer_move(CLONE_Mouse* b) {
-  if (!fresh(b, false)) return;
+  if (!b || !router_.engine_attached() || !mouse_shared() || !fresh(b, false)) return;
   CentralCore& c = core();
   c.texts().tickHeartbeat();
   const CLONE_Mouse m = *b;

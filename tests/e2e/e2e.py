@@ -541,8 +541,9 @@ class Desktop(contextlib.AbstractContextManager):
     def inspect(self, title_prefix="vantrell v1.9x"):
         """What the window whose title starts with title_prefix shows, read by
         inspect.exe in the same Wine session: {"window": {...}, "controls": {id: {...}},
-        "columns": [...], "rows": [[cell, ...], ...], "items": {combo id: [text, ...]}};
-        None when there is no such window."""
+        "columns": [...], "headers": [rect, ...], "rows": [[cell, ...], ...], "row_rects": [rect, ...],
+        "items": {combo id: [text, ...]}} (rectangles (l, t, r, b) on the screen); None when there
+        is no such window."""
         exe = os.path.join(self.build, "tests", "e2e", "inspect.exe")
         # inspect.exe says 0 (found) or 1 (no such window); anything else is Wine failing
         # to run it at all, which says nothing about the window: it is asked again.
@@ -554,7 +555,7 @@ class Desktop(contextlib.AbstractContextManager):
             say(f"inspect.exe ended with {r.returncode}: {r.stderr.strip()[-300:]!r}")
         if r.returncode != 0:
             return None
-        out = {"window": None, "controls": {}, "columns": [], "rows": [], "items": {}}
+        out = {"window": None, "controls": {}, "columns": [], "headers": [], "rows": [], "row_rects": [], "items": {}}
         for line in r.stdout.splitlines():
             kind, _, rest = line.partition(" ")
             if kind == "window":
@@ -577,6 +578,9 @@ class Desktop(contextlib.AbstractContextManager):
                 out["columns"].append(rest.partition(" ")[2])
             elif kind == "row":
                 out["rows"].append(rest.partition(" ")[2].split("|"))
+            elif kind in ("header", "rowrect"):
+                rect = tuple(int(v) for v in rest.partition(" ")[2].split(","))
+                out["headers" if kind == "header" else "row_rects"].append(rect)
             elif kind == "item":
                 control, _, rest = rest.partition(" ")
                 out["items"].setdefault(int(control), []).append(rest.partition(" ")[2])

@@ -9,12 +9,19 @@ hook_lost: the keyboard hook is taken away behind the engine's back (vantrell.ex
 --drop-hook-on=FILE, as the system takes away a hook that was too slow); keys typed
 then reach only the window typed into, until the engine notices, installs the hook
 again and says so in the status line; from then on keys reach the others again.
+
+two_pcs_lossy: two PCs linked through a relay that loses a tenth of the datagrams
+each way (lossy_relay.py); taps, a held W and Shift+E typed on the first reach the
+second PC's windows, and none of them is left down there.
 """
+import collections
 import os
 import time
 
-from e2e import DOWN_MESSAGES, INPUT_WAIT_S, Desktop, Failure, check, now_us, run, say
-from scenarios import broadcast_setup
+from e2e import (DOWN_MESSAGES, INPUT_WAIT_S, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, Desktop, Failure, check,
+                 now_us, run, say)
+from lossy_relay import LossyRelay
+from scenarios import broadcast_setup, start_pc
 
 VK_PAUSE = 0x13
 # The engine looks at its hook once a second and decides on the next look: a few
@@ -115,7 +122,84 @@ def hook_lost():
             raise
 
 
-TESTS = {f.__name__: f for f in (override_held_key, hook_lost)}
+def keys_down(client, since):
+    """The keys the window holds down now, by what it received since then."""
+    down = set()
+    for m in client.keys(since):
+        if m.is_down:
+            down.add(m.wparam)
+        else:
+            down.discard(m.wparam)
+    return down
+
+
+def presses(client, since):
+    """How many times each key went down in the window (a repeat is no new press)."""
+    out, down = collections.Counter(), set()
+    for m in client.keys(since):
+        if m.is_down and m.wparam not in down:
+            out[m.wparam] += 1
+        if m.is_down:
+            down.add(m.wparam)
+        else:
+            down.discard(m.wparam)
+    return out
+
+
+LOSS = 0.10
+LOSSY_TAPS = "qwertasdfgzxcvb12345yuiophjklnm"
+VK_SHIFT = 0x10
+
+
+def two_pcs_lossy():
+    with Desktop("lossy_1") as pc1, Desktop("lossy_2", prefix=os.environ["VANTRELL_PEER_PREFIX"]) as pc2:
+        cs1, cs2, v1, v2 = [], [], None, None
+        try:
+            cs1, v1 = start_pc(pc1, 1, port="1320", name="first")
+            with LossyRelay(v1.port()) as relay:
+                cs2, v2 = start_pc(pc2, 2, port="1420", name="second", auto_connect=f"1,'127.0.0.1:{relay.port}'")
+                # The link comes up whole; then it turns poor.
+                pc2.wait_kinds(v2, {KIND_WINDOW: 2, KIND_PEER: 1, KIND_PEER_WINDOW: 1})
+                pc1.wait_kinds(v1, {KIND_WINDOW: 1, KIND_PEER: 1, KIND_PEER_WINDOW: 2})
+                relay.set_loss(LOSS)
+                pc1.click(cs1[0])
+                since = now_us()
+                typed = collections.Counter()
+                for key in LOSSY_TAPS:
+                    pc1.tap(key)
+                    typed[ord(key.upper())] += 1
+                pc1.key_down("w")
+                time.sleep(1.5)
+                pc1.key_up("w")
+                typed[ord("W")] += 1
+                for _ in range(2):
+                    pc1.key_down("Shift_L")
+                    pc1.tap("e")
+                    pc1.key_up("Shift_L")
+                typed[ord("E")] += 2
+                typed[VK_SHIFT] += 2
+                for c in cs2:
+                    pc2.wait(lambda c=c: not keys_down(c, since) and c.keys(since), INPUT_WAIT_S,
+                             f"every key up in the second PC's window {c.index}",
+                             seen=lambda c=c: f"down: {sorted(keys_down(c, since))}; {c.describe(since)}")
+                pc2.settle()
+                say(f"the relay passed {relay.passed()} datagrams and dropped {relay.dropped()}")
+            for c in cs2:
+                check(not keys_down(c, since), f"window {c.index}: left down: {sorted(keys_down(c, since))}")
+                got = presses(c, since)
+                missing = sum(max(0, n - got[vk]) for vk, n in typed.items())
+                twice = {vk: got[vk] for vk in got if got[vk] > typed[vk]}
+                say(f"window {c.index}: {sum(typed.values()) - missing} of {sum(typed.values())} presses arrived")
+                check(not twice, f"window {c.index}: keys typed more often than pressed: {twice}")
+                check(missing <= 2, f"window {c.index}: {missing} presses missing")
+            check(v1.running() and v2.running(), "a vantrell.exe ended")
+        except Failure:
+            pc1.dump(cs1, v1)
+            pc2.dump(cs2, v2)
+            raise
+
+
+TESTS = {f.__name__: f for f in (override_held_key, hook_lost, two_pcs_lossy)}
 
 if __name__ == "__main__":
     raise SystemExit(run(TESTS))

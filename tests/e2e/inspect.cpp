@@ -3,7 +3,9 @@
 //   window <hwnd> visible=<0|1> rect=<l>,<t>,<r>,<b> title=<text>
 //   control <id> <class> visible=<0|1> checked=<0|1> rect=<l>,<t>,<r>,<b> text=<text>
 //   column <index> <title>             (list views: columns in display order)
+//   header <index> <l>,<t>,<r>,<b>     (list views: each column's header item)
 //   row <index> <text>|<text>|...      (list views: each item's cells)
+//   rowrect <index> <l>,<t>,<r>,<b>    (list views: each item's rectangle)
 //   item <control id> <index> <text>   (combo and list boxes: their list, such as a history)
 // Screen coordinates. List views live in another process: their texts are read
 // through memory lent in that process. Exit code 1 when no such window exists.
@@ -80,6 +82,13 @@ void list_view(HWND list) {
     column.mask = LVCF_TEXT;
     std::printf("column %d %s\n", c, remote_text(remote, list, LVM_GETCOLUMNA, c, column).c_str());
   }
+  for (int c = 0; c < columns; ++c) {
+    RECT r = {};
+    if (!SendMessageA(header, HDM_GETITEMRECT, c, reinterpret_cast<LPARAM>(remote.at(0)))) continue;
+    remote.get(0, &r, sizeof r);
+    MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    std::printf("header %d %ld,%ld,%ld,%ld\n", c, r.left, r.top, r.right, r.bottom);
+  }
   const int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
   for (int r = 0; r < rows; ++r) {
     std::string line;
@@ -89,6 +98,14 @@ void list_view(HWND list) {
       line += (c ? "|" : "") + remote_text(remote, list, LVM_GETITEMTEXTA, r, item);
     }
     std::printf("row %d %s\n", r, line.c_str());
+    RECT bounds = {};
+    bounds.left = LVIR_BOUNDS;
+    remote.put(0, &bounds, sizeof bounds);
+    if (SendMessageA(list, LVM_GETITEMRECT, r, reinterpret_cast<LPARAM>(remote.at(0)))) {
+      remote.get(0, &bounds, sizeof bounds);
+      MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&bounds), 2);
+      std::printf("rowrect %d %ld,%ld,%ld,%ld\n", r, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    }
   }
 }
 

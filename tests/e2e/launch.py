@@ -19,15 +19,16 @@ from scenarios import check_same_keys, settings, stop
 OLD_CONFIG = ('SET gxResolution "1920x1080"\r\nSET gxWindow "0"\r\nSET accountName "old@example.com"\r\n'
               'SET maxFPS "100"\r\n\r\nSET realmName "Stormrage"\r\n')
 
-# (command, region, CPU mask, region rectangle x y w h, the configuration expected after)
+# (command, region, CPU mask, region rectangle x y w h, the configuration expected after:
+# the new lines end in a line feed, the kept ones as they did)
 CLIENTS = (
     ("wow1", "left", 1, (0, 0, 640, 480),
      'SET gxResolution "1024x768"\nSET gxWindow "1"\nSET accountName "me@example.com"\n'
-     'SET accountList "!WoW1|WoW2|"\nSET maxFPS "30"\nSET maxFPSBk "10"\nSET realmName "Stormrage"\n'),
+     'SET accountList "!WoW1|WoW2|"\nSET maxFPS "30"\nSET maxFPSBk "10"\nSET realmName "Stormrage"\r\n'),
     # A one-to-one region: the game keeps its own resolution, but runs in a window.
     ("wow2", "right", 2, (640, 0, 640, 480),
      'SET gxWindow "1"\nSET accountName "me@example.com"\n'
-     'SET accountList "WoW1|!WoW2|"\nSET maxFPS "30"\nSET maxFPSBk "10"\nSET realmName "Stormrage"\n'),
+     'SET accountList "WoW1|!WoW2|"\nSET maxFPS "30"\nSET maxFPSBk "10"\nSET realmName "Stormrage"\r\n'),
 )
 
 

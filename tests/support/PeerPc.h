@@ -129,21 +129,38 @@ class Pc : SimMachine {
 
   int connect(Pc& other) { return peers_->connectPeer("127.0.0.1:" + std::to_string(other.port())); }
 
-  // One key-down through the keyboard hook, typed into this PC's first game window.
-  void typeDown(uint32_t vk) {
+  // One key event through the keyboard hook, typed into this PC's first game window.
+  // The clock moves on by 50 ms and a second: the hook keeps key-downs 40 ms apart,
+  // and the message ids, built from the clock, stay new to the peers.
+  void typeKey(uint32_t message, uint32_t vk) {
     desktop_.set_foreground(windows_.front());
     system_.now += 50;
+    system_.calendar += 1;
     KeyHookRecord r;
     r.vk = vk;
     r.scan = desktop_.map_virtual_key(vk, winval::MAPVK_VK_TO_VSC);
+    r.flags = winval::is_key_up(message) ? winval::LLKHF_UP : 0;
     r.time = system_.now;
-    desktop_.feed_key(winval::WM_KEYDOWN, r);
+    desktop_.feed_key(message, r);
     core_->inputThread().drainKeyRing();
   }
+  void typeDown(uint32_t vk) { typeKey(winval::WM_KEYDOWN, vk); }
+  void typeUp(uint32_t vk) { typeKey(winval::WM_KEYUP, vk); }
 
   // The posted key-downs (key-ups) of vk that window w received.
   std::vector<SimMessage> downs(WindowHandle w, uint32_t vk) { return posted(w, winval::WM_KEYDOWN, vk); }
   std::vector<SimMessage> ups(WindowHandle w, uint32_t vk) { return posted(w, winval::WM_KEYUP, vk); }
+  // Whether window w's thread shows a Shift, Ctrl or Alt down.
+  bool modifierDown(WindowHandle w) {
+    SimWindow info;
+    if (!desktop_.window(w, info)) return false;
+    const KeyboardState state = desktop_.keyboard_state(info.thread);
+    for (uint32_t vk : {winval::VK_SHIFT, winval::VK_CONTROL, winval::VK_MENU, winval::VK_LSHIFT, winval::VK_RSHIFT,
+                        winval::VK_LCONTROL, winval::VK_RCONTROL, winval::VK_LMENU, winval::VK_RMENU}) {
+      if (state[vk] & 0x80) return true;
+    }
+    return false;
+  }
   std::vector<SimMessage> posted(WindowHandle w, uint32_t message, uint32_t vk) {
     std::vector<SimMessage> out;
     for (const SimMessage& m : desktop_.log(w)) {

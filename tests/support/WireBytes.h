@@ -51,4 +51,9 @@ void expect_sound(const M& body, size_t n) {
   if constexpr (std::is_same_v<M, CLONE_Hotstring>) {
     EXPECT_LE(body.text_view().size(), 31u);
   }
+  if constexpr (std::is_same_v<M, CLONE_HeldKeys>) {
+    EXPECT_LE(body.count, CLONE_HeldKeys::kMaxWords);
+    EXPECT_LE(body.size(), n);
+    body.lists(0);  // reads every word it keeps: inside the bytes
+  }
 }

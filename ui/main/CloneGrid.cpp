@@ -20,10 +20,17 @@ std::string nameOf(const Clone& clone) {
 CloneGrid::CloneGrid(CloneList& clones, IEngineControl& engine, int placeholderWidth)
     : engine_(engine),
       adaptor_(
-          clones.map(), rows_, [](const uint32_t&, Clone*& clone) { return makeRow(*clone); },
+          clones.map(), rows_,
+          [this](const uint32_t&, Clone*& clone) {
+            std::unique_ptr<KaGridRow> row = makeRow(*clone);
+            // A row made after the user moved or hid columns shows its cells under them.
+            row->setColumnModel(&columns_);
+            return row;
+          },
           [](KaGridRow& row, Clone*& clone) { update(row, *clone); }) {
   columns_.add("title", kTitleWidth);
   columns_.add("status", placeholderWidth > kTitleWidth ? placeholderWidth - kTitleWidth : kTitleWidth);
+  rows_.sortOnClicks(columns_);
 }
 
 std::unique_ptr<KaGridRow> CloneGrid::makeRow(const Clone& clone) {
@@ -38,6 +45,7 @@ std::unique_ptr<KaGridRow> CloneGrid::makeRow(const Clone& clone) {
   return row;
 }
 
+// The cells by their columns, wherever the user moved them.
 void CloneGrid::update(KaGridRow& row, const Clone& clone) {
   const std::string name = nameOf(clone);
   if (row.cellText(kNameColumn) != name) row.setCellText(kNameColumn, name.c_str());

@@ -4,7 +4,8 @@
 // row's colour (white for this PC's windows, the link's colour for a peer's), and
 // the name cell editable for this PC's windows. The rows hold copies of the texts,
 // refreshed from the clone list under its gate, so a clone that goes never leaves a
-// row pointing at it.
+// row pointing at it. A click on a column's header sorts the list by it (a second
+// click the other way).
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@ class IEngineControl;
 class CloneGrid {
  public:
   static constexpr int kTitleWidth = 150;
+  // The columns by their identity (the order they are made in), wherever they are shown.
   static constexpr int kNameColumn = 0, kStatusColumn = 1;
 
   // placeholderWidth: the width the list has; the status column takes the rest.

@@ -118,8 +118,8 @@ FieldProblem CommandPanelModel::formProblem() {
     Kind kind;
   } kChecks[] = {
       {IDC_CMD_NAME, "command", Kind::kPlain},         {IDC_CMD_PROGRAM, "program", Kind::kPlain},
-      {IDC_CMD_KEYMAP, "keymap", Kind::kPlain},        {IDC_CMD_EMAIL, "battle.net email", Kind::kWord},
-      {IDC_CMD_SUB, "sub account", Kind::kQuoted},
+      {IDC_CMD_KEYMAP, "keymap", Kind::kPlain},        {IDC_CMD_EMAIL, "battle.net email", Kind::kEmail},
+      {IDC_CMD_SUB, "sub account", Kind::kSubAccount},
   };
   for (const auto& c : kChecks) {
     if (FieldProblem p = field_rules::check(c.id, c.label, form_.text(c.id), c.kind)) return p;

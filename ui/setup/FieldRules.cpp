@@ -1,5 +1,7 @@
 #include "ui/setup/FieldRules.h"
 
+#include <cstring>
+
 namespace field_rules {
 
 namespace {
@@ -7,12 +9,22 @@ namespace {
 // Beyond every value a field takes; longer numbers stop growing here.
 constexpr int64_t kCap = int64_t{1} << 40;
 
+// What the file's reader takes for white space between words (line breaks apart).
+constexpr const char* kWhiteSpace = " \t\v\f";
+
+bool word(Kind kind) { return kind == Kind::kWord || kind == Kind::kEmail; }
+bool account(Kind kind) { return kind == Kind::kEmail || kind == Kind::kSubAccount; }
+
 }  // namespace
 
 const char* refusal(const std::string& text, Kind kind) {
   if (text.find_first_of("\r\n") != std::string::npos) return "a line break";
   if (kind != Kind::kPlain && text.find('\'') != std::string::npos) return "a single quote (')";
-  if (kind == Kind::kWord && text.find_first_of(" \t") != std::string::npos) return "a blank";
+  if (word(kind) && text.find_first_of(kWhiteSpace) != std::string::npos) return "a blank or tab";
+  if (kind == Kind::kSubAccount && !text.empty() && std::strchr(kWhiteSpace, text[0])) {
+    return "a blank or tab at the start";
+  }
+  if (account(kind) && text == "0") return "\"0\" alone (it stands for none)";
   return nullptr;
 }
 

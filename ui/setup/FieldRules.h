@@ -2,7 +2,9 @@
 // What the settings file can hold in a value the user typed, checked where it is
 // entered. Every value is one line of the file, so no text holds a line break; a
 // text written between single quotes cannot hold a quote of its own; a game
-// account's e-mail is read back as one word.
+// account's e-mail is read back as one word, and its sub account after the blank
+// that follows the e-mail (white space at its start would be read as part of that
+// blank); "0" is the file's word for no e-mail or sub account.
 
 #include <cstdint>
 #include <string>
@@ -19,7 +21,9 @@ namespace field_rules {
 enum class Kind {
   kPlain,   // a line of text
   kQuoted,  // written between single quotes
-  kWord,    // read back as one word: no blanks, no quotes
+  kWord,    // read back as one word: no white space, no quotes
+  kEmail,   // a game account's e-mail: a word, and not "0"
+  kSubAccount,  // a game account's sub account: quoted, no white space first, not "0"
 };
 
 // Null when the text may be stored; otherwise what it cannot hold.

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The file request of the Save chooser that apply opens (not the "save" button's).
+constexpr int kApplySave = -IDC_KM_SAVE;
+
 std::vector<std::string> pairTexts(const Key& key, const Key& hotstring) {
   return {key.name(), hotstring.text().c_str()};
 }
@@ -113,7 +116,11 @@ void KeymapPanelModel::onCommand(int id, int code) {
 
 void KeymapPanelModel::onFileChosen(int id, const std::string& path) {
   if (id == IDC_KM_LOAD) load(path);
-  if (id == IDC_KM_SAVE && save(path)) form_.setText(IDC_KM_FILE, path);
+  if ((id == IDC_KM_SAVE || id == kApplySave) && save(path)) {
+    form_.setText(IDC_KM_FILE, path);
+    // Only apply reaches the engine: "save" alone writes the file.
+    if (id == kApplySave) reloadIfChanged();
+  }
 }
 
 void KeymapPanelModel::load(const std::string& path) {
@@ -149,15 +156,23 @@ FieldProblem KeymapPanelModel::validate() {
                                           field_rules::Kind::kPlain)) {
     return p;
   }
-  if (modified_ && !list_.entries().empty() && form_.text(IDC_KM_FILE).empty()) {
-    return {IDC_KM_SAVE, "keymap editor: the keymap has no file yet. Press \"save\" to choose one, or \"new\" to "
-                         "drop it."};
-  }
   return {};
 }
 
 void KeymapPanelModel::apply() {
-  if (modified_ && !list_.entries().empty() && !form_.text(IDC_KM_FILE).empty()) save(form_.text(IDC_KM_FILE));
+  if (modified_ && !list_.entries().empty()) {
+    // As "save": with no file yet, the Save chooser asks for one (the clones read
+    // their keymaps again once it is written).
+    if (form_.text(IDC_KM_FILE).empty()) {
+      askFile(kApplySave, true, kFilter, "kcl");
+      return;
+    }
+    save(form_.text(IDC_KM_FILE));
+  }
+  reloadIfChanged();
+}
+
+void KeymapPanelModel::reloadIfChanged() {
   if (!changed_) return;
   changed_ = false;
   // The engine's keymap cache is read afresh: every clone sees the file as saved.

@@ -1,8 +1,9 @@
 #pragma once
 // The keymap editor: a keymap file (*.kcl) in the making. Each entry pairs a key,
 // pressed while the key box has the focus, with a hotstring typed beside it; the
-// entries are written into the file with "save", or when the settings are applied,
-// and the clones then read their keymaps again. The file is replaced in one step,
+// entries are written into the file with "save", or when the settings are applied
+// (asking for a file when there is none yet), and the clones then read their
+// keymaps again. The file is replaced in one step,
 // so a failed save leaves the old one whole.
 
 #include <optional>
@@ -47,6 +48,8 @@ class KeymapPanelModel : public SetupPanelModel {
   void load(const std::string& path);
   // Writes the file when there is something unsaved; false when it could not be.
   bool save(const std::string& path);
+  // After entries were added or removed, the clones read their keymaps again.
+  void reloadIfChanged();
 
   IEngineControl& engine_;
   WorkingList<Key, Key> list_;

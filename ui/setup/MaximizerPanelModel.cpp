@@ -72,6 +72,7 @@ MaximizerPanelModel::MaximizerPanelModel(const Parts& parts) : p_(parts), table_
   serial_ = static_cast<int16_t>(working_.size());
   selectMonitor(0);
   show(-1);
+  form_.setText(IDC_MAX_RESOLUTION, kDefaultResolution);
 }
 
 // ---------------------------------------------------------------- the preview
@@ -298,7 +299,7 @@ void MaximizerPanelModel::commitResolution() {
     return;
   }
   r->gameWidth = 800, r->gameHeight = 600;
-  form_.setText(IDC_MAX_RESOLUTION, "800x600");
+  form_.setText(IDC_MAX_RESOLUTION, kDefaultResolution);
 }
 
 // ---------------------------------------------------------------- the mouse
@@ -440,16 +441,15 @@ void MaximizerPanelModel::preset(int id) {
   if (it == std::end(kTypes)) return;
   resetMonitor();
   const size_t first = working_.size();
-  for (const KaRect& r : StandardLayout::regions(it->second, width_, height_, !horizontal_).regions) {
-    addRegion(r.left, r.top, r.width(), r.height(), 0, 0);
-  }
+  const StandardLayout::Result layout = StandardLayout::regions(it->second, width_, height_, !horizontal_);
+  for (const KaRect& r : layout.regions) addRegion(r.left, r.top, r.width(), r.height(), 0, 0);
   // The small window of a picture in picture stays over the main one.
   if (it->second == StandardLayout::kPip && working_.size() == first + 2) working_.back().alwaysOnTop = 1;
   if (working_.size() <= first) return;
-  // Every region runs the game at half the first ("main") region's size.
-  const int32_t gameWidth = working_[first].width() / 2, gameHeight = working_[first].height() / 2;
+  // Every region runs the game at the layout's centre: half the main region's size,
+  // and for the four quarters a quarter's size (half the monitor each way).
   for (size_t i = first; i < working_.size(); ++i) {
-    working_[i].gameWidth = gameWidth, working_[i].gameHeight = gameHeight;
+    working_[i].gameWidth = layout.centreX, working_[i].gameHeight = layout.centreY;
   }
   selected_ = -1;
   select(static_cast<int>(first));
@@ -495,7 +495,9 @@ void MaximizerPanelModel::onCommand(int id, int code) {
 
 void MaximizerPanelModel::onKey(const RawKeyEvent& e, int focus) {
   constexpr uint32_t kEnter = 0x0D;
-  if (!e.keyDown() || e.modifierKey()) return;
+  // A key counts when it is let go: the key-down of a combination would be taken
+  // before its last key.
+  if (!e.keyUp() || e.modifierKey()) return;
   if (focus == IDC_MAX_PIP) {
     RegionSpec* r = selectedRegion();
     if (!r) return;

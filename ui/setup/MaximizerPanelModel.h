@@ -29,6 +29,8 @@ class MaximizerPanelModel : public SetupPanelModel {
   static constexpr const char* kLayoutFilter = "Maximizer layouts|*.max|All Files|*.*|||";
   static constexpr const char* kKeymapFilter = "keymaps|*.kcl|All Files|*.*|||";
   static constexpr const char* kOneToOne = "1-to-1";
+  // The in-game resolution the box starts with, and what an unreadable one becomes.
+  static constexpr const char* kDefaultResolution = "800x600";
   static constexpr uint32_t kGridColour = 0xC80000, kEdgeColour = 0x00C840, kDisabledColour = 0;
 
   struct Parts {

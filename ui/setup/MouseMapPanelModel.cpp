@@ -35,8 +35,9 @@ void MouseMapPanelModel::onMouse(const PanelMouseEvent& event, int focus) {
 }
 
 void MouseMapPanelModel::onKey(const RawKeyEvent& event, int focus) {
-  if (!event.keyDown() || event.modifierKey()) return;
-  if (focus == IDC_MM_KEY) {
+  if (event.modifierKey()) return;
+  // The key box takes a key when it is let go, as the mouse box takes a button.
+  if (focus == IDC_MM_KEY && event.keyUp()) {
     key_ = event.key();
     form_.setText(IDC_MM_KEY, key_->name());
   } else if (deleteInGrid(event, focus)) {

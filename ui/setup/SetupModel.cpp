@@ -38,19 +38,23 @@ const std::array<SetupModel::Panel, SetupModel::kPanelCount>& SetupModel::applyO
 
 SetupModel::Outcome SetupModel::apply(const std::function<SetupPanelModel*(Panel)>& panelOf) {
   Outcome out;
+  std::array<bool, kPanelCount> refused{};
+  int asked = 0, refusals = 0;
   for (Panel p : applyOrder()) {
     SetupPanelModel* panel = panelOf(p);
     if (!panel) continue;
-    if (FieldProblem problem = panel->validate()) {
-      out.panel = p;
-      out.problem = problem;
-      return out;
-    }
+    ++asked;
+    FieldProblem problem = panel->validate();
+    if (!problem) continue;
+    refused[p] = true;
+    if (refusals++ == 0) out.panel = p, out.problem = std::move(problem);
   }
   for (Panel p : applyOrder()) {
-    if (SetupPanelModel* panel = panelOf(p)) panel->apply();
+    SetupPanelModel* panel = panelOf(p);
+    if (panel && !refused[p]) panel->apply();
   }
-  out.applied = true;
+  out.applied = refusals == 0;
+  if (asked > 0 && refusals == asked) return out;  // nothing was applied
   // The engine brings the mouse hook and the title in line and writes the file once.
   out.saveFailed = !engine_.applySettings();
   return out;

@@ -4,10 +4,11 @@
 // opens (the engine's setupOpen goes on: nothing is broadcast, keys and buttons are
 // captured) and closed however the dialog ends.
 //
-// Apply asks every panel whether its values may be applied; when all may, each
-// panel writes its values into the engine in a fixed order, and the engine then
-// rewrites the settings file once. When one may not, nothing is applied and the
-// panel and field are named, so that the dialog shows them.
+// Apply asks every panel whether its values may be applied; each panel that may
+// writes its values into the engine in a fixed order, and the engine then rewrites
+// the settings file once. A panel that may not keeps its values (the user can put
+// them right and apply again) and is named with its field, so that the dialog shows
+// them; the other panels' changes are applied all the same.
 
 #include <array>
 #include <functional>
@@ -42,11 +43,12 @@ class SetupModel {
   static constexpr int kOk = 1, kCancel = 2, kWizard = 99;
 
   struct Outcome {
+    // Every panel was applied.
     bool applied = false;
-    // When not applied: the panel and the field that refused.
+    // When not: the first panel that refused and its field (the others were applied).
     Panel panel = kAbout;
     FieldProblem problem;
-    // Applied, but the settings file could not be written.
+    // The settings file could not be written.
     bool saveFailed = false;
   };
 

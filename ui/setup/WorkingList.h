@@ -2,8 +2,10 @@
 // The working copy of a list that a settings panel edits (do-not-pass keys,
 // round-robin keys, keymap pairs, the mouse map, the named commands), with the grid
 // rows that show it: a guarded ordered map, its rows kept in step under one or two
-// text columns, and a stable row number for each entry. Nothing here reaches the
-// engine: the panel copies the list in when it is built and out when it applies.
+// text columns, and a stable row number for each entry. The user sorts the rows by
+// a column with a click on its header (a second click reverses). Nothing here
+// reaches the engine: the panel copies the list in when it is built and out when
+// it applies.
 //
 // Used on the user-interface thread only.
 
@@ -31,11 +33,13 @@ class WorkingList {
 
   WorkingList(const std::vector<std::string>& titles, Texts texts)
       : texts_(std::move(texts)),
+        columnCount_(titles.size()),
         adaptor_(
             map_, rows_, [this](const K& key, V& value) { return makeRow(key, value); },
             [this](KaGridRow& row, V& value) { update(row, value); },
             [this](const K& key) { return rowOf(key); }) {
     for (const std::string& t : titles) columns_.add(t, 100);
+    rows_.sortOnClicks(columns_);
   }
   WorkingList(const WorkingList&) = delete;
   WorkingList& operator=(const WorkingList&) = delete;
@@ -98,23 +102,28 @@ class WorkingList {
  private:
   std::unique_ptr<KaGridRow> makeRow(const K& key, V& value) {
     auto row = std::make_unique<KaGridRow>();
-    for (int i = 0; i < columns_.count(); ++i) row->attachCell(std::make_unique<KaGridStatic>(""));
+    // One cell for each column, shown or hidden.
+    for (size_t i = 0; i < columnCount_; ++i) row->attachCell(std::make_unique<KaGridStatic>(""));
     row->setFont(FontStyle{"arial", 10, 400});
+    // A row made after the user moved or hid columns shows its cells under them.
+    row->setColumnModel(&columns_);
     return row;
   }
   void update(KaGridRow& row, V& value) {
     const std::optional<K> key = keyOfRow(row.key());
     if (!key) return;
+    // texts[i] is column i's, wherever the user moved it.
     const std::vector<std::string> texts = texts_(*key, value);
-    for (size_t i = 0; i < texts.size() && static_cast<int>(i) < row.cellCount(); ++i) {
+    for (size_t i = 0; i < texts.size(); ++i) {
       if (row.cellText(static_cast<int>(i)) != texts[i]) row.setCellText(static_cast<int>(i), texts[i].c_str());
     }
   }
 
   Texts texts_;
+  size_t columnCount_;
   KaMap<K, V> map_;
+  KaHeaderObj columns_;  // before the rows, which follow it while they last
   GridRows rows_;
-  KaHeaderObj columns_;
   std::map<K, uint32_t> ids_;
   std::map<uint32_t, K> keys_;
   uint32_t next_ = 1;

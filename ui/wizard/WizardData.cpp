@@ -4,6 +4,7 @@
 
 #include "engine/settings/GamePath.h"
 #include "engine/settings/Settings.h"
+#include "ui/setup/FieldRules.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ std::pair<std::string, std::string> WizardData::splitAccount(const std::string& 
 }
 
 bool WizardData::listable(const std::string& part) {
-  // The settings file keeps the two parted by a blank inside quotes.
-  return !part.empty() && part.find_first_of(" '") == std::string::npos;
+  // The settings file keeps the two parted by a blank inside quotes, and reads the
+  // e-mail back as one word: both are held as the e-mail is.
+  return !part.empty() && !field_rules::refusal(part, field_rules::Kind::kEmail);
 }

@@ -26,8 +26,9 @@ struct WizardData {
   static std::string accountText(const std::string& email, const std::string& account);
   // Its two parts; a text without the two blanks is all email.
   static std::pair<std::string, std::string> splitAccount(const std::string& text);
-  // Whether an email or account name may be listed: not empty, no blank (blanks part
-  // the two in the list and in the settings file) and no quote (the file quotes them).
+  // Whether an email or account name may be listed: not empty, no blank or tab
+  // (blanks part the two in the list and in the settings file), no quote (the file
+  // quotes them) and not "0" (the file's word for none).
   static bool listable(const std::string& part);
 
   int game = kWow;

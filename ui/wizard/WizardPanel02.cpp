@@ -46,8 +46,8 @@ void WizardPanel02::add() {
   const std::string account = trim_right(form_.text(IDC_WIZ_ACCOUNT));
   if (!WizardData::listable(email) || !WizardData::listable(account)) {
     form_.tell("setup wizard",
-               "Type the battle.net email address and the account name first (neither may hold a blank or a "
-               "quote).");
+               "Type the battle.net email address and the account name first (neither may hold a blank, a tab "
+               "or a quote, or be 0 alone).");
     form_.focus(WizardData::listable(email) ? IDC_WIZ_ACCOUNT : IDC_WIZ_EMAIL);
     return;
   }

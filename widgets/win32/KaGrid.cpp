@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/MsgArgs.h"
 #include "foundation/MsgCB.h"
 #include "widgets/GridRows.h"
 #include "widgets/KaGridRow.h"
@@ -45,6 +46,7 @@ KaGrid::~KaGrid() {
   if (rows_) {
     rows_->onInserted = nullptr;
     rows_->onRemoving = nullptr;
+    rows_->onReordered = nullptr;
     for (int i = 0; i < rows_->count(); ++i) rows_->at(i)->onChanged = nullptr, rows_->at(i)->onEditRequest = nullptr;
   }
   if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
@@ -89,13 +91,16 @@ bool KaGrid::create(HWND parent, int id, const RECT& r, GridRows& rows, KaHeader
     if (hfont_) SendMessageA(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(hfont_), FALSE);
     SetWindowSubclass(editor_, &KaGrid::editProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   }
-  for (MsgCB* list : {&columns.moved(), &columns.widthChanged(), &columns.added(), &columns.titleChanged(),
-                      &columns.removed()}) {
-    list->add_node(this, &KaGrid::onModelChanged);
+  for (MsgCB* list : {&columns.moved(), &columns.added(), &columns.removed()}) {
+    list->add_node(this, &KaGrid::onColumnsMoved);
+  }
+  for (MsgCB* list : {&columns.widthChanged(), &columns.titleChanged()}) {
+    list->add_node(this, &KaGrid::onColumnRetouched);
   }
   rebuildColumns();
   rows.onInserted = [this](KaGridRow& row, int index) { rowInserted(row, index); };
   rows.onRemoving = [this](KaGridRow& row, int index) { rowRemoving(row, index); };
+  rows.onReordered = [this] { rowsReordered(); };
   for (int i = 0; i < rows.count(); ++i) rowInserted(*rows.at(i), i);
   SetTimer(hwnd_, kFlushTimer, kFlushMs, nullptr);
   return true;
@@ -103,10 +108,18 @@ bool KaGrid::create(HWND parent, int id, const RECT& r, GridRows& rows, KaHeader
 
 // ---------------------------------------------------------------- columns
 
-int KaGrid::onModelChanged(void*, void* self, MsgArgs*) {
-  // The header may be in the middle of its own notification: rebuild afterwards.
+// The header may be in the middle of its own notification: the list view's columns
+// change afterwards.
+int KaGrid::onColumnsMoved(void*, void* self, MsgArgs*) {
   auto* grid = static_cast<KaGrid*>(self);
-  if (grid->hwnd_) PostMessageA(grid->hwnd_, kColumnsChanged, 0, 0);
+  if (grid->hwnd_) PostMessageA(grid->hwnd_, kColumnsChanged, kRebuild, 0);
+  return 0;
+}
+
+int KaGrid::onColumnRetouched(void*, void* self, MsgArgs*) {
+  auto* grid = static_cast<KaGrid*>(self);
+  // A width the user dragged is on the header already: nothing to bring back to it.
+  if (grid->hwnd_ && !grid->headerResizing_) PostMessageA(grid->hwnd_, kColumnsChanged, kRetouch, 0);
   return 0;
 }
 
@@ -126,9 +139,51 @@ void KaGrid::rebuildColumns() {
     SendMessageA(list_, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
   }
   for (int i = 0; rows_ && i < rows_->count(); ++i) writeItemTexts(i);
+  showSortMark();
   SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
   // The list view may leave a band of the old header behind: repaint the top window.
   RedrawWindow(GetAncestor(hwnd_, GA_ROOT), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// Titles and widths the model changed: only the columns that differ, in place.
+void KaGrid::retouchColumns() {
+  if (!list_ || !columns_) return;
+  bool wider = false;
+  for (int i = 0; i < columns_->count(); ++i) {
+    const KaColumn* c = columns_->column(i);
+    if (SendMessageA(list_, LVM_GETCOLUMNWIDTH, i, 0) != c->width) {
+      SendMessageA(list_, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(c->width, 0));
+      wider = true;
+    }
+    char title[256] = {};
+    LVCOLUMNA column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = title;
+    column.cchTextMax = sizeof title;
+    SendMessageA(list_, LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    if (c->title != title) {
+      column.pszText = const_cast<char*>(c->title.c_str());
+      SendMessageA(list_, LVM_SETCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    }
+  }
+  if (wider) InvalidateRect(list_, nullptr, TRUE);
+}
+
+// The sorted column's header shows which way it is sorted.
+void KaGrid::showSortMark() {
+  if (!header_ || !rows_ || !columns_) return;
+  for (int i = 0; i < columns_->count(); ++i) {
+    HDITEMA item = {};
+    item.mask = HDI_FORMAT;
+    SendMessageA(header_, HDM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+    int format = item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (rows_->sorted() && columns_->idAt(i) == rows_->sortColumn()) {
+      format |= rows_->sortDescending() ? HDF_SORTDOWN : HDF_SORTUP;
+    }
+    if (format == item.fmt) continue;
+    item.fmt = format;
+    SendMessageA(header_, HDM_SETITEMA, i, reinterpret_cast<LPARAM>(&item));
+  }
 }
 
 bool KaGrid::headerNotify(NMHDR* n, LRESULT& result) {
@@ -153,10 +208,19 @@ bool KaGrid::headerNotify(NMHDR* n, LRESULT& result) {
     case HDN_ITEMCHANGEDA:
     case HDN_ITEMCHANGEDW:
       if (h->pitem && (h->pitem->mask & HDI_WIDTH) && columns_->column(h->iItem)) {
-        const int width = h->pitem->cxy;
-        // The header already shows the width: keep the model quiet towards it.
-        if (columns_->setWidth(h->iItem, width)) InvalidateRect(list_, nullptr, FALSE);
+        // The header already shows the width: keep the model quiet towards it (the
+        // rows still follow it).
+        headerResizing_ = true;
+        const bool changed = columns_->setWidth(h->iItem, h->pitem->cxy);
+        headerResizing_ = false;
+        if (changed) InvalidateRect(list_, nullptr, FALSE);
       }
+      return false;
+    case HDN_ITEMCLICKA:
+    case HDN_ITEMCLICKW:
+    case HDN_ITEMDBLCLICKA:  // a second click soon after the first is a click all the same
+    case HDN_ITEMDBLCLICKW:
+      columns_->click(h->iItem);
       return false;
     case HDN_ENDDRAG: {
       if (!h->pitem) return false;
@@ -236,11 +300,38 @@ void KaGrid::rowRemoving(KaGridRow& row, int index) {
   SendMessageA(list_, LVM_DELETEITEM, index, 0);
 }
 
+// The rows changed places (a sort): every item takes the row now at its place, and
+// the row that was selected stays selected.
+void KaGrid::rowsReordered() {
+  if (!list_ || !rows_) return;
+  hideEditor();
+  LVITEMA was = {};
+  was.mask = LVIF_PARAM;
+  was.iItem = selectedIndex();
+  const bool selected = was.iItem >= 0 && SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&was));
+  for (int i = 0; i < rows_->count(); ++i) {
+    LVITEMA item = {};
+    item.mask = LVIF_PARAM;
+    item.iItem = i;
+    item.lParam = static_cast<LPARAM>(rows_->at(i)->key());
+    SendMessageA(list_, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    writeItemTexts(i);
+  }
+  if (selected) {
+    const int now = rows_->indexOf(static_cast<uint32_t>(was.lParam));
+    if (now != was.iItem) select(now);
+  }
+  showSortMark();
+  InvalidateRect(list_, nullptr, TRUE);
+}
+
 void KaGrid::writeItemTexts(int index) {
   KaGridRow* row = rows_ ? rows_->at(index) : nullptr;
   if (!row || !list_) return;
+  // What each column shows, from the left.
   for (int i = 0; i < row->cellCount() && i < columns_->count(); ++i) {
-    const std::string text = row->cellText(i);
+    const KaGridCell* cell = row->cell(i);
+    const std::string text = cell ? cell->text() : std::string();
     LVITEMA item = {};
     item.iSubItem = i;
     item.pszText = const_cast<char*>(text.c_str());
@@ -301,18 +392,64 @@ int KaGrid::itemAt(POINT client) const {
   return (hit.flags & LVHT_ONITEM) ? index : -1;
 }
 
-void KaGrid::leftDown(POINT p) {
+int KaGrid::itemUnder(POINT p) const {
   LVHITTESTINFO hit = {};
   hit.pt = p;
   const int index = static_cast<int>(SendMessageA(list_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-  KaGridRow* row = rows_ && index >= 0 ? rows_->at(index) : nullptr;
+  return index >= 0 && (hit.flags & LVHT_ONITEM) ? index : -1;
+}
+
+uint32_t KaGrid::keyAt(int index) const {
+  KaGridRow* row = rows_ ? rows_->at(index) : nullptr;
+  return row ? row->key() : 0;
+}
+
+void KaGrid::tell(MsgCB& list, uint32_t key, int index, WPARAM flags, POINT p) {
+  if (list.empty()) return;
+  MsgArgs args;
+  args.add_int(static_cast<int32_t>(key)).add_int(index).add_int(static_cast<int32_t>(flags)).add_int(p.x).add_int(p.y);
+  list.fire(&args);
+}
+
+void KaGrid::leftDown(POINT p, WPARAM flags) {
+  pressed_ = itemUnder(p);
+  KaGridRow* row = rows_ ? rows_->at(pressed_) : nullptr;
   hideEditor();
   if (!row) return;
-  if (selectedIndex() != index) select(index);
+  tell(preClick_, row->key(), pressed_, flags, p);
+  if (selectedIndex() != pressed_) select(pressed_);
   RECT r;
-  if (!itemRect(index, r)) return;
+  if (!itemRect(pressed_, r)) return;
   int ordinal = 0;
   row->clickAt(KaRect{r.left, r.top, r.right, r.bottom}, p.x, p.y, ordinal);
+}
+
+void KaGrid::leftUp(POINT p, WPARAM flags) {
+  const int index = itemUnder(p);
+  tell(leftUp_, index == pressed_ ? keyAt(index) : 0, index, flags, p);
+  pressed_ = -1;
+}
+
+void KaGrid::rightDown(POINT p, WPARAM flags) {
+  pressed_ = itemUnder(p);
+  hideEditor();
+  SetFocus(list_);
+  // With no row selected, none becomes selected: the page may ask for one first.
+  const int selected = selectedIndex();
+  if (pressed_ >= 0 && selected >= 0 && selected != pressed_) select(pressed_);
+  tell(rightDown_, keyAt(pressed_), pressed_, flags, p);
+}
+
+void KaGrid::rightUp(POINT p, WPARAM flags) {
+  ReleaseCapture();
+  const int index = itemUnder(p);
+  tell(rightUp_, index == pressed_ ? keyAt(index) : 0, index, flags, p);
+  pressed_ = -1;
+}
+
+void KaGrid::doubleClick(MsgCB& list, POINT p, WPARAM flags) {
+  const int selected = selectedIndex();
+  if (KaGridRow* row = rows_ ? rows_->at(selected) : nullptr) tell(list, row->key(), selected, flags, p);
 }
 
 // ---------------------------------------------------------------- the in-place editor
@@ -322,12 +459,13 @@ void KaGrid::beginEdit(KaGridRow& row, KaGridRow*, int cellIndex, int left, int 
   RECT r;
   if (!editor_ || cellIndex < 0 || index < 0 || !itemRect(index, r)) return;
   editKey_ = row.key();
-  editColumn_ = cellIndex;
+  // The cell is known by its column wherever the column is shown.
+  editColumn_ = row.columnAt(cellIndex);
   editOrdinal_ = 0;
   for (int i = 0; i <= cellIndex; ++i) {
     if (const KaGridCell* c = row.cell(i); c && c->isEditable()) ++editOrdinal_;
   }
-  editStart_ = row.cellText(cellIndex);
+  editStart_ = row.cellText(editColumn_);
   SetWindowTextA(editor_, editStart_.c_str());
   MoveWindow(editor_, r.left + left, r.top, right - left + 1, r.bottom - r.top, TRUE);
   ShowWindow(editor_, SW_SHOW);
@@ -444,13 +582,19 @@ LRESULT KaGrid::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (wparam == kFlushTimer) flushRepaints();
       return 0;
     case kColumnsChanged:
-      rebuildColumns();
+      if (wparam == kRetouch) retouchColumns();
+      else rebuildColumns();
       return 0;
     case WM_NOTIFY: {
       const auto* n = reinterpret_cast<const NMLISTVIEW*>(lparam);
       const bool selection = n && n->hdr.hwndFrom == list_ && n->hdr.code == LVN_ITEMCHANGED &&
                              (n->uChanged & LVIF_STATE) && ((n->uOldState ^ n->uNewState) & LVIS_SELECTED);
       if (selection && onSelected) onSelected(selectedKey());
+      if (selection && (n->uNewState & LVIS_SELECTED) && !selectionChanged_.empty()) {
+        MsgArgs args;
+        args.add_int(n->iItem).add_int(static_cast<int32_t>(keyAt(n->iItem)));
+        selectionChanged_.fire(&args);
+      }
       break;
     }
     case kDragQuery:
@@ -459,6 +603,7 @@ LRESULT KaGrid::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_SIZE:
       if (list_) MoveWindow(list_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+      resized_.poke();
       return 0;
     case WM_DESTROY:
       KillTimer(hwnd_, kFlushTimer);
@@ -491,18 +636,31 @@ LRESULT KaGrid::handleList(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {  // a second click soon after the first is a click all the same
       const LRESULT r = DefSubclassProc(list_, message, wparam, lparam);
-      leftDown(POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))});
+      const POINT p{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+      leftDown(p, wparam);
+      if (message == WM_LBUTTONDBLCLK) doubleClick(leftDoubleClick_, p, wparam);
       return r;
     }
-    case WM_RBUTTONDOWN: {
-      // The row under the pointer becomes the selected one before any menu opens.
-      LVHITTESTINFO hit = {};
-      hit.pt = POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-      const int index = static_cast<int>(SendMessageA(list_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-      hideEditor();
-      if (index >= 0 && (hit.flags & LVHT_ONITEM)) select(index);
-      break;
+    case WM_LBUTTONUP: {
+      const LRESULT r = DefSubclassProc(list_, message, wparam, lparam);
+      leftUp(POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}, wparam);
+      return r;
     }
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: {
+      // Not the list view's own press, which always selects the row under the pointer.
+      const POINT p{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+      rightDown(p, wparam);
+      if (message == WM_RBUTTONDBLCLK) doubleClick(rightDoubleClick_, p, wparam);
+      return 0;
+    }
+    case WM_RBUTTONUP:
+      // The default handling then asks for the context menu (WM_CONTEXTMENU).
+      rightUp(POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}, wparam);
+      break;
+    case WM_KEYDOWN:
+      if (MsgCB* keys = keys_.find(static_cast<uint16_t>(wparam))) keys->poke();
+      break;
     case WM_VSCROLL:
     case WM_HSCROLL:
     case WM_MOUSEWHEEL:

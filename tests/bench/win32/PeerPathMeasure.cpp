@@ -11,6 +11,10 @@
 //    to each of B's windows' logs; both of B's delivery paths in turn.
 // 4. The whole: two engines in this process linked over 127.0.0.1, the key handed
 //    to A's engine, to each of B's windows' logs; both of B's paths in turn.
+// 5. The copies: the two engines linked through a relay on 127.0.0.1 (nothing
+//    lost), taps handed to A's engine; when each copy of a key event passed the
+//    relay after the first, and the datagrams a key took (reports of held keys
+//    included).
 #include <windows.h>
 
 #include <array>
@@ -28,10 +32,12 @@
 #include "net/Ka_Router.h"
 #include "net/MessageHeader.h"
 #include "net/UdpSocket.h"
+#include "net/peers/KeyCopies.h"
 #include "net/peers/RouterPeers.h"
 #include "platform/win32/Win32Platform.h"
 #include "tests/bench/win32/KeyPathKit.h"
 #include "tests/support/LoopbackPeers.h"
+#include "tests/support/LossyRelay.h"
 
 namespace {
 
@@ -184,6 +190,35 @@ void measureWhole(Win32Platform& m, int n) {
   printFanOut(std::to_string(n) + " windows, B lanes", n, f[1]);
 }
 
+void measureCopies(Win32Platform& m) {
+  constexpr DWORD kHeldMs = 30;
+  Pc a(m, 47700), b(m, 47900);
+  LossyRelay relay(a.core->address().port(), b.core->address().port());
+  a.peers->connectPeer("127.0.0.1:" + std::to_string(relay.port()));
+  const auto typeOnA = [&](uint32_t message, const Key& key) { a.core->keyBroadcast().broadcastKey(0, message, key); };
+  const auto forth = [&] { return relay.count(LossyRelay::kForth, false); };
+  // The link is up once B answers through the relay.
+  if (!eventually([&] { return relay.count(LossyRelay::kBack, false) > 0; })) {
+    std::printf("  the two engines did not link through the relay\n");
+    return;
+  }
+  Sleep(1200);  // the link's first words are over
+  const size_t before = forth();
+  for (int i = 0; i < kTaps; ++i) {
+    const uint32_t vk = 'A' + i % 20;
+    typeOnA(WM_KEYDOWN, Key(vk, 0x001E0001, 0));
+    Sleep(kHeldMs);
+    typeOnA(WM_KEYUP, Key(vk, 0xC01E0001u, 0));
+    Sleep(kHeldMs);
+  }
+  Sleep(1200);  // the reports after the last key
+  const std::vector<std::vector<double>> copies = relay.copyDelays();
+  for (size_t i = 0; i < copies.size(); ++i)
+    print(("send " + std::to_string(i + 2) + " of a key event, after its first").c_str(), copies[i], "ms");
+  std::printf("  %-48s %8.2f  (%zu datagrams for %d keys)\n", "datagrams per key, A to B",
+              static_cast<double>(forth() - before) / kTaps, forth() - before, kTaps);
+}
+
 }  // namespace
 
 int main() {
@@ -201,5 +236,8 @@ int main() {
   for (int n : kReceiverCounts) measureWorkerToPost(machine, n);
   std::printf("the whole: the key handed to A's engine, to each of B's windows' logs (%d taps each way):\n", kTaps);
   for (int n : kReceiverCounts) measureWhole(machine, n);
+  std::printf("each key event sent %zu times, through a relay, %d taps held 30 ms, 30 ms apart:\n", KeyCopies::kSends,
+              kTaps);
+  measureCopies(machine);
   return 0;
 }

@@ -86,6 +86,16 @@ class SyntheticUser {
     moveTo(to, 8);
     mouse(MOUSEEVENTF_LEFTUP, to);
   }
+  // Two clicks at one place within the double-click time.
+  void doubleClick(POINT at) {
+    moveTo(at);
+    for (int i = 0; i < 2; ++i) {
+      mouse(MOUSEEVENTF_LEFTDOWN, at);
+      mouse(MOUSEEVENTF_LEFTUP, at);
+    }
+    lastClick_ = at;
+    lastClickTick_ = GetTickCount();
+  }
 
   void key(WORD vk) {
     keyEvent(vk, 0);

@@ -10,6 +10,8 @@
 
 #include "engine/Housekeeping.h"
 #include "engine/MessageStamp.h"
+#include "engine/settings/Settings.h"
+#include "foundation/IniFileDB.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RecordingPeers.h"
 #include "tests/support/TestWait.h"
@@ -84,6 +86,43 @@ TEST_F(CentralCoreTest, StartedEngineBroadcastsWhatTheHookSees) {
   desktop_.feed_key(WM_KEYUP, r);
   EXPECT_TRUE(eventually([&] { return keys(b).size() == 2; }));
   EXPECT_TRUE(keys(a).empty());
+}
+
+// Focus-follows-mouse and mouse cloning are one value each: what the settings dialog
+// applies acts at once, and what their hotkey switched is what is saved.
+TEST_F(CentralCoreTest, MouseModesAppliedOrSwitchedByTheirHotkeyActAtOnceAndAreSaved) {
+  struct Case {
+    const char* key;  // in [general]
+    uint8_t Settings::*stored;
+    std::atomic<bool> EngineModes::*mode;
+    Key Settings::*toggle;
+  };
+  const Case cases[] = {
+      {"mousefocus", &Settings::mouseFocus, &EngineModes::focusFollowsMouse, &Settings::toggleFfm},
+      {"mouse_cloning", &Settings::mouseCloning, &EngineModes::mouseCloning, &Settings::toggleMc},
+  };
+  constexpr uint32_t VK_F9 = 0x78;
+  auto saved = [&](const char* key) {
+    IniFileDB db;
+    db.load(dir_.file("vantrell.ini").c_str());
+    return std::string(db.get("general", key, "?"));
+  };
+  Settings& s = core().settings();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    s.*c.toggle = Key(VK_F9, 0, 0);
+    s.*c.stored = 1;  // as the settings dialog applies a ticked box
+    ASSERT_TRUE(core().applySettings());
+    EXPECT_TRUE(core().modes().*c.mode) << "acts at once";
+    EXPECT_EQ(saved(c.key), "1");
+    type(WM_KEYDOWN, VK_F9, 0, 400);
+    up(VK_F9);
+    EXPECT_FALSE(core().modes().*c.mode);
+    EXPECT_EQ(s.*c.stored, 0) << "the settings dialog shows what the hotkey switched";
+    ASSERT_TRUE(core().settings().saveSettings());
+    EXPECT_EQ(saved(c.key), "0");
+    s.*c.toggle = Key();
+  }
 }
 
 TEST_F(CentralCoreTest, GarbageSettingsFileStillStarts) {

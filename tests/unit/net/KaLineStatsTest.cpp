@@ -102,3 +102,34 @@ TEST(KaLineStats, SamplesOnItsTimerUntilStopped) {
   }
   timer.stop();
 }
+
+// The router counts what it receives on its worker and what it sends on whichever
+// thread sends: counts added from several threads at once are all kept, and the
+// rates stay right when a counter wraps past its top.
+TEST(KaLineStats, CountsFromSeveralThreadsAtOnceAreAllKept) {
+  KaLineStats stats("Ka_Router", nullptr, 40);
+  constexpr int kThreads = 4, kEach = 200000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < kEach; ++i) {
+        stats.count_out(3);
+        stats.count_packet_out();
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(stats.bytes_out.value(), kThreads * kEach * 3);
+  EXPECT_EQ(stats.packets_out.value(), kThreads * kEach);
+}
+
+TEST(KaLineStats, ARateStaysRightAcrossTheCountersWrap) {
+  KaLineStats stats("member", nullptr, 40);
+  stats.count_in(2000000000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  stats.sample();
+  stats.count_in(2000000000);  // past 2^31, and then past 2^32
+  stats.count_in(2000000000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  stats.sample();
+  EXPECT_GT(stats.bytes_in_rate.value(), 0.0);
+}

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include <sodium.h>
+
 #include "net/GroupKey.h"
 #include "net/LinkSeal.h"
 
@@ -103,6 +105,57 @@ TEST(LinkSealTest, TheSameTextMakesTheSameKeyAndAnEmptyTextNone) {
   EXPECT_NE(GroupKey::derive("Four words of key")->bytes(), key()->bytes());
   EXPECT_EQ(GroupKey::derive(""), nullptr);
   EXPECT_NE(GroupKey::unshared()->bytes(), GroupKey::unshared()->bytes());
+}
+
+// A whole datagram: header in network order declaring its payload, then the payload.
+Bytes whole_datagram(uint16_t type, size_t payload) {
+  Bytes d = {0, 0, 0x03, 0xE9, 0, 0, 0x4E, 0x4E, static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type),
+             static_cast<uint8_t>(payload >> 8), static_cast<uint8_t>(payload)};
+  for (size_t i = 0; i < payload; ++i) d.push_back(static_cast<uint8_t>(i * 5 + 1));
+  return d;
+}
+
+TEST(LinkSealTest, TheSendersIdentityComesOutAndTheDatagramStaysWhatWasSent) {
+  for (size_t payload : {size_t{0}, size_t{8}, size_t{1000}}) {
+    const Bytes d = whole_datagram(207, payload);
+    const Bytes envelope = sealed(d, {1700000000123ull, 42, 0x1122334455667788ull});
+    ASSERT_EQ(envelope.size(), d.size() + LinkSeal::kOverhead + LinkSeal::kSenderSize);
+    Bytes back;
+    LinkSeal::Stamp stamp;
+    ASSERT_EQ(open_copy(*key(), envelope, &back, &stamp), static_cast<int>(d.size()));
+    EXPECT_EQ(back, d);
+    EXPECT_EQ(stamp.sender, 0x1122334455667788ull);
+    EXPECT_EQ(stamp.counter, 42u);
+    // An envelope without identity (what earlier versions seal) opens without one.
+    ASSERT_EQ(open_copy(*key(), sealed(d), &back, &stamp), static_cast<int>(d.size()));
+    EXPECT_EQ(back, d);
+    EXPECT_EQ(stamp.sender, 0u);
+  }
+  // Bytes that are not a whole datagram keep whatever follows them.
+  const Bytes odd = datagram(40);
+  Bytes back;
+  LinkSeal::Stamp stamp;
+  ASSERT_EQ(open_copy(*key(), sealed(odd, {1, 2, 9}), &back, &stamp), static_cast<int>(40 + LinkSeal::kSenderSize));
+  EXPECT_EQ(stamp.sender, 0u);
+}
+
+// How an earlier version opens an envelope: the stamp, then its datagram read
+// through the length its header declares. The identity after it is never read.
+TEST(LinkSealTest, AnEarlierVersionOpensAnEnvelopeWithIdentityAsItsOwn) {
+  const Bytes d = whole_datagram(211, 12);
+  Bytes envelope = sealed(d, {1700000000123ull, 42, 77});
+  uint8_t* inner = envelope.data() + LinkSeal::kTagSize + LinkSeal::kNonceSize;
+  unsigned long long opened = 0;
+  ASSERT_EQ(crypto_aead_xchacha20poly1305_ietf_decrypt(
+                inner, &opened, nullptr, inner, envelope.size() - LinkSeal::kTagSize - LinkSeal::kNonceSize,
+                envelope.data(), LinkSeal::kTagSize, envelope.data() + LinkSeal::kTagSize, key()->bytes().data()),
+            0);
+  const Bytes stampBytes(inner, inner + 8);
+  EXPECT_EQ(stampBytes, (Bytes{0, 0, 0x01, 0x8B, 0xCF, 0xE5, 0x68, 0x7B}));
+  const uint8_t* datagram = inner + LinkSeal::kStampSize;
+  const size_t declared = (datagram[10] << 8) | datagram[11];
+  EXPECT_EQ(Bytes(datagram, datagram + 12 + declared), d);
+  EXPECT_GE(opened, LinkSeal::kStampSize + d.size());
 }
 
 }  // namespace

@@ -11,20 +11,20 @@
 #include "net/Ka_MessageLog.h"
 #include "net/MessageNames.h"
 #include "net/PeerAddress.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
+// Each test writes its log in a folder of its own: CTest runs them side by side.
 class MessageLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = ::testing::TempDir() + "router_msg_log_test.txt";
-    std::remove(path_.c_str());
+    path_ = dir_.file("router_msg_log.txt");
     Ka_MessageLog::set_path(path_.c_str());
   }
   void TearDown() override {
     Ka_MessageLog::stop_logging();
     Ka_MessageLog::set_path(nullptr);
-    std::remove(path_.c_str());
   }
   bool file_exists() const {
     std::ifstream f(path_);
@@ -42,6 +42,7 @@ class MessageLogTest : public ::testing::Test {
     p.remote_id = 0x4e21;
     return p;
   }
+  TempDir dir_;
   std::string path_;
 };
 

@@ -90,20 +90,86 @@ TEST(ReplayGuardTest, LinksAreJudgedApartAndClearedTogether) {
   EXPECT_EQ(guard.check(kA, 1000, 7, 2), V::Fresh);
 }
 
-TEST(ReplayGuardTest, TheLinkTableStaysBoundedAndDropsTheStalest) {
-  ReplayGuard guard;
-  for (uint32_t i = 0; i < ReplayGuard::kMaxLinks + 50; ++i) {
-    PeerAddress from;
-    from.ipv4_n = 0x0A000000u + i;
-    from.port_n = 1320;
-    ASSERT_EQ(guard.check(from, 1000, 1, i), V::Fresh);
+// A full table never makes room by forgetting a sender that still talks (a flood of
+// newcomers would otherwise push the real sender out, and its recorded datagrams
+// would then come in as new): a newcomer is refused, every sender known keeps its
+// counters, and only a sender silent for long makes room. Both tables: senders by
+// their sealed identity, and by address for envelopes of earlier versions.
+TEST(ReplayGuardTest, AFullTableRefusesNewcomersAndForgetsOnlyASenderLongSilent) {
+  struct Table {
+    const char* name;
+    size_t limit;
+    ReplayGuard::Sender (*sender)(uint32_t);
+  };
+  const Table tables[] = {
+      {"by identity", ReplayGuard::kMaxSenders, [](uint32_t i) { return ReplayGuard::Sender{1000u + i, kA}; }},
+      {"by address", ReplayGuard::kMaxAddresses,
+       [](uint32_t i) {
+         PeerAddress from;
+         from.ipv4_n = 0x0A000000u + i;
+         from.port_n = 1320;
+         return ReplayGuard::Sender{0, from};
+       }},
+  };
+  for (const Table& t : tables) {
+    SCOPED_TRACE(t.name);
+    ReplayGuard guard;
+    const auto n = static_cast<uint32_t>(t.limit);
+    // The first sender talks on; every other one spoke once, early.
+    ASSERT_EQ(guard.check(t.sender(0), 1000, 1, 0), V::Fresh);
+    for (uint32_t i = 1; i < n; ++i) ASSERT_EQ(guard.check(t.sender(i), 1000, 1, i), V::Fresh);
+    EXPECT_EQ(guard.check(t.sender(0), 1001, 2, 1000), V::Fresh);
+    EXPECT_EQ(guard.links(), t.limit);
+    for (uint32_t i = n; i < n + 300; ++i) EXPECT_EQ(guard.check(t.sender(i), 1000, 1, 2000), V::Crowded);
+    EXPECT_EQ(guard.check(t.sender(0), 1000, 1, 2000), V::Replayed) << "the real sender was pushed out";
+    EXPECT_EQ(guard.check(t.sender(0), 1001, 2, 2000), V::Replayed);
+    // Long after the others fell silent, one of them makes room; the talker stays.
+    const int64_t later = 1000 + ReplayGuard::kForgetMs;
+    EXPECT_EQ(guard.check(t.sender(0), 1000 + later, 3, later), V::Fresh);
+    EXPECT_EQ(guard.check(t.sender(n + 1), 1000, 1, later + 10), V::Fresh);
+    EXPECT_EQ(guard.check(t.sender(0), 1000 + later, 3, later + 20), V::Replayed);
+    EXPECT_EQ(guard.links(), t.limit);
   }
-  EXPECT_EQ(guard.links(), ReplayGuard::kMaxLinks);
-  // The last one is still known; the first was dropped and starts afresh.
-  PeerAddress last;
-  last.ipv4_n = 0x0A000000u + ReplayGuard::kMaxLinks + 49;
-  last.port_n = 1320;
-  EXPECT_EQ(guard.check(last, 1000, 1, 400), V::Replayed);
+}
+
+// A sender with an identity is never forgotten for its silence: its old datagrams
+// stay replays, while its clock difference is learnt afresh.
+TEST(ReplayGuardTest, ASilentSenderWithAnIdentityKeepsItsCountersAndRelearnsItsClock) {
+  ReplayGuard guard;
+  const ReplayGuard::Sender s{77, kA};
+  ASSERT_EQ(guard.check(s, kFar, 500, 0), V::Fresh);
+  const int64_t later = ReplayGuard::kForgetMs + 1;
+  EXPECT_EQ(guard.check(s, kFar, 500, later), V::Replayed);
+  EXPECT_EQ(guard.check(s, kFar - 20000, 501, later + 1), V::Fresh) << "its clock was set back meanwhile";
+  EXPECT_EQ(guard.check(s, kFar - 19990, 502, later + 11), V::Fresh);
+}
+
+// Stamps are the sender's word: one from the far future, or the largest there is,
+// is judged without overflowing anything (the sanitizer build stops at any).
+TEST(ReplayGuardTest, StampsAtTheEndsOfTheirRangeAreJudgedWithoutOverflow) {
+  const uint64_t kHuge = uint64_t{1} << 63, kMost = ~uint64_t{0};
+  struct Run {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Run runs[] = {
+      {"far future first", {{kHuge, 100, 5, V::Fresh}, {kMost, 101, 6, V::Fresh}, {0, 102, 7, V::Late}}},
+      {"zero first", {{0, 100, 1000000, V::Fresh}, {kHuge, 101, 1000001, V::Fresh}, {0, 103, 1000002, V::Late}}},
+      {"the most of everything", {{kMost, kMost, INT64_MAX - 1, V::Fresh}, {kMost, kMost, INT64_MAX, V::Replayed}}},
+      {"an arrival at the start of the steady clock", {{kMost, 1, INT64_MIN + 1, V::Fresh}, {kMost, 1, INT64_MIN + 2, V::Replayed}}},
+  };
+  for (const Run& r : runs) {
+    for (bool identity : {false, true}) {
+      ReplayGuard guard;
+      int i = 0;
+      for (const Step& st : r.steps) {
+        const V got = identity ? guard.check(ReplayGuard::Sender{5, kA}, st.sender_ms, st.counter, st.local_ms)
+                               : guard.check(kA, st.sender_ms, st.counter, st.local_ms);
+        EXPECT_EQ(got, st.expected) << r.name << (identity ? " (identity)" : " (address)") << ", step " << i;
+        ++i;
+      }
+    }
+  }
 }
 
 }  // namespace

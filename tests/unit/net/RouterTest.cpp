@@ -440,8 +440,8 @@ TEST(Ka_Router, RoutersWithTheSameKeyExchangeSealedDatagrams) {
   // The sender hears of its datagram's own length; the wire carries the envelope.
   ASSERT_EQ(send_via(a, ping, pb), static_cast<int>(ping.size()));
   EXPECT_EQ(b.wait_for_type(200).bytes, ping);
-  EXPECT_EQ(a.byte_stats().bytes_out.value(), static_cast<int>(ping.size() + LinkSeal::kOverhead));
-  EXPECT_EQ(b.byte_stats().bytes_in.value(), static_cast<int>(ping.size() + LinkSeal::kOverhead));
+  EXPECT_EQ(a.byte_stats().bytes_out.value(), static_cast<int>(ping.size() + LinkSeal::kOverhead + LinkSeal::kSenderSize));
+  EXPECT_EQ(b.byte_stats().bytes_in.value(), static_cast<int>(ping.size() + LinkSeal::kOverhead + LinkSeal::kSenderSize));
   const Bytes pong = message(201, {9});
   ASSERT_EQ(send_via(b, pong, pa), static_cast<int>(pong.size()));
   EXPECT_EQ(a.wait_for_type(201).bytes, pong);
@@ -489,7 +489,7 @@ TEST(Ka_Router, ARecordedEnvelopeSentAgainIsRefusedAsAReplay) {
   ASSERT_NE(tap.port(), 0);
   send_via(a, message(410, {4, 2}), tap.port());
   const Bytes recorded = tap.take();
-  ASSERT_EQ(recorded.size(), message(410, {4, 2}).size() + LinkSeal::kOverhead);
+  ASSERT_EQ(recorded.size(), message(410, {4, 2}).size() + LinkSeal::kOverhead + LinkSeal::kSenderSize);
   tap.send(pb, recorded);
   EXPECT_EQ(b.wait_for_type(410).bytes, message(410, {4, 2}));
   for (int i = 0; i < 3; ++i) tap.send(pb, recorded);

@@ -1,6 +1,7 @@
 // The column model and the rows that follow it: adding, removing into the hidden
 // list and showing again, moving, widths within limits, and saving the user's
-// columns.
+// columns; and the cells of a row known by their column's identity wherever the
+// user moved or hid it.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,10 @@ std::string order(const KaHeaderObj& m) {
   return out;
 }
 
+// What the row shows, from the left.
 std::string cellTexts(const KaGridRow& row) {
   std::string out;
-  for (int i = 0; i < row.cellCount(); ++i) out += (i ? "," : "") + row.cellText(i);
+  for (int i = 0; i < row.cellCount(); ++i) out += (i ? "," : "") + row.cell(i)->text();
   return out;
 }
 
@@ -80,9 +82,64 @@ TEST_F(ColumnModelTest, AHiddenColumnComesBackWithItsWidthWhereItIsShown) {
   EXPECT_EQ(order(model), "c,a,b,d");
   EXPECT_EQ(model.column(0)->width, 77);
   EXPECT_TRUE(model.hidden().empty());
-  // The row got a blank cell for the column it had lost, sized to it.
-  EXPECT_EQ(row.cellCount(), 4);
+  // The row shows the column's own cell again, sized to it.
+  EXPECT_EQ(cellTexts(row), "c,a,b,d");
   EXPECT_EQ(row.cell(0)->width(), 77);
+}
+
+TEST_F(ColumnModelTest, ColumnsKeepTheirIdentityWhereverTheyGo) {
+  for (int id = 0; id < 4; ++id) EXPECT_EQ(model.idAt(id), id);
+  model.move(0, 4);  // a to the end
+  model.remove(1, true);  // c hidden
+  EXPECT_EQ(order(model), "b,d,a");
+  EXPECT_EQ(model.indexOf(0), 2);
+  EXPECT_EQ(model.indexOf(2), -1);
+  EXPECT_EQ(model.idAt(1), 3);
+  EXPECT_EQ(model.idAt(7), -1);
+  // A column taken back from the hidden list is the same column.
+  EXPECT_EQ(model.add("c", 30), 3);
+  EXPECT_EQ(model.idAt(3), 2);
+  EXPECT_EQ(model.add("e", 30), 4);
+  EXPECT_EQ(model.idAt(4), 4);
+  model.clear(true);
+  EXPECT_EQ(model.add("again", 30), 0);
+  EXPECT_EQ(model.idAt(0), 0);
+}
+
+TEST_F(ColumnModelTest, ACellIsWrittenAndReadByItsColumnWhereverTheColumnIsShown) {
+  model.move(0, 4);  // "a" to the right end: b,c,d,a
+  ASSERT_EQ(row.setCellText(0, "A!"), 0);
+  EXPECT_EQ(row.cellText(0), "A!");
+  EXPECT_EQ(cellTexts(row), "b,c,d,A!");
+  EXPECT_EQ(row.columnAt(3), 0);
+  // A hidden column's cell still takes its texts, and shows them when it comes back.
+  model.remove(model.indexOf(1), true);
+  EXPECT_EQ(cellTexts(row), "c,d,A!");
+  EXPECT_EQ(row.setCellText(1, "B!"), 0);
+  EXPECT_EQ(row.cellText(1), "B!");
+  model.showAt("b", 0);
+  EXPECT_EQ(cellTexts(row), "B!,c,d,A!");
+  EXPECT_EQ(row.cell(1)->width(), 40);
+  EXPECT_EQ(row.setCellText(9, "x"), -3);
+}
+
+TEST_F(ColumnModelTest, ARowMadeAfterTheUserMovedAndHidColumnsShowsItsCellsUnderThem) {
+  model.move(3, 0);         // d,a,b,c
+  model.remove(2, true);    // b hidden: d,a,c
+  model.setWidth(0, 70);
+  KaGridRow late;
+  for (const char* t : {"a", "b", "c", "d"}) late.attachCell(std::make_unique<KaGridStatic>(t));
+  late.setColumnModel(&model);
+  EXPECT_EQ(cellTexts(late), "d,a,c");
+  EXPECT_EQ(late.cell(0)->width(), 70);
+  EXPECT_EQ(late.cellText(1), "b");
+  // Cells attached once the row follows the model go under their columns too.
+  KaGridRow growing;
+  growing.setColumnModel(&model);
+  EXPECT_EQ(cellTexts(growing), ",,");  // blank until the cells come
+  for (const char* t : {"a", "b", "c", "d"}) growing.attachCell(std::make_unique<KaGridStatic>(t));
+  EXPECT_EQ(cellTexts(growing), "d,a,c");
+  EXPECT_EQ(growing.cell(0)->width(), 70);
 }
 
 TEST_F(ColumnModelTest, OperationsOutOfRangeChangeNothing) {

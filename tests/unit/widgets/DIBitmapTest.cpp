@@ -142,6 +142,54 @@ TEST(DIBitmap, ABmpWrittenAndReadBackIsTheSameByteForByte) {
   EXPECT_EQ(eight.writeBMP(dir.file("no/such/folder/x.bmp").c_str()), -1);
 }
 
+void put32(Bytes& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A packed 3 x 2 bitmap as a resource holds it, with a colour count and the table
+// that count announces (all 256 for 8 bits with none).
+Bytes packed3x2(uint16_t bits, uint32_t coloursUsed) {
+  Bytes out;
+  for (uint32_t v : {40u, 3u, 2u}) put32(out, v);
+  out.insert(out.end(), {1, 0, static_cast<uint8_t>(bits), 0});
+  for (uint32_t v : {0u, 0u, 0u, 0u, coloursUsed, 0u}) put32(out, v);
+  const uint32_t table = bits == 8 && coloursUsed == 0 ? 256 : coloursUsed;
+  for (uint32_t i = 0; i < table; ++i) put32(out, 0x00010203u * (i + 1));
+  const size_t rowBytes = static_cast<size_t>(DIBitmap::rowBytes(3, bits));
+  for (size_t i = 0; i < 2 * rowBytes; ++i) out.push_back(static_cast<uint8_t>(i * 37 + 5));
+  return out;
+}
+
+// Whatever colour count a bitmap's header gives, the file written holds the table it
+// announces, and reads back as the same bitmap.
+TEST(DIBitmap, ABmpFileHoldsTheColourTableItsHeaderAnnounces) {
+  TempDir dir;
+  const struct {
+    uint16_t bits;
+    uint32_t coloursUsed;
+  } cases[] = {{8, 0}, {8, 16}, {8, 256}, {24, 0}, {24, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bits) + " bits, " + std::to_string(c.coloursUsed) + " colours");
+    const Bytes bytes = packed3x2(c.bits, c.coloursUsed);
+    DIBitmap b("b");
+    ASSERT_EQ(b.loadPacked(bytes.data(), bytes.size()), 0);
+    const std::string path = dir.file("b.bmp");
+    ASSERT_EQ(b.writeBMP(path.c_str()), 0);
+    const Bytes file = fileBytes(path);
+    ASSERT_GE(file.size(), DIBitmap::kFileHeaderSize);
+    EXPECT_EQ(Bytes(file.begin() + DIBitmap::kFileHeaderSize, file.end()), bytes)
+        << "the file header, then the bitmap as it came";
+    DIBitmap read("read");
+    const int result = read.readBMP(path.c_str());
+    EXPECT_EQ(result, 0) << "its own file refused";
+    if (result != 0) continue;
+    EXPECT_EQ(read.header().coloursUsed, c.coloursUsed);
+    EXPECT_EQ(read.pixels(), b.pixels());
+    EXPECT_EQ(read.palette(), b.palette());
+    EXPECT_EQ(read.packed(), bytes) << "the same bitmap as it came";
+  }
+}
+
 TEST(DIBitmap, Rle8EncodesHandMadeRows) {
   struct Case {
     const char* what;
@@ -173,7 +221,9 @@ TEST(DIBitmap, Rle8EncodesHandMadeRows) {
     EXPECT_TRUE(b.compressed());
     EXPECT_EQ(b.header().compression, 1u);
     EXPECT_EQ(b.header().sizeImage, b.pixels().size());
-    if (!c.encoded.empty()) EXPECT_EQ(b.pixels(), c.encoded);
+    if (!c.encoded.empty()) {
+      EXPECT_EQ(b.pixels(), c.encoded);
+    }
     Bytes decoded;
     ASSERT_TRUE(DIBitmap::decodeRLE8(b.pixels().data(), b.pixels().size(), b.width(), b.height(), b.bytesPerRow(),
                                      decoded));

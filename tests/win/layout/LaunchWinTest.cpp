@@ -90,7 +90,8 @@ TEST_F(LaunchWinTest, ClientsFillTheirRegionsAndSwapPlaces) {
   })) << "caption and frame gone, exactly the region";
   EXPECT_TRUE(eventually([&] { return DemoClients::saw(aLog, "affinity mask=1"); }));
   EXPECT_NE(core_->cloneRegistry().findClone(reinterpret_cast<WindowHandle>(a)), nullptr);
-  EXPECT_EQ(config("wow1"), "SET gxResolution \"1024x768\"\nSET gxWindow \"1\"\nSET maxFPS \"60\"\nSET x \"1\"\n");
+  // The new lines end in a line feed, the kept one as it did.
+  EXPECT_EQ(config("wow1"), "SET gxResolution \"1024x768\"\nSET gxWindow \"1\"\nSET maxFPS \"60\"\nSET x \"1\"\r\n");
 
   const HWND b = launch("wow2", "pip");
   ASSERT_NE(b, nullptr);

@@ -7,11 +7,13 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "net/GroupKey.h"
 #include "net/INetSession.h"
 #include "net/Ka_Router.h"
 #include "net/MessageHeader.h"
+#include "net/UdpSocket.h"
 #include "tests/support/TestWait.h"
 
 namespace {
@@ -111,4 +113,46 @@ TEST(RouterWin, RoutersWithOneGroupKeyExchangeSealedPacketsAndAnotherKeyIsRefuse
   ASSERT_TRUE(eventually([&] { return b.seal().refused(GroupSeal::Refusal::DoesNotOpen) == 1; },
                          std::chrono::seconds(30)));
   EXPECT_EQ(b.seen.load(), 1);
+}
+
+namespace {
+
+// A port that was open a moment ago and is closed now: nobody listens there.
+uint16_t dead_port(uint16_t from) {
+  CountingRouter gone(0);
+  return open_free(gone, from);
+}
+
+}  // namespace
+
+// Datagrams sent to a peer that went away bring the system's "port unreachable"
+// back; the receives that follow go on as if nothing had come.
+TEST(RouterWin, APeerThatWentAwayLeavesTheReceivesAlone) {
+  CountingRouter a(230), b(231);
+  const uint16_t pa = open_free(a, 43200);
+  const uint16_t pb = open_free(b, pa + 1);
+  const uint16_t gone = dead_port(pb + 1);
+  ASSERT_NE(gone, 0);
+  for (int i = 0; i < 20; ++i) send_message(a, 300, gone);
+  EXPECT_EQ(send_message(b, 230, pa), 16);
+  ASSERT_TRUE(eventually([&] { return a.seen.load() == 1; }, std::chrono::seconds(30)));
+  EXPECT_EQ(a.receive_failures(), 0u);
+  EXPECT_EQ(a.receive_pauses(), 0u);
+}
+
+// Datagrams larger than the receive buffer, which the system reports as failed
+// receives, are passed over at once: none makes the receive thread pause.
+TEST(RouterWin, DatagramsLargerThanTheBufferCostNoPause) {
+  CountingRouter a(232), b(233);
+  const uint16_t pa = open_free(a, 43300);
+  open_free(b, pa + 1);
+  const UdpSocket::Handle raw = UdpSocket::open();
+  ASSERT_NE(raw, UdpSocket::kNone);
+  const std::vector<uint8_t> big(Ka_Router::kReceiveBufferSize * 2, 0x55);
+  for (int i = 0; i < 50; ++i)
+    UdpSocket::send_to(raw, big.data(), static_cast<int>(big.size()), PeerAddress("127.0.0.1", pa));
+  UdpSocket::close(raw);
+  EXPECT_EQ(send_message(b, 232, pa), 16);
+  ASSERT_TRUE(eventually([&] { return a.seen.load() == 1; }, std::chrono::seconds(30)));
+  EXPECT_EQ(a.receive_pauses(), 0u) << a.receive_failures() << " failed receives";
 }

@@ -47,8 +47,8 @@ class KaGridWinTest : public ::testing::Test {
   ~KaGridWinTest() override { DestroyWindow(parent); }
 
   KaMap<uint32_t, std::string> map;
+  KaHeaderObj columns;  // before the rows, which follow it
   GridRows rows;
-  KaHeaderObj columns;
   KaMapGrid<uint32_t, std::string> adaptor;
   HWND parent = nullptr;
   KaGrid grid;

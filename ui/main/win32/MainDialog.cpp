@@ -284,6 +284,17 @@ void MainDialog::contextMenu(LPARAM lparam) {
     // From the keyboard: below the selected row.
     p = POINT{50, selected * 16 + 24};
     ClientToScreen(grid_.list(), &p);
+  } else {
+    // The menu is for the row under the pointer.
+    POINT client = p;
+    ScreenToClient(grid_.handle(), &client);
+    const int under = grid_.itemAt(client);
+    grid_.select(under);
+    if (under < 0) {
+      model_.complain("no item selected");
+      showStatusBeep();
+      return;
+    }
   }
   const uint32_t id = grid_.selectedKey();
   int menuId = 0;

@@ -1,5 +1,7 @@
 #include "ui/setup/win32/SetupCoreDlg.h"
 
+#include <string>
+
 #include "engine/settings/Settings.h"
 #include "platform/ISystem.h"
 #include "platform/Platform.h"
@@ -150,14 +152,7 @@ bool SetupCoreDlg::apply() {
   for (auto& view : views_) view->collect();
   const SetupModel::Outcome out = setup_->apply([this](SetupModel::Panel p) { return models_[p].get(); });
   HWND hwnd = KaDialogPanel::handle();
-  if (!out.applied) {
-    show(out.panel);
-    views_[out.panel]->showChanges();
-    views_[out.panel]->focusControl(out.problem.id);
-    MessageBoxA(hwnd, out.problem.message.c_str(), "vantrell setup", MB_OK | MB_ICONWARNING);
-    views_[out.panel]->focusControl(out.problem.id);
-    return false;
-  }
+  // What the panels applied shows (a keymap without a file asks for one now).
   for (auto& view : views_) view->showChanges();
   // The main window's always-on-top follows at once.
   if (HWND owner = GetWindow(hwnd, GW_OWNER)) {
@@ -168,7 +163,14 @@ bool SetupCoreDlg::apply() {
     MessageBoxA(hwnd, "The settings are in use, but the settings file could not be written.", "vantrell setup",
                 MB_OK | MB_ICONWARNING);
   }
-  return true;
+  if (out.applied) return true;
+  // The refusing panel keeps what the user typed; the dialog stays open on its field.
+  show(out.panel);
+  views_[out.panel]->focusControl(out.problem.id);
+  const std::string text = out.problem.message + "\n\nThe other panels' settings are applied.";
+  MessageBoxA(hwnd, text.c_str(), "vantrell setup", MB_OK | MB_ICONWARNING);
+  views_[out.panel]->focusControl(out.problem.id);
+  return false;
 }
 
 void SetupCoreDlg::finish(INT_PTR result) {

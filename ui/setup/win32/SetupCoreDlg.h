@@ -3,8 +3,8 @@
 // the chosen panel on the right, and "Wizard", "Apply", "Ok" and "Cancel". Each panel
 // is a child dialog with a model of its own, made once with the dialog; a panel keeps
 // what the user typed while another is shown. Nothing reaches the engine before
-// "Apply" or "Ok"; a value a panel cannot apply is shown at its field and nothing is
-// applied. While the dialog is open the engine broadcasts nothing and captures keys
+// "Apply" or "Ok"; a value a panel cannot apply is shown at its field (the dialog
+// stays open there) while the other panels' changes are applied. While the dialog is open the engine broadcasts nothing and captures keys
 // and buttons for the panels.
 //
 // Results: 1 Ok, 2 Cancel (or closed), 99 "Wizard".
@@ -56,7 +56,8 @@ class SetupCoreDlg : public KaDialogPanel {
   void makePanels();
   void show(SetupModel::Panel panel);
   void listChanged();
-  // Apply: false when a panel refused (it is shown, its field has the focus).
+  // Apply: false when a panel refused (it is shown, its field has the focus; the
+  // other panels were applied).
   bool apply();
   void finish(INT_PTR result);
 

@@ -78,6 +78,35 @@ TEST_F(CloneOpsTest, UpdatingAnExistingCloneTakesTheNewFlags) {
   EXPECT_FALSE(clone->inRoundRobin()) << "a second update keeps it excluded";
 }
 
+// A launch that finds its window added already leaves the clone's round-robin
+// membership as its flag (and the x of its status) says: an excluded clone stays
+// out of the rotation.
+TEST_F(CloneOpsTest, AnUpdateKeepsTheRotationAsTheClonesFlagSays) {
+  const struct {
+    const char* what;
+    bool excludedBefore;  // by the user, from the clone menu
+    bool excludeAsked;    // by the launch
+    bool member;          // after the update
+  } cases[] = {
+      {"included, the launch includes", false, false, true},
+      {"included, the launch excludes", false, true, false},
+      {"excluded, the launch excludes", true, true, false},
+      {"excluded, the launch includes", true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WindowHandle w = game(c.what);
+    WinClone* clone = cloneOf(w);
+    if (c.excludedBefore) {
+      ASSERT_EQ(core().cloneCommand(clone->id(), IEngineControl::CloneCommand::kToggleRoundRobin), 0);
+    }
+    ASSERT_EQ(core().addWindowClone(w, c.excludeAsked, "wow1", false, false, false, true, Key()), 0);
+    EXPECT_EQ(clone->inRoundRobin(), c.member);
+    EXPECT_EQ(clone->getStatus()[1], c.member ? ' ' : 'x');
+    EXPECT_EQ(core().roundRobinMembers().contains(clone->id()), c.member) << "in the rotation";
+  }
+}
+
 TEST_F(CloneOpsTest, ClonesMadeInOneMillisecondGetDifferentIdentifiers) {
   std::set<uint32_t> ids;
   for (int i = 0; i < 5; ++i) {

@@ -379,4 +379,46 @@ TEST_F(KeyPipelineTest, BringToFrontHotkeyTappedBringsTheMainWindowForward) {
   EXPECT_EQ(desktop_.foreground_window(), main);
 }
 
+// What the hotkey's press noted is for its own key-up: a tap of the game key alone
+// long after, or an F11 let go after Ctrl, is no hotkey.
+TEST_F(KeyPipelineTest, BringToFrontNoteActsOnlyOnTheHotkeysOwnKeyUp) {
+  const WindowHandle main = desktop_.create_window("vantrell", "#32770");
+  core().mainWindow().install(std::make_unique<RecordingMainWindow>(main));
+  core().settings().hotkeyBringToFront = key(VK_F11, Key::kLCtrl);
+  struct Step {
+    bool down;
+    uint32_t vk;
+    uint32_t buttons;  // mouse buttons held meanwhile
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"its key-up came while a mouse button was held",
+       {{true, VK_LCONTROL, 0}, {true, VK_F11, 0}, {false, VK_F11, 1}, {false, VK_LCONTROL, 0}}},
+      {"Ctrl was let go before F11",
+       {{true, VK_LCONTROL, 0}, {true, VK_F11, 0}, {false, VK_LCONTROL, 0}, {false, VK_F11, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desktop_.set_foreground(a_);
+    system_.now += 1000;  // past the rest of the last case's hotkey
+    for (const Step& step : c.steps) {
+      core().modes().mouseButtonState = step.buttons;
+      step.down ? down(step.vk) : up(step.vk);
+    }
+    core().modes().mouseButtonState = 0;
+    EXPECT_EQ(desktop_.foreground_window(), a_);
+    type(WM_KEYDOWN, VK_F11, 0, 2000);  // F11 alone, a game key
+    up(VK_F11);
+    EXPECT_EQ(desktop_.foreground_window(), a_) << "F11 alone brought the main window over the game";
+    type(WM_KEYDOWN, VK_LCONTROL, 0, 2000);
+    down(VK_F11);
+    up(VK_F11);
+    up(VK_LCONTROL);
+    EXPECT_EQ(desktop_.foreground_window(), main) << "the hotkey itself still acts";
+  }
+}
+
 }  // namespace

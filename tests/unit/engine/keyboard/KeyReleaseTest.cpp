@@ -5,6 +5,7 @@
 // window's thread that the user does not hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "engine/IEngineControl.h"
 #include "engine/clones/HeldKeys.h"
 #include "engine/keyboard/KeyRelease.h"
+#include "engine/keyboard/PeerPresses.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RecordingPeers.h"
 
@@ -302,6 +304,35 @@ const ReleaseCase kCases[] = {
        t.fromPeer(1234, WM_KEYDOWN, Key("heal"));
        t.core().keyRelease().linkClosed(1234);
      }},
+    {"the peer says it no longer holds its key and Shift", 'W', true,
+     [](KeyReleaseFixture& t) {
+       t.fromPeer(1234, WM_KEYDOWN, Key(VK_LSHIFT, 0, Key::kLShift));
+       t.fromPeer(1234, WM_KEYDOWN, Key('W', 0, Key::kLShift));
+       t.core().keyRelease().linkHolds(1234, [](const Key&) { return false; });
+     }},
+    {"the peer says it holds one key still: only the other goes up, its late key-up types nothing", 'Q', true,
+     [](KeyReleaseFixture& t) {
+       healKeymaps(t);
+       t.fromPeer(1234, WM_KEYDOWN, Key('Q', 0, 0));
+       t.fromPeer(1234, WM_KEYDOWN, Key("heal"));
+       t.fromPeer(5678, WM_KEYDOWN, Key('E', 0, 0));  // another link's key is not its to let go of
+       t.core().keyRelease().linkHolds(1234, [](const Key& k) { return !k.hotstring() && k.code() == 'Q'; });
+       std::vector<uint32_t> held;
+       for (const PressTable::Held& h : t.core().heldKeys().heldBy(t.idOf(t.b))) held.push_back(h.key.code());
+       std::sort(held.begin(), held.end());
+       EXPECT_EQ(held, (std::vector<uint32_t>{'E', 'Q'}));
+       t.fromPeer(1234, WM_KEYUP, Key("heal"));
+       t.fromPeer(1234, WM_KEYUP, Key('Q', 0xC0000000u, 0));
+       t.fromPeer(5678, WM_KEYUP, Key('E', 0xC0000000u, 0));
+     }},
+    {"the peer went silent while its keys are held", 'W', true,
+     [](KeyReleaseFixture& t) {
+       t.fromPeer(1234, WM_KEYDOWN, Key(VK_LCONTROL, 0, Key::kLCtrl));
+       t.fromPeer(1234, WM_KEYDOWN, Key('W', 0, Key::kLCtrl));
+       EXPECT_TRUE(t.core().keyRelease().linkSilent(1234));
+       EXPECT_FALSE(t.core().keyRelease().linkSilent(1234)) << "nothing more to let go of";
+       t.fromPeer(1234, WM_KEYUP, Key('W', 0xC0000000u, Key::kLCtrl));
+     }},
     {"peer's key held while this PC's user switches override on", 'W', true,
      [](KeyReleaseFixture& t) {
        t.fromPeer(1234, WM_KEYDOWN, Key('W', 0, 0));
@@ -406,6 +437,17 @@ const PeerCase kPeerCases[] = {
        t.core().keyRelease().linkClosed(1234);
      },
      {"key 257 87"}},
+    {"a link says which keys it holds: what was passed on of the others goes up, then all when it goes silent",
+     [](KeyReleaseFixture& t) {
+       t.core().keyRelease().passedOn(1234, WM_KEYDOWN, Key('W', 0, 0));
+       t.core().keyRelease().passedOn(1234, WM_KEYDOWN, Key('Q', 0, 0));
+       t.core().keyRelease().passedOn(5678, WM_KEYDOWN, Key('E', 0, 0));
+       t.core().keyRelease().linkHolds(1234, [](const Key& k) { return k.code() == 'Q'; });
+       t.core().keyRelease().linkHolds(1234, [](const Key& k) { return k.code() == 'Q'; });
+       t.core().keyRelease().linkSilent(1234);
+       t.core().keyRelease().passedOn(1234, WM_KEYUP, Key('W', 0, 0));
+     },
+     {"key 257 87", "key 257 81"}},
 };
 
 TEST_P(PeerReleaseTest, PeersGetTheKeyUpOfWhatTheyGot) {
@@ -414,5 +456,28 @@ TEST_P(PeerReleaseTest, PeersGetTheKeyUpOfWhatTheyGot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PeerCases, PeerReleaseTest, ::testing::ValuesIn(kPeerCases), caseName<PeerCase>);
+
+std::vector<uint32_t> codes(const std::vector<Key>& keys) {
+  std::vector<uint32_t> out;
+  for (const Key& k : keys) out.push_back(k.code());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// What a link's report tells its peer: what this PC's user holds and what came
+// through the other links, never what the peer itself pressed, nothing let go of.
+TEST_F(KeyReleaseFixture, APeerIsToldWhatItHoldsBecauseThisPcSentItAndNothingElse) {
+  PeerPresses& peers = core().peerPresses();
+  down('W');
+  core().keyRelease().passedOn(1234, WM_KEYDOWN, Key('Q', 0, 0));
+  core().keyRelease().passedOn(5678, WM_KEYDOWN, Key('E', 0, 0));
+  EXPECT_EQ(codes(peers.heldThrough(1234)), (std::vector<uint32_t>{'E', 'W'}));
+  EXPECT_EQ(codes(peers.heldThrough(5678)), (std::vector<uint32_t>{'Q', 'W'}));
+  core().keyRelease().passedOn(5678, WM_KEYUP, Key('E', 0, 0));
+  EXPECT_EQ(codes(peers.heldThrough(1234)), (std::vector<uint32_t>{'W'}));
+  core().setOverride(true, true);
+  EXPECT_TRUE(peers.heldThrough(1234).empty());
+  EXPECT_TRUE(peers.heldThrough(5678).empty());
+}
 
 }  // namespace

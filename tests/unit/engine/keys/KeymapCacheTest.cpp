@@ -127,6 +127,7 @@ TEST(KeymapFile, NameLine) {
       {"no name", "\nk(1.2.3):hs(x)\n", "", 1},
       {"empty file", "", "", 0},
       {"CR LF", "dos\r\nk(1.2.3):hs(x)\r\n", "dos", 1},
+      {"Ctrl+Z is a byte like any other", "dos\x1a\r\nk(1.2.3):hs(x)\r\n\x1a\r\nk(4.5.6):hs(y)\n", "dos\x1a", 2},
       {"caret for no name", "^\n", "^", 0},
       {"a NUL ends it", std::string("ab\0cd\nk(1.2.3):hs(x)\n", 21), "ab", 1},
       {"a megabyte long", std::string(1 << 20, 'n') + "\nk(1.2.3):hs(x)\n", std::string(31, 'n'), 1},

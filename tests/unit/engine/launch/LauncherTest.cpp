@@ -113,22 +113,40 @@ TEST_F(LauncherTest, WithoutTheArrangerOrARegionTheClientStartsWhereItLikes) {
       << "the region's keymap also with the arranger off";
 }
 
-TEST_F(LauncherTest, TheGamesConfigurationGetsTheRegionsResolution) {
+// Every launch of the game edits its configuration: the old maxFPS lines always go
+// and the command's limits come in; the window lines only into a region, the account
+// lines only with an account.
+TEST_F(LauncherTest, TheGamesConfigurationOnEveryLaunch) {
   std::filesystem::create_directories(dir_.path() / "wtf");
-  const std::string old = "SET gxResolution \"1920x1080\"\nSET gxWindow \"0\"\nSET maxFPS \"200\"\nSET x \"1\"\n";
+  const std::string old =
+      "SET gxResolution \"1920x1080\"\nSET gxWindow \"0\"\nSET accountName \"old@example.com\"\n"
+      "SET maxFPS \"200\"\nSET maxFPSBk \"60\"\nSET x \"1\"\n";
+  const std::string region = "SET gxResolution \"1024x768\"\nSET gxWindow \"1\"\n";
+  const std::string account = "SET accountName \"me@example.com\"\nSET accountList \"!wow2|\"\n";
+  const std::string limits = "SET maxFPS \"30\"\nSET maxFPSBk \"10\"\n";
+  const std::string oldWindow = "SET gxResolution \"1920x1080\"\nSET gxWindow \"0\"\n";
+  const std::string oldAccount = "SET accountName \"old@example.com\"\n";
+  const std::string rest = "SET x \"1\"\n";
   const struct {
     const char* what;
     bool maximizer;
     const char* region;
     bool useAccount;
+    bool limits;
     std::string after;
   } cases[] = {
-      {"into region place of 960 x 1080", true, "place", false,
-       "SET gxResolution \"1024x768\"\nSET gxWindow \"1\"\nSET maxFPS \"40\"\nSET maxFPSBk \"15\"\nSET x \"1\"\n"},
-      {"no region: the old window lines stay", true, "", true,
-       "SET accountName \"me@example.com\"\nSET accountList \"!wow2|\"\nSET maxFPS \"40\"\nSET maxFPSBk \"15\"\n"
-       "SET gxResolution \"1920x1080\"\nSET gxWindow \"0\"\nSET x \"1\"\n"},
-      {"the arranger off and no account: nothing is edited", false, "place", false, old},
+      {"arranger off, no account, no limits", false, "place", false, false, oldWindow + oldAccount + rest},
+      {"arranger off, no account, limits", false, "place", false, true, limits + oldWindow + oldAccount + rest},
+      {"arranger off, an account, no limits", false, "place", true, false, account + oldWindow + rest},
+      {"arranger off, an account, limits", false, "place", true, true, account + limits + oldWindow + rest},
+      {"into a region, no account, no limits", true, "place", false, false, region + oldAccount + rest},
+      {"into a region, no account, limits", true, "place", false, true, region + limits + oldAccount + rest},
+      {"into a region, an account, no limits", true, "place", true, false, region + account + rest},
+      {"into a region, an account, limits", true, "place", true, true, region + account + limits + rest},
+      {"arranger on, no region: the old window lines stay", true, "", false, true,
+       limits + oldWindow + oldAccount + rest},
+      {"arranger on, the region has no free place", true, "elsewhere", false, true,
+       limits + oldWindow + oldAccount + rest},
   };
   for (const auto& c : cases) {
     write_bytes(configPath(), old);
@@ -138,7 +156,7 @@ TEST_F(LauncherTest, TheGamesConfigurationGetsTheRegionsResolution) {
     cmd.useAccount = c.useAccount;
     cmd.email = "me@example.com";
     cmd.subAccount = "wow2";
-    cmd.fpsForeground = 40, cmd.fpsBackground = 15;
+    cmd.fpsForeground = c.limits ? 30 : 0, cmd.fpsBackground = c.limits ? 10 : 0;
     core().settings().commands.with([&](auto& m) { m.clear(); });
     core().settings().commands.insert(KaString("wow1"), cmd);
     launch(cmd);

@@ -53,22 +53,22 @@ TEST(WowConfig, TheLinesWrittenAndKept) {
   } cases[] = {
       {"a region's resolution and window mode", windowed(1024, 768),
        "SET gxResolution \"1024x768\"\nSET gxWindow \"1\"\n"
-       "SET accountName \"old@example.com\"\nSET accountList \"!x|\"\n"
+       "SET accountName \"old@example.com\"\r\nSET accountList \"!x|\"\n"
        "SET realmName \"Stormrage\"\n"},
       {"no resolution: the game keeps its own, still windowed", windowed(-1, -1),
-       "SET gxWindow \"1\"\nSET accountName \"old@example.com\"\nSET accountList \"!x|\"\n"
+       "SET gxWindow \"1\"\nSET accountName \"old@example.com\"\r\nSET accountList \"!x|\"\n"
        "SET realmName \"Stormrage\"\n"},
       {"one number only is no resolution", windowed(1024, 0),
-       "SET gxWindow \"1\"\nSET accountName \"old@example.com\"\nSET accountList \"!x|\"\n"
+       "SET gxWindow \"1\"\nSET accountName \"old@example.com\"\r\nSET accountList \"!x|\"\n"
        "SET realmName \"Stormrage\"\n"},
       {"frame-rate limits", fps,
        "SET gxResolution \"1024x768\"\nSET gxWindow \"1\"\nSET maxFPS \"60\"\nSET maxFPSBk \"15\"\n"
-       "SET accountName \"old@example.com\"\nSET accountList \"!x|\"\n"
+       "SET accountName \"old@example.com\"\r\nSET accountList \"!x|\"\n"
        "SET realmName \"Stormrage\"\n"},
       {"an account without sub accounts: the window lines stay, maxFPS lines go",
        account("me@example.com", ""),
        "SET accountName \"me@example.com\"\n"
-       "SET gxResolution \"1920x1080\"\nSET gxWindow \"0\"\nSET realmName \"Stormrage\"\n"
+       "SET gxResolution \"1920x1080\"\r\nSET gxWindow \"0\"\r\nSET realmName \"Stormrage\"\n"
        "SET gxWindowedMaximized \"1\"\n"},
       {"an account with its list, windowed", both,
        "SET gxWindow \"1\"\nSET accountName \"me@example.com\"\nSET accountList \"a|!b|\"\n"
@@ -76,6 +76,32 @@ TEST(WowConfig, TheLinesWrittenAndKept) {
   };
   for (const auto& c : cases) EXPECT_EQ(WowConfig::rewrite(kOld, c.edit), c.after) << c.what;
   EXPECT_EQ(WowConfig::rewrite("", windowed(800, 600)), "SET gxResolution \"800x600\"\nSET gxWindow \"1\"\n");
+}
+
+// The lines a launch keeps end as the user's file ended them, so a second launch
+// with the same command changes nothing more.
+TEST(WowConfig, KeptLinesKeepTheirEndings) {
+  Edit e = windowed(1024, 768);
+  const struct {
+    const char* what;
+    std::string old;
+    std::string after;
+  } cases[] = {
+      {"CR LF", "SET a \"1\"\r\nSET gxWindow \"0\"\r\nSET b \"2\"\r\n",
+       "SET gxResolution \"1024x768\"\nSET gxWindow \"1\"\nSET a \"1\"\r\nSET b \"2\"\r\n"},
+      {"CR CR LF", "SET a \"1\"\r\r\n", "SET gxResolution \"1024x768\"\nSET gxWindow \"1\"\nSET a \"1\"\r\r\n"},
+      {"LF", "SET a \"1\"\nSET b \"2\"", "SET gxResolution \"1024x768\"\nSET gxWindow \"1\"\nSET a \"1\"\nSET b \"2\"\n"},
+      {"a blank line of CRs is an empty line", "SET a \"1\"\r\n\r\r\n\r\nSET b \"2\"\n",
+       "SET gxResolution \"1024x768\"\nSET gxWindow \"1\"\nSET a \"1\"\r\nSET b \"2\"\n"},
+      {"a CR inside a line stays", "SET a \"x\ry\"\r\n",
+       "SET gxResolution \"1024x768\"\nSET gxWindow \"1\"\nSET a \"x\ry\"\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string once = WowConfig::rewrite(c.old, e);
+    EXPECT_EQ(once, c.after);
+    EXPECT_EQ(WowConfig::rewrite(once, e), once) << "the next launch";
+  }
 }
 
 TEST(WowConfig, WhenALaunchEditsNothing) {
@@ -89,11 +115,21 @@ TEST(WowConfig, WhenALaunchEditsNothing) {
   } cases[] = {
       {"windowed", "c:\\wow", windowed(800, 600), true},
       {"no folder", "", windowed(800, 600), false},
-      {"a window of 9 pixels", "c:\\wow", tiny, false},
-      {"neither windowed nor an account", "c:\\wow", Edit(), false},
+      {"a window of 9 pixels: the limits all the same", "c:\\wow", tiny, true},
+      {"neither windowed nor an account: the maxFPS lines go all the same", "c:\\wow", Edit(), true},
       {"an account", "c:\\wow", account("me@example.com", ""), true},
   };
   for (const auto& c : cases) EXPECT_EQ(WowConfig::wanted(c.folder, c.edit), c.wanted) << c.what;
+}
+
+TEST(WowConfig, AWindowUnder10PixelsGetsNoWindowLines) {
+  Edit tiny = windowed(800, 600);
+  tiny.width = 9;
+  tiny.fpsForeground = 30;
+  EXPECT_EQ(WowConfig::rewrite(kOld, tiny),
+            "SET maxFPS \"30\"\nSET gxResolution \"1920x1080\"\r\nSET gxWindow \"0\"\r\n"
+            "SET accountName \"old@example.com\"\r\nSET accountList \"!x|\"\n"
+            "SET realmName \"Stormrage\"\nSET gxWindowedMaximized \"1\"\n");
 }
 
 TEST(WowConfig, SubAccountsOfOneEmailMakeTheAccountList) {

@@ -130,6 +130,56 @@ TEST_F(MouseEventsTest, MouseMapHonoursModifiersAndActsOnlyOverGameWindows) {
   EXPECT_EQ(strokes(b_), (std::vector<std::pair<bool, uint32_t>>{{true, VK_F1}, {false, VK_F1}}));
 }
 
+// Whatever happened between the press over a game window and the release, the key
+// the button held down goes up in every window and at the peers.
+TEST_F(MouseEventsTest, AMappedButtonsKeyUpGoesWhereItsKeyDownWent) {
+  struct Case {
+    const char* what;
+    void (*between)(CentralCore&);
+    int32_t releaseX, releaseY;
+  };
+  const Case cases[] = {
+      {"released over no game window", [](CentralCore&) {}, 1500, 900},
+      {"released while a settings dialog is open", [](CentralCore& c) { c.modes().setupOpen = true; }, 100, 100},
+      {"released with Shift held, which the map has no entry for",
+       [](CentralCore& c) { c.modes().modifierState = Key::kLShift; }, 100, 100},
+      {"released after the map was emptied", [](CentralCore& c) { c.settings().mouseMap.erase(Key(VK_MBUTTON, 0, 0)); }, 100, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core().settings().mouseMap.insert(Key(VK_MBUTTON, 0, 0), Key('1', 0, 0));
+    desktop_.clear_logs();
+    peers_->clear();
+    mouseEvent(WM_MBUTTONDOWN, 100, 100);
+    c.between(core());
+    mouseEvent(WM_MBUTTONUP, c.releaseX, c.releaseY);
+    const std::vector<std::pair<bool, uint32_t>> want = {{true, '1'}, {false, '1'}};
+    EXPECT_EQ(strokes(b_), want);
+    EXPECT_EQ(peers_->lines(), (std::vector<std::string>{"key 256 49", "key 257 49"}));
+    core().modes().setupOpen = false;
+    core().modes().modifierState = 0;
+  }
+}
+
+TEST_F(MouseEventsTest, AHeldButtonThatComesToStandForAnotherKeyLetsGoOfTheFirst) {
+  core().settings().mouseMap.insert(Key(VK_MBUTTON, 0, 0), Key('1', 0, 0));
+  core().settings().mouseMap.insert(Key(VK_MBUTTON, Key::kLShift, Key::kLShift), Key(VK_F1, 0, 0));
+  mouseEvent(WM_MBUTTONDOWN, 100, 100);
+  core().modes().modifierState = Key::kLShift;
+  moveTo(110, 100);
+  mouseEvent(WM_MBUTTONUP, 110, 100);
+  EXPECT_EQ(strokes(b_), (std::vector<std::pair<bool, uint32_t>>{
+                             {true, '1'}, {false, '1'}, {true, VK_F1}, {false, VK_F1}}));
+}
+
+TEST_F(MouseEventsTest, AMappedButtonPressedOutsideTheGameWindowsSendsNoKeyUp) {
+  core().settings().mouseMap.insert(Key(VK_MBUTTON, 0, 0), Key('1', 0, 0));
+  mouseEvent(WM_MBUTTONDOWN, 1500, 900);
+  mouseEvent(WM_MBUTTONUP, 100, 100);
+  EXPECT_TRUE(strokes(b_).empty()) << "no key went down";
+  EXPECT_TRUE(peers_->lines().empty());
+}
+
 TEST_F(MouseEventsTest, AWheelTurnTapsItsMappedKey) {
   core().settings().mouseMap.insert(Key(256, 0, 0), Key(VK_PRIOR, 0, 0));
   core().settings().mouseMap.insert(Key(512, 0, 0), Key(VK_NEXT, 0, 0));

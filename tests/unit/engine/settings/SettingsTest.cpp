@@ -2,12 +2,15 @@
 // the older layout, the clamps and value forms, and the protected proxy credentials.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "engine/settings/FileSoundEvent.h"
 #include "foundation/PathText.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/SettingsFixture.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -364,6 +367,9 @@ TEST_F(SettingsTest, ValuesAreClampedOnLoad) {
       {"general", "port", "0", 1320, port},
       {"general", "port", "-5", 1320, port},
       {"general", "port", "70000", 1320, port},
+      {"general", "port", "65536", 1320, port},
+      {"general", "port", "65535", 65535, port},
+      {"general", "port", "1", 1, port},
       {"general", "port", "4000", 4000, port},
   };
   for (const Case& c : cases) {
@@ -676,6 +682,33 @@ TEST_F(SettingsTest, LastPositionAloneLeavesTheRestOfTheFile) {
   write_file("[general]\nversion=1923\nmystery=kept\nlast_position=1,1,0\n");
   ASSERT_TRUE(s.saveLastPosition(10, 20, 3));
   EXPECT_EQ(file_text(), "[general]\nversion=1923\nmystery=kept\nlast_position=10,20,3\n\n");
+}
+
+// The position is written (load, set one key, save) on the timer's thread while the
+// user interface saves everything: a change saved is never lost to a position write
+// that read the file before it.
+TEST_F(SettingsTest, APositionWriteNeverLosesAChangeSavedMeanwhile) {
+  Settings& s = load("[general]\nversion=1923\nname=n0\n");
+  std::atomic<bool> stop{false};
+  std::atomic<int> written{0};
+  std::thread positions([&] {
+    for (int32_t x = 0; !stop; x = (x + 1) % 1000) {
+      if (s.saveLastPosition(x, 10, 0)) ++written;
+    }
+  });
+  int lost = 0;
+  for (int k = 1; k <= 40; ++k) {
+    const std::string name = "n" + std::to_string(k);
+    s.name = name.c_str();
+    ASSERT_TRUE(s.saveSettings());
+    // Two position writes later, the one under way during the save is done too.
+    const int after = written.load();
+    ASSERT_TRUE(eventually([&] { return written.load() >= after + 2; }));
+    if (saved("general", "name") != name) ++lost;
+  }
+  stop = true;
+  positions.join();
+  EXPECT_EQ(lost, 0) << "saves whose change a position write put back";
 }
 
 // ---------------------------------------------------------------- proxy credentials

@@ -1,11 +1,13 @@
 // The clone message bodies against hand-written wire bytes (network order), the
 // hotstring's 31-character text, and the command text: cut to 1023 characters when
-// sent, clamped to what arrived (and to 1024 bytes) when received.
+// sent, clamped to what arrived (and to 1024 bytes) when received; the held-key
+// report's words and its list, cut short when sent and clamped when received.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/peers/CloneMessages.h"
 #include "tests/support/WireBytes.h"
@@ -172,4 +174,51 @@ TEST(CloneMessages, HotstringTextIsCutTo31Characters) {
   std::optional<CLONE_Hotstring> copy = read_body<CLONE_Hotstring>(again.data(), again.size());
   ASSERT_TRUE(copy.has_value());
   EXPECT_EQ(copy->text_view(), std::string(31, 'z'));
+}
+
+TEST(CloneMessages, HeldKeysLayoutListsEachWordInNetworkOrder) {
+  const uint32_t heal = CLONE_HeldKeys::label_word("heal");
+  Bytes sent = CLONE_HeldKeys::build({0x57, heal});
+  ASSERT_TRUE(body_to_network(*CLONE_HeldKeys::in(sent)));
+  EXPECT_EQ(sent, (Bytes{0x4E, 0x4E, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x57,
+                         static_cast<uint8_t>(heal >> 24), static_cast<uint8_t>(heal >> 16),
+                         static_cast<uint8_t>(heal >> 8), static_cast<uint8_t>(heal)}));
+  CLONE_HeldKeys* got = body_at<CLONE_HeldKeys>(sent.data(), sent.size());
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->count, 2);
+  EXPECT_EQ(got->word(0), 0x57u);
+  EXPECT_TRUE(got->lists(heal));
+  EXPECT_FALSE(got->lists(0x58));
+  EXPECT_EQ(got->flags, 0);
+}
+
+// A plain key's word is its code; a label's has bit 31 and reads the label as a
+// peer's windows do: its first 31 characters, without regard to case.
+TEST(CloneMessages, HeldKeysWordsTellKeysAndLabelsApart) {
+  EXPECT_EQ(CLONE_HeldKeys::key_word(0x57), 0x57u);
+  EXPECT_EQ(CLONE_HeldKeys::key_word(0x80000057u), 0x57u);
+  const uint32_t heal = CLONE_HeldKeys::label_word("heal");
+  EXPECT_NE(heal & 0x80000000u, 0u);
+  EXPECT_EQ(CLONE_HeldKeys::label_word("HeAl"), heal);
+  EXPECT_NE(CLONE_HeldKeys::label_word("heal2"), heal);
+  EXPECT_EQ(CLONE_HeldKeys::label_word(std::string(31, 'a') + "b"), CLONE_HeldKeys::label_word(std::string(31, 'a')));
+  EXPECT_NE(CLONE_HeldKeys::label_word(std::string(30, 'a') + "b"), CLONE_HeldKeys::label_word(std::string(31, 'a')));
+}
+
+TEST(CloneMessages, HeldKeysListIsCutShortAndClampedToWhatArrived) {
+  std::vector<uint32_t> many;
+  for (uint32_t i = 1; i <= CLONE_HeldKeys::kMaxWords + 5; ++i) many.push_back(i);
+  Bytes bytes = CLONE_HeldKeys::build(many);
+  CLONE_HeldKeys* made = CLONE_HeldKeys::in(bytes);
+  EXPECT_EQ(made->count, CLONE_HeldKeys::kMaxWords);
+  EXPECT_EQ(made->flags, CLONE_HeldKeys::kCutShort);
+  EXPECT_EQ(bytes.size(), made->size());
+
+  // A peer that declares 300 words and sends 3 and a half.
+  Bytes wire = {0x4E, 0x4E, 0x01, 0x2C, 0x00, 0x00, 0x00, 0x00, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0};
+  CLONE_HeldKeys* got = body_at<CLONE_HeldKeys>(wire.data(), wire.size());
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->count, 3);
+  EXPECT_TRUE(got->lists(3));
+  EXPECT_FALSE(got->lists(0));
 }

@@ -43,6 +43,12 @@ Bytes command_wire() {
   return bytes;
 }
 
+Bytes held_keys_wire() {
+  Bytes bytes = CLONE_HeldKeys::build({'W', CLONE_HeldKeys::label_word("heal"), 0x10});
+  body_to_network(*CLONE_HeldKeys::in(bytes));
+  return bytes;
+}
+
 // The host-order copy that read_body() gives, or nothing.
 template <typename M>
 Bytes copied(const Bytes& bytes) {
@@ -80,6 +86,7 @@ const std::vector<BodyKind>& kinds() {
       kind<CLONE_RoundRobin_Add>("CLONE_RoundRobin_Add", wire_of(CLONE_RoundRobin_Add::make(5, 77))),
       kind<CLONE_RoundRobin_Key>("CLONE_RoundRobin_Key",
                                  wire_of(CLONE_RoundRobin_Key::make(0x100, 0x31, 1, 0, 5, 77))),
+      kind<CLONE_HeldKeys>("CLONE_HeldKeys", held_keys_wire()),
   };
   return all;
 }
@@ -141,8 +148,8 @@ TEST(MessageBody, ReadingACopyLeavesTheBytesAlone) {
     EXPECT_EQ(wire, k.wire);
     Bytes host = k.to_host(wire, 1);
     host.resize(k.fixed);
-    if (std::string(k.name) == "CLONE_Command") {
-      host[2] = host[3] = 0;  // a copy of the fixed part keeps no text
+    if (std::string(k.name) == "CLONE_Command" || std::string(k.name) == "CLONE_HeldKeys") {
+      host[2] = host[3] = 0;  // a copy of the fixed part keeps no text, no list
     }
     EXPECT_EQ(copy, host);
     EXPECT_TRUE(k.read_copy(Bytes(wire.begin(), wire.begin() + k.fixed - 1)).empty());

@@ -20,6 +20,7 @@ TEST(MessageNames, CoreAndCloneNames) {
       {205, "clone.connection-test"},                 {207, "clone.key"},
       {208, "clone.start"},  {209, "clone.stop"},     {210, "clone.req-status"},
       {216, "clone.mouse"},  {218, "clone.hotstring"}, {220, "clone.update"},
+      {224, "clone.held-keys"},
   };
   for (const auto& [type, name] : table) EXPECT_EQ(names.name(type), name) << type;
   EXPECT_EQ(names.size(), std::size(table));
@@ -44,10 +45,12 @@ TEST(MessageNames, AddReplacesAndIgnoresNull) {
 
 TEST(MessageTypes, EveryTypeOfTheProtocolIsKnown) {
   for (uint16_t type : {51, 52, 53, 54, 55, 56, 60}) EXPECT_NE(clone_message_types::find(type), nullptr);
-  for (uint16_t type = 201; type <= 223; ++type) {
+  for (uint16_t type = 201; type <= 224; ++type) {
     bool expected = type != 203 && type != 204 && type != 206;
     EXPECT_EQ(clone_message_types::find(type) != nullptr, expected) << type;
   }
   EXPECT_EQ(clone_message_types::find(220)->body, MessageType::WithText);
   EXPECT_EQ(clone_message_types::find(221)->body, MessageType::None);
+  EXPECT_EQ(clone_message_types::find(224)->body, MessageType::WithText);
+  EXPECT_EQ(clone_message_types::find(225), nullptr);
 }

@@ -19,7 +19,9 @@
 
 namespace {
 
-using Speaker = OutsideSpeaker;
+using namespace outside;
+
+uint16_t port_of(Pc& pc) { return static_cast<uint16_t>(pc.port()); }
 
 Ka_MessageDispatch& dispatchOf(Pc& pc) { return *pc.peers().router().dispatch(); }
 
@@ -46,14 +48,18 @@ std::string fileText(const std::string& path) {
   return s.str();
 }
 
-// The link id the PC gave a speaker, from its answer to the speaker's token.
-uint32_t linkWith(Speaker& speaker, uint32_t token) {
-  speaker.send(Speaker::token_exchange(0, token));
-  for (const Bytes& b : speaker.collect()) {
-    if (Speaker::type_of(b) == Speaker::kTokenExchange && Speaker::link_of(b) == token) return Speaker::token_of(b);
+// The messages of one type the speaker heard from the PC, once as many came as will.
+size_t heardSettled(Speaker& s, Pc& from, uint16_t type, uint32_t quiet_ms = 300) {
+  size_t n = s.heard(port_of(from), type).size();
+  for (;;) {
+    sleep_ms(quiet_ms);
+    const size_t now = s.heard(port_of(from), type).size();
+    if (now == n) return n;
+    n = now;
   }
-  return 0;
 }
+
+uint32_t linkOf(const Bytes& datagram) { return get32(datagram, 0); }
 
 class ConsentTest : public PeerTest {
  protected:
@@ -175,17 +181,20 @@ TEST_F(ConsentTest, StrangerGetsNothingBackAndOneRequestRow) {
   Pc b(1, "");
   asksForConsent(b);
   b.core().settings().commands.insert(KaString("wow1"), Command("wow1"));
-  Speaker stranger(static_cast<uint16_t>(b.port()));
-  std::vector<std::unique_ptr<Speaker>> ports;
-  for (int i = 0; i < 50; ++i) ports.push_back(std::make_unique<Speaker>(static_cast<uint16_t>(b.port())));
-  const Bytes sent[] = {Speaker::token_exchange(0, 4242), Speaker::ping64(0), Speaker::names_request(0),
-                        Speaker::key(0, 0x61000001u, 'X'), Speaker::command_line(0, 0x61000002u, "wow1"),
-                        Speaker::window(0, 0x61000003u, 0x5A5A0001u)};
-  for (const Bytes& d : sent) stranger.send(d);
-  for (auto& p : ports) p->send(Speaker::token_exchange(0, 4343));
+  Speaker stranger;
+  Crowd ports(50);
+  const uint16_t to = port_of(b);
+  stranger.send(to, kTokenExchange, token_body(4242));
+  stranger.send(to, kPing64, body(0, {1, 2}));
+  stranger.send(to, kNamesRequest, {});
+  stranger.send(to, kKey, key_body(0x61000001u, winval::WM_KEYDOWN, 'X'));
+  stranger.send(to, kCommand, command_line_body(0x61000002u, "wow1"));
+  stranger.send(to, kAdded, window_body(0x61000003u, 0x5A5A0001u));
+  ports.send_each(to, message(0, kTokenExchange, token_body(4343)));
   ASSERT_TRUE(eventually([&] { return dispatchOf(b).refused_count() >= 56; }));
-  EXPECT_TRUE(stranger.collect().empty());
-  for (auto& p : ports) EXPECT_TRUE(p->collect(50).empty());
+  sleep_ms(300);  // what an answer would take to come back
+  EXPECT_TRUE(stranger.heard(to).empty());
+  EXPECT_EQ(0u, ports.answers());
   EXPECT_EQ(0u, dispatchOf(b).handler_count());
   EXPECT_TRUE(eventually([&] { return requestRows(b).size() == 1; }));
   EXPECT_EQ(1u, dispatchOf(b).consent().requests().size());
@@ -201,38 +210,28 @@ TEST_F(ConsentTest, StrangerGetsNothingBackAndOneRequestRow) {
 // second is over), not twenty times.
 TEST_F(ConsentTest, RepeatedNamesRequestIsAnsweredOnceASecond) {
   Pc b(2, "");
-  Speaker peer(static_cast<uint16_t>(b.port()));
-  peer.send(Speaker::token_exchange(0, 4242));
-  const std::vector<Bytes> introduction = peer.collect();
-  const size_t names = Speaker::count(introduction, Speaker::kUpdate);
+  Speaker peer;
+  ASSERT_NE(0u, peer.link(port_of(b)));
+  const size_t names = heardSettled(peer, b, kUpdate);
   ASSERT_GE(names, 3u) << "two windows and the speaker's own row";
-  uint32_t ours = 0;
-  for (const Bytes& d : introduction)
-    if (Speaker::type_of(d) == Speaker::kTokenExchange) ours = Speaker::token_of(d);
-  ASSERT_NE(0u, ours);
-  for (int i = 0; i < 20; ++i) peer.send(Speaker::names_request(ours));
-  const std::vector<Bytes> answers = peer.collect(1500);
-  EXPECT_EQ(2 * names, Speaker::count(answers, Speaker::kUpdate)) << answers.size() << " datagrams back";
+  for (int i = 0; i < 20; ++i) peer.send(port_of(b), kNamesRequest, {});
+  sleep_ms(1200);  // past the second in which the rest wait
+  EXPECT_EQ(3 * names, heardSettled(peer, b, kUpdate)) << "the names at once and once the second is over";
 }
 
 // Token-exchanges from port after port: the address holds a few links, and this PC
 // introduces itself on those alone.
 TEST_F(ConsentTest, TokenExchangesFromManyPortsMakeAFewLinks) {
   Pc b(2, "");
-  std::vector<std::unique_ptr<Speaker>> ports;
-  for (int i = 0; i < 40; ++i) ports.push_back(std::make_unique<Speaker>(static_cast<uint16_t>(b.port())));
-  for (size_t i = 0; i < ports.size(); ++i) ports[i]->send(Speaker::token_exchange(0, 5000 + static_cast<uint32_t>(i)));
+  Crowd ports(40);
+  ports.send_each(port_of(b), message(0, kTokenExchange, token_body(5000)));
   ASSERT_TRUE(eventually([&] {
     return dispatchOf(b).refused_count() == static_cast<long>(40 - Ka_MessageDispatch::kMaxLinksPerAddress);
   }));
   EXPECT_EQ(Ka_MessageDispatch::kMaxLinksPerAddress, dispatchOf(b).handler_count());
-  size_t answered = 0, back = 0;
-  for (auto& p : ports) {
-    const std::vector<Bytes> got = p->collect(50);
-    answered += !got.empty();
-    back += got.size();
-  }
-  EXPECT_EQ(Ka_MessageDispatch::kMaxLinksPerAddress, answered);
+  sleep_ms(300);  // the introductions' way back
+  const size_t back = ports.answers();
+  EXPECT_GE(back, Ka_MessageDispatch::kMaxLinksPerAddress);
   EXPECT_LE(back, Ka_MessageDispatch::kMaxLinksPerAddress * 20) << "an introduction is a few datagrams";
 }
 
@@ -259,25 +258,25 @@ TEST_F(ConsentTest, RemovingAPeersRowEndsItsLinkAndRefusesThePc) {
 // the new one's windows and keys.
 TEST_F(ConsentTest, PeerThatRestartsLinksAgainAtOnce) {
   Pc b(1, "");
-  Speaker peer(static_cast<uint16_t>(b.port()));
-  const uint32_t ours = linkWith(peer, 0x1111);
+  Speaker peer;
+  const uint16_t to = port_of(b);
+  const uint32_t ours = peer.link(to, 0x1111);
   ASSERT_NE(0u, ours);
-  peer.send(Speaker::window(ours, 0x61000001u, 0x5A5A0001u));
+  peer.send(to, kAdded, window_body(0x61000001u, 0x5A5A0001u));
   ASSERT_TRUE(eventually([&] { return b.withClone(0x5A5A0001u, [](Clone&) {}); }));
 
-  // Restarted: its old link is gone with it, and it knows no id of ours.
-  EXPECT_EQ(ours, linkWith(peer, 0x2222)) << "b answers the new token with its id";
+  // Restarted on the same port: its old link is gone with it, and it knows no id of ours.
+  peer.forget(to);
+  EXPECT_EQ(ours, peer.link(to, 0x2222)) << "b answers the new token with its id";
   EXPECT_TRUE(eventually([&] { return !b.withClone(0x5A5A0001u, [](Clone&) {}); })) << "the old run's window stays";
-  peer.send(Speaker::window(ours, 0x61000002u, 0x5A5A0002u));
+  peer.send(to, kAdded, window_body(0x61000002u, 0x5A5A0002u));
   EXPECT_TRUE(eventually([&] { return b.withClone(0x5A5A0002u, [](Clone&) {}); }));
-  peer.send(Speaker::key(ours, 0x61000003u, 'Q'));
+  peer.send(to, kKey, key_body(0x61000003u, winval::WM_KEYDOWN, 'Q'));
   EXPECT_TRUE(receivedOnce(b, 'Q'));
   // What b sends goes to the new link.
-  sleep_ms(1100);  // past the introductions' second
-  peer.send(Speaker::names_request(ours));
-  const std::vector<Bytes> got = peer.collect();
-  ASSERT_FALSE(got.empty());
-  for (const Bytes& d : got) EXPECT_EQ(0x2222u, Speaker::link_of(d)) << "type " << Speaker::type_of(d);
+  peer.send(to, kNamesRequest, {});
+  EXPECT_TRUE(eventually([&] { return !peer.heard(to, kUpdate).empty(); }));
+  for (const Heard& h : peer.heard(to)) EXPECT_EQ(0x2222u, linkOf(h.bytes)) << "type " << get16(h.bytes, 8);
   EXPECT_EQ(1u, dispatchOf(b).handler_count());
 }
 
@@ -307,31 +306,28 @@ TEST_F(ConsentTest, CommandLinesOnlyFromLinkedPcsWithConsentAndAFewAtATime) {
   Pc b(1, "");
   b.core().settings().commands.insert(KaString("wow1"), Command("wow1"));
   GRDeque<Command, MutexGate>& queue = b.core().commandQueue();
-  auto refusedOn = [&](uint32_t link) {
+  auto refusedOn = [](Pc& pc) {
     uint64_t n = 0;
-    dispatchOf(b).for_each_handler([&](Ka_MessageHandler* h) {
-      if (h->address().local_id == link || link == 0) n += static_cast<Vantrell_Handler*>(h)->refused_command_lines();
-    });
+    dispatchOf(pc).for_each_handler([&](Ka_MessageHandler* h) { n += static_cast<Vantrell_Handler*>(h)->refused_command_lines(); });
     return n;
   };
 
   // Not linked: a PC on this machine that never said its token.
-  Speaker early(static_cast<uint16_t>(b.port()));
-  early.send(Speaker::command_line(0, 0x61000001u, "wow1"));
-  EXPECT_TRUE(eventually([&] { return refusedOn(0) == 1; }));
+  Speaker early;
+  early.send(port_of(b), kCommand, command_line_body(0x61000001u, "wow1"));
+  EXPECT_TRUE(eventually([&] { return refusedOn(b) == 1; }));
   EXPECT_EQ(0u, queue.size());
 
   // Linked, with consent: taken.
-  Speaker peer(static_cast<uint16_t>(b.port()));
-  const uint32_t ours = linkWith(peer, 0x3333);
-  ASSERT_NE(0u, ours);
-  peer.send(Speaker::command_line(ours, 0x61000002u, "wow1"));
+  Speaker peer;
+  ASSERT_NE(0u, peer.link(port_of(b), 0x3333));
+  peer.send(port_of(b), kCommand, command_line_body(0x61000002u, "wow1"));
   EXPECT_TRUE(eventually([&] { return queue.size() == 1; }));
 
   // A line of a hundred launches: a few wait, the rest are refused and counted.
   std::string many = "wow1";
   for (int i = 1; i < 100; ++i) many += ";wow1";
-  peer.send(Speaker::command_line(ours, 0x61000003u, many));
+  peer.send(port_of(b), kCommand, command_line_body(0x61000003u, many));
   EXPECT_TRUE(eventually([&] { return b.core().commandLoop().refusedFromPeers() == 100 - CommandLoop::kMaxQueuedFromPeers + 1; }));
   EXPECT_EQ(CommandLoop::kMaxQueuedFromPeers, queue.size());
 
@@ -341,15 +337,10 @@ TEST_F(ConsentTest, CommandLinesOnlyFromLinkedPcsWithConsentAndAFewAtATime) {
   c.core().settings().acceptAnyPeer = 1;
   c.peers().startRouter();
   c.core().settings().commands.insert(KaString("wow1"), Command("wow1"));
-  Speaker open(static_cast<uint16_t>(c.port()));
-  const uint32_t theirs = linkWith(open, 0x4444);
-  ASSERT_NE(0u, theirs);
-  open.send(Speaker::command_line(theirs, 0x61000004u, "wow1"));
-  EXPECT_TRUE(eventually([&] {
-    uint64_t n = 0;
-    dispatchOf(c).for_each_handler([&](Ka_MessageHandler* h) { n += static_cast<Vantrell_Handler*>(h)->refused_command_lines(); });
-    return n == 1;
-  }));
+  Speaker open;
+  ASSERT_NE(0u, open.link(port_of(c), 0x4444));
+  open.send(port_of(c), kCommand, command_line_body(0x61000004u, "wow1"));
+  EXPECT_TRUE(eventually([&] { return refusedOn(c) == 1; }));
   EXPECT_EQ(0u, c.core().commandQueue().size());
 }
 

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+
 #include <algorithm>
+#include <atomic>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/clones/Clone.h"
@@ -145,6 +148,42 @@ TEST_F(PeerTest, ClosingOneLinkOfATriangleKeepsTheWindowsReachableThroughTheOthe
   EXPECT_TRUE(eventually([&] { return a.clonesOfKind(PeerWinClone::kKind).empty(); }));
   EXPECT_TRUE(eventually([&] { return sorted(b.clonesOfKind(PeerWinClone::kKind)) == c.localIds(); }));
   EXPECT_TRUE(eventually([&] { return sorted(c.clonesOfKind(PeerWinClone::kKind)) == b.localIds(); }));
+}
+
+// A triangle of PCs, each also linked to a fourth, D, and each reaching D's window
+// through D and one neighbour, round the triangle (A through B, B through C, C
+// through A): when D leaves, each moves the window to that neighbour, which made a
+// circle that kept the window listed for ever (and in round robin, where its turns
+// typed nothing). Once no way leads to D, the window leaves every list.
+TEST_F(PeerTest, AWindowNoWayLeadsToLeavesEveryListAlsoWhenTheWaysFormACircle) {
+  Pc a(1), b(1), c(1), d(1);
+  for (auto [x, y] : {std::pair<Pc*, Pc*>{&d, &a}, {&d, &b}, {&d, &c}, {&a, &b}, {&b, &c}, {&c, &a}}) {
+    ASSERT_EQ(0, x->connect(*y));
+    ASSERT_TRUE(knows(*y, *x) && knows(*x, *y));
+  }
+  const uint32_t w = d.localIds().front();
+  auto via = [&](Pc& on, Pc& neighbour) {
+    bool known = false;
+    on.withLinkTo(neighbour, [&](Vantrell_Handler& h) { known = h.knows_remote(w); });
+    return known;
+  };
+  ASSERT_TRUE(eventually([&] { return via(a, b) && via(a, c) && via(b, c) && via(b, a) && via(c, a) && via(c, b); }));
+  // Each keeps one neighbour as a way, round the triangle.
+  a.withLinkTo(c, [&](Vantrell_Handler& h) { h.forget_remote(w); });
+  b.withLinkTo(a, [&](Vantrell_Handler& h) { h.forget_remote(w); });
+  c.withLinkTo(b, [&](Vantrell_Handler& h) { h.forget_remote(w); });
+  for (Pc* pc : {&a, &b, &c, &d}) pc->advanceClock();
+  d.peers().closeAll();
+  auto lists = [&](Pc& pc) {
+    for (uint32_t id : pc.clonesOfKind(PeerWinClone::kKind))
+      if (id == w) return true;
+    return false;
+  };
+  EXPECT_TRUE(eventually([&] { return !lists(a) && !lists(b) && !lists(c); }))
+      << "still listed on A " << lists(a) << ", B " << lists(b) << ", C " << lists(c);
+  for (Pc* pc : {&a, &b, &c}) EXPECT_FALSE(pc->core().roundRobinMembers().contains(w));
+  // The triangle's own windows stay where they were.
+  EXPECT_TRUE(knows(a, b) && knows(a, c) && knows(b, c) && knows(b, a) && knows(c, a) && knows(c, b));
 }
 
 TEST_F(PeerTest, ExclusionFromRoundRobinAndALaterRemovalReachThePeers) {
@@ -514,6 +553,7 @@ TEST_F(PeerTest, MouseMessagesAreIgnoredWhileNoMouseSharingIsOn) {
 
 TEST_F(PeerTest, PointerMoveToAPointMovesThisPcsCursorThere) {
   Pc a(1), b(1);
+  b.core().modes().mouseCloning = true;  // without mouse sharing a peer moves nothing
   ASSERT_EQ(0, a.connect(b));
   ASSERT_TRUE(knows(b, a));
   ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
@@ -542,6 +582,35 @@ TEST_F(PeerTest, StatusLineShowsTheLinksLatencyAndTraffic) {
   EXPECT_TRUE(b.withClone(peerClone, [](Clone& c) {
     EXPECT_EQ(dynamic_cast<PeerClone&>(c).getStatus().rfind("ping(", 0), 0u);
   }));
+}
+
+// The link's timer rewrites its status line while the clone grid reads the peer's
+// clone on another thread: every read is a whole text the link wrote (the
+// ThreadSanitizer run of these tests shows the two never touch the text at once).
+TEST_F(PeerTest, TheLinksStatusIsReadWholeWhileItsTimerRewritesIt) {
+  Pc a(1), b(1);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_TRUE(knows(b, a));
+  Vantrell_Handler* link = nullptr;
+  ASSERT_TRUE(b.withLinkTo(a, [&](Vantrell_Handler& h) { link = &h; }));
+  const std::vector<uint32_t> peers = b.clonesOfKind(PeerClone::kKind);
+  ASSERT_EQ(peers.size(), 1u);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < 20000; ++i) link->status_line = std::string(1 + (i * 37) % 400, 'a' + i % 26).c_str();
+    done = true;
+  });
+  size_t torn = 0, reads = 0;
+  while (!done) {
+    b.withClone(peers.front(), [&](Clone& c) {
+      const std::string s = c.getStatus();
+      ++reads;
+      torn += !s.empty() && s.find_first_not_of(s.front()) != std::string::npos;
+    });
+  }
+  writer.join();
+  EXPECT_GT(reads, 0u);
+  EXPECT_EQ(torn, 0u) << "of " << reads << " reads";
 }
 
 TEST_F(PeerTest, NewStationNameIsAnnouncedAndNamesThePeersClone) {

@@ -46,6 +46,7 @@ const BodyType kBodies[] = {
     {clone_msg::kMouseMoveTo, CLONE_Mouse::kFixedSize},  {clone_msg::kHotstring, CLONE_Hotstring::kFixedSize},
     {clone_msg::kRrRemoved, CLONE_RoundRobin_Add::kFixedSize}, {clone_msg::kUpdate, CLONE_Command::kFixedSize},
     {clone_msg::kPeerName, CLONE_Hotstring::kFixedSize}, {clone_msg::kMode, CLONE_ShortPair::kFixedSize},
+    {clone_msg::kHeldKeys, CLONE_HeldKeys::kFixedSize},
 };
 
 // The link id under which B knows A: what a forger would put into a header.
@@ -86,8 +87,8 @@ TEST_F(PeerTest, RunningEngineSurvivesHostileDatagramsAndStillTypesARealKey) {
         stranger.send(p);
         break;
       }
-      case 2: stranger.send(packet(0, kBodies[rng() % 15].type, random_bytes(rng, 8), 0xFFFF)); break;
-      case 3: stranger.send(packet(0, kBodies[rng() % 15].type, random_bytes(rng, 40), 3)); break;
+      case 2: stranger.send(packet(0, kBodies[rng() % std::size(kBodies)].type, random_bytes(rng, 8), 0xFFFF)); break;
+      case 3: stranger.send(packet(0, kBodies[rng() % std::size(kBodies)].type, random_bytes(rng, 40), 3)); break;
       case 4: stranger.send(packet(rng(), static_cast<uint16_t>(rng()), random_bytes(rng, rng() % 64))); break;
       case 5: {  // a sealed envelope's tag, then random bytes
         Bytes p = {0xFF, 'K', 'a', 'S', 'e', 'a', 'l', 0x01};

@@ -7,13 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "net/UdpSocket.h"
+#include "tests/support/LossyRelay.h"
 #include "tests/support/PeerPc.h"
 
 namespace {
@@ -101,71 +98,22 @@ TEST_F(PeerTest, ChangingTheKeySettingReKeysTheLinkAtOnce) {
   EXPECT_TRUE(receivedOnce(b, 'N'));
 }
 
-// Sits between two PCs on a port of its own and passes their datagrams on, keeping
-// a copy of what goes from the first to the second.
-class Relay {
- public:
-  Relay(int32_t from, int32_t to) : from_(static_cast<uint16_t>(from)), to_(static_cast<uint16_t>(to)) {
-    socket_ = UdpSocket::open();
-    for (uint16_t p = 47800; p < 47900 && port_ == 0; ++p)
-      if (UdpSocket::bind_any(socket_, p)) port_ = p;
-    UdpSocket::set_receive_timeout(socket_, 50);
-    thread_ = std::thread([this] { run(); });
-  }
-  ~Relay() {
-    stop_ = true;
-    thread_.join();
-    UdpSocket::close(socket_);
-  }
-  uint16_t port() const { return port_; }
-  std::vector<std::vector<uint8_t>> recorded() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return recorded_;
-  }
-  void resend(const std::vector<uint8_t>& d) { sendTo(to_, d); }
-
- private:
-  void run() {
-    std::vector<uint8_t> buffer(Ka_Router::kReceiveBufferSize);
-    while (!stop_) {
-      PeerAddress from;
-      UdpSocket::Failure failure;
-      const int n = UdpSocket::receive_from(socket_, buffer.data(), static_cast<int>(buffer.size()), &from, &failure);
-      if (n <= 0) continue;
-      const std::vector<uint8_t> d(buffer.begin(), buffer.begin() + n);
-      if (from.port() == from_) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        recorded_.push_back(d);
-      }
-      sendTo(from.port() == from_ ? to_ : from_, d);
-    }
-  }
-  void sendTo(uint16_t port, const std::vector<uint8_t>& d) {
-    UdpSocket::send_to(socket_, d.data(), static_cast<int>(d.size()), PeerAddress("127.0.0.1", port));
-  }
-
-  uint16_t from_, to_;
-  UdpSocket::Handle socket_ = UdpSocket::kNone;
-  uint16_t port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-  std::mutex mutex_;
-  std::vector<std::vector<uint8_t>> recorded_;
-};
-
 TEST_F(PeerTest, RecordedDatagramsOfAKeyedLinkSentAgainAreRefusedAndNothingIsTypedTwice) {
   Pc a(1, "our group"), b(2, "our group");
-  Relay relay(a.port(), b.port());
+  LossyRelay relay(a.port(), b.port());
   ASSERT_NE(relay.port(), 0);
   ASSERT_EQ(0, a.peers().connectPeer("127.0.0.1:" + std::to_string(relay.port())));
   ASSERT_TRUE(knows(b, a));
   a.typeDown('R');
   ASSERT_TRUE(receivedOnce(b, 'R'));
-  const auto recorded = relay.recorded();
+  std::vector<std::vector<uint8_t>> recorded;
+  for (const LossyRelay::Datagram& d : relay.seen()) {
+    if (d.way == LossyRelay::kForth) recorded.push_back(d.bytes);
+  }
   ASSERT_FALSE(recorded.empty());
   for (const auto& d : recorded) ASSERT_TRUE(LinkSeal::looks_sealed(d.data(), d.size()));
   const uint32_t before = b.peers().router().seal().refused(R::Replayed);
-  for (const auto& d : recorded) relay.resend(d);
+  for (const auto& d : recorded) relay.resend(LossyRelay::kForth, d);
   EXPECT_TRUE(eventually([&] {
     return b.peers().router().seal().refused(R::Replayed) >= before + recorded.size();
   })) << b.peers().router().seal().refused(R::Replayed) - before << " of " << recorded.size();

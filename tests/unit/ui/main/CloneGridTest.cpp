@@ -1,6 +1,7 @@
 // The clone list as grid rows on a real engine: rows come and go with the clones,
-// names and statuses follow, only this PC's windows take a name, and the menu reads
-// the clone's state.
+// names and statuses follow (under their own columns wherever the user moved or hid
+// them), only this PC's windows take a name, a header click sorts, and the menu
+// reads the clone's state.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,17 @@ namespace {
 
 class CloneGridTest : public EngineFixture {
  protected:
+  // What the row shows under the column titled so.
+  std::string shownUnder(const KaGridRow& row, const char* title) {
+    const KaGridCell* cell = row.cell(grid.columns().find(title));
+    return cell ? cell->text() : "(no cell)";
+  }
+  std::vector<std::string> shownNames() {
+    std::vector<std::string> out;
+    for (int i = 0; i < grid.rows().count(); ++i) out.push_back(shownUnder(*grid.rows().at(i), "title"));
+    return out;
+  }
+
   CloneGrid grid{core().clones(), core(), 400};
 };
 
@@ -59,6 +71,50 @@ TEST_F(CloneGridTest, AnEditedNameRenamesTheClone) {
   EXPECT_EQ(grid.nameEdited(id, "tank"), 0);
   EXPECT_STREQ(cloneOf(a)->displayName.c_str(), "tank");
   EXPECT_EQ(grid.nameEdited(999999, "nobody"), -1);
+}
+
+TEST_F(CloneGridTest, NamesAndStatusesStayUnderTheirColumnsWhenTheUserMovesOrHidesThem) {
+  const WindowHandle a = game("World of Warcraft");
+  grid.sync();
+  cloneOf(a)->displayName = "tank";
+  grid.columns().move(0, 2);  // "status" first, as a header dragged
+  const WindowHandle b = game("World of Warcraft");
+  cloneOf(b)->displayName = "healer";
+  cloneOf(b)->toggleSuspended();
+  grid.sync();  // as the 50 ms refresh does
+  for (const WindowHandle w : {a, b}) {
+    const KaGridRow& row = *grid.rows().rowOf(cloneOf(w)->id());
+    EXPECT_EQ(shownUnder(row, "title"), cloneOf(w)->displayName.c_str());
+    EXPECT_EQ(shownUnder(row, "status"), cloneOf(w)->getStatus());
+    // The name cell is still the one that takes a name.
+    EXPECT_TRUE(row.cell(grid.columns().find("title"))->isEditable());
+  }
+  // A hidden status follows the clone, and shows again with the column.
+  grid.columns().remove(grid.columns().find("status"), true);
+  cloneOf(b)->toggleSuspended();
+  grid.sync();
+  grid.columns().showAt("status", 0);
+  const KaGridRow& rowB = *grid.rows().rowOf(cloneOf(b)->id());
+  EXPECT_EQ(shownUnder(rowB, "status"), cloneOf(b)->getStatus());
+  EXPECT_EQ(shownUnder(rowB, "title"), "healer");
+}
+
+TEST_F(CloneGridTest, AHeaderClickSortsTheClonesAndASecondClickReverses) {
+  const char* names[] = {"mage", "Druid", "warlock"};
+  for (const char* n : names) cloneOf(game("World of Warcraft"))->displayName = n;
+  grid.columns().move(1, 0);  // the user moved "status" first: "title" is the second header now
+  grid.sync();
+  grid.columns().click(grid.columns().find("title"));
+  EXPECT_EQ(shownNames(), (std::vector<std::string>{"Druid", "mage", "warlock"}));
+  grid.columns().click(grid.columns().find("title"));
+  EXPECT_EQ(shownNames(), (std::vector<std::string>{"warlock", "mage", "Druid"}));
+  // The list stays sorted: a new clone and a new name take their places.
+  cloneOf(game("World of Warcraft"))->displayName = "priest";
+  grid.sync();
+  EXPECT_EQ(shownNames(), (std::vector<std::string>{"warlock", "priest", "mage", "Druid"}));
+  EXPECT_EQ(grid.nameEdited(grid.rows().at(0)->key(), "hunter"), 0);
+  grid.sync();
+  EXPECT_EQ(shownNames(), (std::vector<std::string>{"priest", "mage", "hunter", "Druid"}));
 }
 
 TEST_F(CloneGridTest, TheMenuReadsTheClonesState) {

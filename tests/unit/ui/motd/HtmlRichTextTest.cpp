@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -69,6 +70,10 @@ const Snippet kSnippets[] = {
     {"empty input", "", ""},
     {"doctype ignored", "<!DOCTYPE html><p>x", "[x]"},
 };
+
+// A case is shown by its name: the test's name in CTest is then the same in every
+// build (not the bytes of the record's pointers), and a case can be run by it.
+void PrintTo(const Snippet& s, std::ostream* out) { *out << s.name; }
 
 class HtmlSnippet : public ::testing::TestWithParam<Snippet> {};
 

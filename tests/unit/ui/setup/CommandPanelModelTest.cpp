@@ -145,6 +145,74 @@ TEST_F(CommandPanelTest, NamesAndAccountsTheFileOrCommandLineCannotHoldAreRefuse
   }
 }
 
+// Each flag box sets its own field of the stored command, and nothing else.
+TEST_F(CommandPanelTest, EachFlagBoxSetsItsOwnFieldAlone) {
+  const struct {
+    int box;
+    const char* field;  // the command's key in the settings file
+  } cases[] = {
+      {IDC_CMD_ON_TOP, "alwaysOnTop_00"},
+      {IDC_CMD_RECEIVE_ONLY, "receiveOnly_00"},
+      {IDC_CMD_LOCK_FG, "lockInForeground_00"},
+      {IDC_CMD_EXCLUDE_RR, "excludeRR_00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    Settings& fresh = settingsFrom(kFile);
+    CommandPanelModel editor(fresh, 0xF);
+    editor.setRegionNames({"left"});
+    editor.selectRow(editor.list().rowOf("wow1"));
+    check(editor, c.box, true);
+    editor.apply();
+    const std::string key = std::string("commands/") + c.field;
+    EXPECT_EQ(changedLines(fresh), (Lines{"-" + key + "=0", "+" + key + "=1"}));
+  }
+}
+
+// What the editor takes for a game account reads back from the settings file as it
+// was typed; what the file cannot hold so is refused at its field.
+TEST_F(CommandPanelTest, AnAccountIsRefusedOrReadsBackAsTyped) {
+  const struct {
+    const char* what;
+    std::string email, sub;
+    int refusedAt;  // 0: taken
+  } cases[] = {
+      {"plain", "me@example.com", "WoW2", 0},
+      {"a blank inside the sub account", "me@example.com", "Wo W2", 0},
+      {"a tab inside the sub account", "me@example.com", "Wo\tW2", 0},
+      {"blanks after the sub account", "me@example.com", "WoW2  ", 0},
+      {"no sub account", "me@example.com", "", 0},
+      {"a blank before the e-mail", " me@example.com", "WoW2", IDC_CMD_EMAIL},
+      {"a tab before the e-mail", "\tme@example.com", "WoW2", IDC_CMD_EMAIL},
+      {"a vertical tab before the e-mail", "\vme@example.com", "WoW2", IDC_CMD_EMAIL},
+      {"a tab inside the e-mail", "me\t@example.com", "WoW2", IDC_CMD_EMAIL},
+      {"a form feed inside the e-mail", "me\f@example.com", "WoW2", IDC_CMD_EMAIL},
+      {"an e-mail of 0, the file's word for none", "0", "WoW2", IDC_CMD_EMAIL},
+      {"a blank before the sub account", "me@example.com", " WoW2", IDC_CMD_SUB},
+      {"a tab before the sub account", "me@example.com", "\tWoW2", IDC_CMD_SUB},
+      {"a vertical tab before the sub account", "me@example.com", "\vWoW2", IDC_CMD_SUB},
+      {"a sub account of blanks alone", "me@example.com", "   ", IDC_CMD_SUB},
+      {"a sub account of 0, the file's word for none", "me@example.com", "0", IDC_CMD_SUB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandPanelModel fresh(settings, 0xF);
+    fresh.form().collectText(IDC_CMD_NAME, "tank");
+    fresh.form().collectText(IDC_CMD_PROGRAM, "C:\\Games\\WoW\\_retail_\\Wow.exe");
+    fresh.form().collectText(IDC_CMD_EMAIL, c.email);
+    fresh.form().collectText(IDC_CMD_SUB, c.sub);
+    EXPECT_EQ(fresh.validate().id, c.refusedAt);
+    if (c.refusedAt != 0) continue;
+    click(fresh, IDC_CMD_ADD);
+    fresh.apply();
+    ASSERT_TRUE(settings.saveSettings());
+    Command back;
+    ASSERT_TRUE(load(file_text()).commands.get(KaString("tank"), back));
+    EXPECT_EQ(std::string(back.email.c_str()), c.email);
+    EXPECT_EQ(std::string(back.subAccount.c_str()), c.sub);
+  }
+}
+
 TEST(CpuAffinityModelTest, RangeTexts) {
   const struct {
     uint64_t selection, allowed;

@@ -81,6 +81,24 @@ TEST_F(SetupPanelFixture, DeleteInTheGridRemovesTheSelectedRowAndClearEmptiesThe
   EXPECT_EQ(s.roundRobinKeys.size(), 0u);
 }
 
+TEST_F(SetupPanelFixture, AKeyListIsSortedByAClickOnItsHeaderAndStaysSo) {
+  Settings& s = settingsFrom(kFile);
+  KeyListPanelModel model(s, KeyListPanelModel::Kind::kDoNotPass);
+  press(model, IDC_DNP_KEY, 'Z');
+  press(model, IDC_DNP_KEY, kF1);
+  press(model, IDC_DNP_KEY, 'M');
+  model.list().columns().click(0);
+  EXPECT_EQ(rowTexts(model), (Lines{"D", "F1", "M", "Z"}));
+  model.list().columns().click(0);
+  EXPECT_EQ(rowTexts(model), (Lines{"Z", "M", "F1", "D"}));
+  press(model, IDC_DNP_KEY, 'E');
+  EXPECT_EQ(rowTexts(model), (Lines{"Z", "M", "F1", "E", "D"}));
+  EXPECT_EQ(model.list().takeSelection(), 3);  // the key just added, where the sort put it
+  // The engine gets the keys whatever the grid's order.
+  model.apply();
+  EXPECT_EQ(s.doNotPass.size(), 5u);
+}
+
 TEST_F(SetupPanelFixture, AnUnchangedRoundRobinListKeepsItsTurn) {
   Settings& s = settingsFrom(kFile);
   s.roundRobinKeys.with([](auto& keys) { keys.begin()->second = 77; });
@@ -118,6 +136,23 @@ TEST_F(KeymapEditorTest, APressedKeyAndATypedHotstringMakeAnEntry) {
   type(model, IDC_KM_HOTSTRING, "cure");
   click(model, IDC_KM_ADD);
   EXPECT_EQ(rowTexts(model), Lines{"LCTRL+F1|cure"});
+}
+
+TEST_F(KeymapEditorTest, KeysAndHotstringsStayUnderTheirColumnsWhenTheUserMovesThem) {
+  enter(kF1, 0, "heal");
+  model.list().sync();
+  KaHeaderObj& columns = model.list().columns();
+  columns.move(1, 0);  // "hotstring" dragged in front of "key"
+  enter('2', 0, "two");
+  model.list().sync();
+  const GridRows& rows = model.list().rows();
+  ASSERT_EQ(rows.count(), 2);
+  Lines shown;
+  for (int i = 0; i < rows.count(); ++i) {
+    shown.push_back(rows.at(i)->cell(columns.find("key"))->text() + " > " +
+                    rows.at(i)->cell(columns.find("hotstring"))->text());
+  }
+  EXPECT_EQ(shown, (Lines{"2 > two", "F1 > heal"}));
 }
 
 TEST_F(KeymapEditorTest, HotstringsKeepWhatAFileLineCanCarry) {
@@ -168,7 +203,6 @@ TEST_F(KeymapEditorTest, ApplySavesAndHasTheClonesReadTheirKeymapsAgain) {
   model.apply();
   EXPECT_TRUE(engine_.lines().empty());  // nothing changed: nothing read again
   enter(kF1, 0, "heal");
-  EXPECT_EQ(model.validate().id, IDC_KM_SAVE);  // no file to write it to yet
   model.form().collectText(IDC_KM_FILE, file("a.kcl"));
   EXPECT_FALSE(model.validate());
   model.apply();
@@ -181,6 +215,40 @@ TEST_F(KeymapEditorTest, ApplySavesAndHasTheClonesReadTheirKeymapsAgain) {
   press(model, kGrid, RawKeyEvent::kDelete);
   model.apply();
   EXPECT_EQ(read_bytes(file("a.kcl")), "^\nk(50.0.0):hs(two)\n");
+}
+
+// Entries with no file yet do not keep the settings from being applied: apply asks
+// for the file with the Save chooser, as "save" does.
+TEST_F(KeymapEditorTest, ApplyAsksForAFileWhenTheEntriesHaveNone) {
+  enter(kF1, 0, "heal");
+  EXPECT_FALSE(model.validate());
+  model.apply();
+  auto request = model.takeFileRequest();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_TRUE(request->save);
+  EXPECT_EQ(request->filter, KeymapPanelModel::kFilter);
+  EXPECT_EQ(request->extension, "kcl");
+  EXPECT_TRUE(engine_.lines().empty());  // nothing written yet: nothing to read again
+  // Cancelled: nothing is written, and the next apply asks again.
+  model.apply();
+  request = model.takeFileRequest();
+  ASSERT_TRUE(request.has_value());
+  model.onFileChosen(request->id, file("chosen.kcl"));
+  EXPECT_EQ(read_bytes(file("chosen.kcl")), "^\nk(112.0.0):hs(heal)\n");
+  EXPECT_EQ(model.form().text(IDC_KM_FILE), file("chosen.kcl"));
+  EXPECT_EQ(engine_.lines(), Lines{"reload keymaps"});
+  model.apply();  // saved and read: nothing more to do
+  EXPECT_FALSE(model.takeFileRequest().has_value());
+  EXPECT_EQ(engine_.lines(), Lines{"reload keymaps"});
+  // "save" alone writes the file; only apply has the clones read it again.
+  enter('2', 0, "two");
+  model.form().collectText(IDC_KM_FILE, "");
+  click(model, IDC_KM_SAVE);
+  request = model.takeFileRequest();
+  ASSERT_TRUE(request.has_value());
+  model.onFileChosen(request->id, file("other.kcl"));
+  EXPECT_EQ(read_bytes(file("other.kcl")), "^\nk(50.0.0):hs(two)\nk(112.0.0):hs(heal)\n");
+  EXPECT_EQ(engine_.lines(), Lines{"reload keymaps"});
 }
 
 TEST_F(KeymapEditorTest, AnEmptyListIsNeverSaved) {
@@ -232,7 +300,15 @@ TEST_F(SetupPanelFixture, AMouseButtonIsTakenWhenItIsLetGoAndPairedWithAKey) {
   EXPECT_EQ(model.form().text(IDC_MM_MOUSE), "LCTRL+XBUTTON1");
   click(model, IDC_MM_ADD);
   EXPECT_EQ(rowTexts(model), Lines{"RBUTTON|F"});
+  // The key box takes a key when it is let go: Shift+G, with the Shift let go last.
+  model.onKey(keyEvent(winval::VK_LSHIFT, Key::kLShift), IDC_MM_KEY);
+  model.onKey(keyEvent('G', Key::kLShift), IDC_MM_KEY);
+  EXPECT_EQ(model.form().text(IDC_MM_KEY), "<click here and hit a key>");
+  model.onKey(keyEvent('G', Key::kLShift, winval::WM_KEYUP), IDC_MM_KEY);
+  model.onKey(keyEvent(winval::VK_LSHIFT, 0, winval::WM_KEYUP), IDC_MM_KEY);
+  EXPECT_EQ(model.form().text(IDC_MM_KEY), "LSHIFT+G");
   press(model, IDC_MM_KEY, 'G');
+  EXPECT_EQ(model.form().text(IDC_MM_KEY), "G");
   click(model, IDC_MM_ADD);
   EXPECT_EQ(rowTexts(model), (Lines{"RBUTTON|F", "LCTRL+XBUTTON1|G"}));
   EXPECT_EQ(model.form().text(IDC_MM_KEY), "<click here and hit a key>");

@@ -122,8 +122,9 @@ TEST_F(MaximizerModelTest, StandardLayoutsOn1920By1080) {
       {IDC_MAX_PRESET_PIP, false, {{0, 0, 1920, 1080}, {1200, 675, 1680, 945}}, 960, 540},
       {IDC_MAX_PRESET_3, false, {{0, 0, 1280, 1080}, {1280, 0, 1920, 540}, {1280, 540, 1920, 1080}}, 640, 540},
       {IDC_MAX_PRESET_3, true, {{0, 0, 1920, 720}, {0, 720, 960, 1080}, {960, 720, 1920, 1080}}, 960, 360},
+      // The quarters run the game at W / 2 x H / 2.
       {IDC_MAX_PRESET_2X2, false, {{0, 0, 960, 540}, {0, 540, 960, 1080}, {960, 0, 1920, 540}, {960, 540, 1920, 1080}},
-       480, 270},
+       960, 540},
       {IDC_MAX_PRESET_5, false,
        {{0, 0, 1536, 1080}, {1536, 0, 1920, 270}, {1536, 270, 1920, 540}, {1536, 540, 1920, 810},
         {1536, 810, 1920, 1080}},
@@ -257,9 +258,27 @@ TEST_F(MaximizerModelTest, TheBoxesChangeTheSelectedRegion) {
   EXPECT_EQ(m.form().takeNotices().size(), 2u);
 }
 
-TEST_F(MaximizerModelTest, ThePipBoxTakesAKeyAndDeleteTakesItAway) {
+TEST_F(MaximizerModelTest, TheResolutionBoxStartsAt800x600) {
+  MaximizerPanelModel& m = make();
+  EXPECT_EQ(m.form().text(IDC_MAX_RESOLUTION), "800x600");
+  EXPECT_EQ(m.form().items(IDC_MAX_RESOLUTION).front(), "800x600");
+}
+
+TEST_F(MaximizerModelTest, ThePipBoxTakesAKeyWhenItIsLetGoAndDeleteTakesItAway) {
   MaximizerPanelModel& m = make();
   clickAt(m, 100, 100);
+  // Ctrl, then F11: the key-downs take nothing; F11 let go with Ctrl held is the key.
+  m.onKey(keyEvent(winval::VK_LCONTROL, Key::kLCtrl), IDC_MAX_PIP);
+  m.onKey(keyEvent(0x7A, Key::kLCtrl), IDC_MAX_PIP);
+  EXPECT_EQ(m.form().text(IDC_MAX_PIP), "");
+  EXPECT_EQ(m.regions()[0].hasPipKey, 0);
+  m.onKey(keyEvent(0x7A, Key::kLCtrl, winval::WM_KEYUP), IDC_MAX_PIP);
+  m.onKey(keyEvent(winval::VK_LCONTROL, 0, winval::WM_KEYUP), IDC_MAX_PIP);
+  EXPECT_EQ(m.form().text(IDC_MAX_PIP), "LCTRL+F11");
+  EXPECT_EQ(m.regions()[0].hasPipKey, 1);
+  // An Alt combination comes as system keys.
+  m.onKey(keyEvent(0x7B, Key::kLAlt, winval::WM_SYSKEYUP), IDC_MAX_PIP);
+  EXPECT_EQ(m.form().text(IDC_MAX_PIP), "LALT+F12");
   press(m, IDC_MAX_PIP, 0x7A, Key::kLCtrl);
   EXPECT_EQ(m.form().text(IDC_MAX_PIP), "LCTRL+F11");
   EXPECT_EQ(m.regions()[0].hasPipKey, 1);

@@ -1,6 +1,7 @@
 // The settings dialog's protocol without its windows: setupOpen while it is open,
 // the panels by name, the one shown first, and applying: every panel asked first,
-// then applied in order, then one save; a refusing panel stops it all. And the key
+// then applied in order, then one save; a refusing panel is named and the others are
+// applied all the same. And the key
 // capture of its panels: the engine's raw key notification read as keys with their
 // modifiers, while the settings dialog is open.
 
@@ -87,19 +88,35 @@ TEST(SetupModelTest, EveryPanelIsAskedThenAppliedInOrderAndTheFileSavedOnce) {
   EXPECT_EQ(engine.lines(), std::vector<std::string>{"save"});
 }
 
-TEST(SetupModelTest, ARefusingPanelStopsEverythingAndIsNamed) {
+// A value one panel cannot take is refused at its field; the other panels' changes
+// are applied and saved all the same.
+TEST(SetupModelTest, ARefusingPanelIsNamedAndTheOthersAreStillAppliedAndSaved) {
   RecordingEngineControl engine;
   std::vector<std::string> log;
-  ScriptedPanel general(log, "general"), misc(log, "misc", 1234);
+  ScriptedPanel general(log, "general"), misc(log, "misc", 1234), toggles(log, "toggles", 77);
   SetupModel setup(engine);
   engine.clear();
   const SetupModel::Outcome out = setup.apply([&](SetupModel::Panel p) -> SetupPanelModel* {
-    return p == SetupModel::kGeneral ? &general : p == SetupModel::kMisc ? &misc : nullptr;
+    return p == SetupModel::kGeneral ? &general : p == SetupModel::kMisc ? &misc
+                                              : p == SetupModel::kToggles ? &toggles : nullptr;
   });
   EXPECT_FALSE(out.applied);
-  EXPECT_EQ(out.panel, SetupModel::kMisc);
+  EXPECT_EQ(out.panel, SetupModel::kMisc);  // the first in the order that refused
   EXPECT_EQ(out.problem.id, 1234);
-  EXPECT_EQ(log, (std::vector<std::string>{"validate general", "validate misc"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"validate general", "validate misc", "validate toggles", "apply general"}));
+  EXPECT_EQ(engine.lines(), std::vector<std::string>{"save"});
+}
+
+TEST(SetupModelTest, WhenEveryPanelRefusesNothingIsSaved) {
+  RecordingEngineControl engine;
+  std::vector<std::string> log;
+  ScriptedPanel misc(log, "misc", 1234);
+  SetupModel setup(engine);
+  engine.clear();
+  const SetupModel::Outcome out =
+      setup.apply([&](SetupModel::Panel p) -> SetupPanelModel* { return p == SetupModel::kMisc ? &misc : nullptr; });
+  EXPECT_FALSE(out.applied);
+  EXPECT_EQ(log, std::vector<std::string>{"validate misc"});
   EXPECT_TRUE(engine.lines().empty());
 }
 

@@ -130,7 +130,10 @@ TEST_F(WizardTest, AccountsListAddsOnceSortedRefusesBadTextsAndGivesEntriesBack)
   EXPECT_EQ(p.form().text(IDC_WIZ_EMAIL), "zed@example.com");
   EXPECT_TRUE(p.form().takeNotices().empty());
   for (const auto& [email, account] : std::vector<std::pair<std::string, std::string>>{
-           {"", "WoW3"}, {"a@b.c", ""}, {" a@b.c", "WoW3"}, {"a@b.c", " WoW3"}, {"a  b@c.d", "WoW3"}, {"a b@c.d", "WoW3"}, {"a@b.c", "Wo'W"}}) {
+           {"", "WoW3"}, {"a@b.c", ""}, {" a@b.c", "WoW3"}, {"a@b.c", " WoW3"}, {"a  b@c.d", "WoW3"}, {"a b@c.d", "WoW3"}, {"a@b.c", "Wo'W"},
+           // What the settings file would read back as something else.
+           {"\ta@b.c", "WoW3"}, {"\va@b.c", "WoW3"}, {"a\tb@c.d", "WoW3"}, {"a@b.c", "\tWoW3"}, {"a@b.c", "\vWoW3"},
+           {"a@b.c", "\fWoW3"}, {"0", "WoW3"}, {"a@b.c", "0"}}) {
     addAccount(email, account);
     EXPECT_EQ(p.form().takeNotices().size(), 1u) << "'" << email << "' '" << account << "'";
   }
@@ -213,7 +216,9 @@ TEST_F(WizardTest, PageCounterAndButtons) {
     EXPECT_EQ(model->counter(), counters[i]);
     EXPECT_EQ(model->canGoBack(), i > 0);
     EXPECT_EQ(model->canGoOn(), i < 5);
-    if (i < 5) EXPECT_TRUE(model->next());
+    if (i < 5) {
+      EXPECT_TRUE(model->next());
+    }
   }
   EXPECT_FALSE(model->next());
   EXPECT_EQ(model->index(), 5);

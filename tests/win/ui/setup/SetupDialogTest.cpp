@@ -2,7 +2,8 @@
 // with the engine's raw notifications fired from that thread as the engine's input
 // thread fires them: the mouse-map panel takes a mouse button clicked into its box
 // and a key pressed into the other, "+" pairs them, and "Ok" applies and saves once;
-// "Cancel" applies nothing.
+// "Cancel" applies nothing; a value one panel refuses keeps the dialog open on its
+// field while the other panels' changes are applied.
 
 #include <windows.h>
 
@@ -29,7 +30,26 @@
 
 namespace {
 
-constexpr int kMouseMapIndex = 7;
+constexpr int kMouseMapIndex = 7, kMiscIndex = 6;
+
+// A message box of the test's own that is shown now (not the dialog), or null.
+HWND messageBoxOver(HWND dialog) {
+  struct Search {
+    HWND dialog, found;
+  } search{dialog, nullptr};
+  EnumThreadWindows(
+      GetWindowThreadProcessId(dialog, nullptr),
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        char name[16] = {};
+        GetClassNameA(w, name, sizeof name);
+        if (w == s->dialog || std::string(name) != "#32770" || !IsWindowVisible(w)) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 class SetupDialogTest : public ::testing::Test {
  protected:
@@ -79,12 +99,15 @@ class SetupDialogTest : public ::testing::Test {
     args.add_pointer(&raw);
     mice_.fire(&args);
   }
+  // A key pressed and let go, as the engine tells both.
   void keyPressed(uint32_t vk) {
     KeyHookRecord record;
     record.vk = vk;
-    MsgArgs args;
-    args.add_pointer(&record).add_int(0).add_int(0).add_int(0).add_int(0).add_int(WM_KEYDOWN);
-    keys_.fire(&args);
+    for (int message : {WM_KEYDOWN, WM_KEYUP}) {
+      MsgArgs args;
+      args.add_pointer(&record).add_int(0).add_int(0).add_int(0).add_int(0).add_int(message);
+      keys_.fire(&args);
+    }
   }
 
   // Chooses a panel in the dialog's list with the keyboard.
@@ -168,6 +191,43 @@ TEST_F(SetupDialogTest, CancelAppliesNothing) {
   ASSERT_TRUE(done) << user_.what();
   EXPECT_EQ(settings_.mouseMap.size(), 0u);
   EXPECT_EQ(engine_.lines(), (std::vector<std::string>{"setup open", "setup closed"}));
+}
+
+TEST_F(SetupDialogTest, ARefusedValueKeepsTheDialogOnItsFieldAndTheOtherPanelsAreApplied) {
+  ASSERT_TRUE(window_);
+  HWND port = control(SetupModel::kGeneral, IDC_GEN_PORT);
+  HWND multiple = control(SetupModel::kMisc, IDC_MISC_MULTIPLE);
+  std::string told;
+  const bool done = user_.act(
+      [&](SyntheticUser& u) {
+        u.click(middleOf(port));
+        if (!u.waitFor([&] { return u.focus() == port; }, "the focus in the port box")) return;
+        u.key(VK_END);
+        for (int i = 0; i < 6; ++i) u.key(VK_BACK);
+        u.type("0");  // no port
+        choose(u, kMiscIndex);
+        if (!u.waitFor([&] { return IsWindowVisible(multiple) != FALSE; }, "the misc panel")) return;
+        u.click(middleOf(multiple));
+        u.waitFor([&] { return SendMessageA(multiple, BM_GETCHECK, 0, 0) == BST_CHECKED; }, "the box checked");
+        u.click(middleOf(GetDlgItem(window_, IDC_SETUP_OK)));
+        HWND box = nullptr;
+        if (!u.waitFor([&] { return (box = messageBoxOver(window_)) != nullptr; }, "the refusal")) return;
+        char text[512] = {};
+        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        told = text;
+        u.key(VK_RETURN);
+        u.waitFor([&] { return messageBoxOver(window_) == nullptr && u.focus() == port; },
+                  "the focus back in the refused field");
+      },
+      window_);
+  ASSERT_TRUE(done) << user_.what();
+  EXPECT_NE(told.find("local port"), std::string::npos) << told;
+  EXPECT_TRUE(IsWindow(window_));
+  EXPECT_EQ(dialog_->shown(), SetupModel::kGeneral);
+  EXPECT_EQ(text(port), "0");  // kept for the user to put right
+  // The misc panel's change is in use and saved.
+  EXPECT_EQ(settings_.multipleInstances, 1);
+  EXPECT_EQ(engine_.lines(), (std::vector<std::string>{"setup open", "save"}));
 }
 
 }  // namespace
