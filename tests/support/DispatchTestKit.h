@@ -17,30 +17,12 @@
 #include "net/Ka_Router.h"
 #include "net/MessageHeader.h"
 #include "net/PeerAddress.h"
-
-using Bytes = std::vector<uint8_t>;
-
-inline void put16(Bytes& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v >> 8));
-  b.push_back(static_cast<uint8_t>(v));
-}
-inline void put32(Bytes& b, uint32_t v) {
-  put16(b, static_cast<uint16_t>(v >> 16));
-  put16(b, static_cast<uint16_t>(v));
-}
+#include "tests/support/HandWrittenDatagram.h"
 
 // A datagram: header in network order, then the payload; declared < 0 declares the
 // payload's real size.
 inline Bytes packet(uint32_t link, uint16_t type, const Bytes& payload = {}, int declared = -1) {
-  Bytes b;
-  put32(b, link);
-  put16(b, 0);
-  b.push_back(0x4E);
-  b.push_back(0x4E);
-  put16(b, type);
-  put16(b, static_cast<uint16_t>(declared < 0 ? payload.size() : static_cast<size_t>(declared)));
-  b.insert(b.end(), payload.begin(), payload.end());
-  return b;
+  return hand_written_datagram(link, type, payload, declared);
 }
 
 inline Bytes random_bytes(std::mt19937& rng, size_t n) {

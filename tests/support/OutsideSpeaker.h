@@ -27,20 +27,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/HandWrittenDatagram.h"
+
 namespace outside {
 
-using Bytes = std::vector<uint8_t>;
-
-inline void put16(Bytes& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v >> 8));
-  b.push_back(static_cast<uint8_t>(v));
-}
-inline void put32(Bytes& b, uint32_t v) {
-  put16(b, v >> 16);
-  put16(b, v & 0xFFFF);
-}
-inline uint16_t get16(const Bytes& b, size_t at) { return static_cast<uint16_t>((b[at] << 8) | b[at + 1]); }
-inline uint32_t get32(const Bytes& b, size_t at) { return (uint32_t{get16(b, at)} << 16) | get16(b, at + 2); }
+using ::Bytes;
+using ::get16;
+using ::get32;
+using ::put16;
+using ::put32;
 
 // Message types and window messages as the protocol numbers them.
 constexpr uint16_t kPing64 = 55, kTokenExchange = 60, kKey = 207, kAdded = 211, kRemoved = 212, kRrKey = 213,
@@ -52,15 +47,7 @@ constexpr uint16_t kUnderstandsRouteFlags = 1;
 
 // A datagram: link id, reserved 0, the byte-order marker, type, payload length, payload.
 inline Bytes message(uint32_t link, uint16_t type, const Bytes& payload) {
-  Bytes b;
-  put32(b, link);
-  put16(b, 0);
-  b.push_back(0x4E);
-  b.push_back(0x4E);
-  put16(b, type);
-  put16(b, static_cast<uint32_t>(payload.size()));
-  b.insert(b.end(), payload.begin(), payload.end());
-  return b;
+  return hand_written_datagram(link, type, payload);
 }
 
 // Bodies: the marker, then the fields in their order.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -132,17 +133,26 @@ TEST_F(PeerTest, PeerAnnouncingEndlessWindowsIsCappedPerLink) {
   ASSERT_TRUE(knows(b, a));
   const size_t before = b.clonesOfKind(PeerWinClone::kKind).size();
   constexpr uint32_t kAnnounced = Vantrell_Handler::kMaxRemoteWindows + 44;
-  ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
-    for (uint32_t i = 1; i <= kAnnounced; ++i) {
-      h.send_rr_added(0x70000000u + i, 0x61000000u + i);
-      if (i % 50 == 0) sleep_ms(5);  // a socket buffer's worth at a time
-    }
-  }));
   uint64_t refused = 0;
-  EXPECT_TRUE(eventually([&] {
+  // What b has taken in of the announcements: listed or refused.
+  auto takenIn = [&] {
     b.withLinkTo(a, [&](Vantrell_Handler& h) { refused = h.refused_windows(); });
-    return refused > 0 && b.clonesOfKind(PeerWinClone::kKind).size() == Vantrell_Handler::kMaxRemoteWindows;
-  })) << b.clonesOfKind(PeerWinClone::kKind).size() << " listed, " << refused << " refused";
+    return b.clonesOfKind(PeerWinClone::kKind).size() - before + refused;
+  };
+  // A batch at a time, the next once b has taken in the last: a busy machine's
+  // receiving thread must not fall a socket buffer behind, or datagrams are lost on
+  // the way and fewer than were sent reach the cap.
+  constexpr uint32_t kBatch = 50;
+  for (uint32_t first = 1; first <= kAnnounced; first += kBatch) {
+    const uint32_t last = std::min(kAnnounced, first + kBatch - 1);
+    ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) {
+      for (uint32_t i = first; i <= last; ++i) h.send_rr_added(0x70000000u + i, 0x61000000u + i);
+    }));
+    ASSERT_TRUE(eventually([&] { return takenIn() >= last; })) << takenIn() << " of " << last << " taken in";
+  }
+  EXPECT_GT(refused, 0u);
+  EXPECT_EQ(b.clonesOfKind(PeerWinClone::kKind).size(), Vantrell_Handler::kMaxRemoteWindows)
+      << refused << " refused";
   EXPECT_EQ(before + kAnnounced - refused, Vantrell_Handler::kMaxRemoteWindows);
   a.typeDown('P');
   EXPECT_TRUE(receivedOnce(b, 'P'));
