@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "foundation/Thread.h"
+#include "ui/motd/CurlTransfer.h"
 #include "resources/motd.h"
 
 namespace {
@@ -39,9 +40,13 @@ void MsgOfTheDay::build() {
 
   worker_ = std::make_unique<FetchThread>([this] {
     MotdOutcome outcome = MotdFetch(source_, cancel_).run();
+    // The page is read and converted here: the dialog's thread only shows it.
+    MotdPage page;
+    if (outcome.ok && !cancel_.cancelled()) page = MotdPage::load(outcome.pagePath, CurlTransfer::kPageLimits.maxBytes);
     {
       GateLock lock(gate_);
       fetched_ = std::move(outcome);
+      fetchedPage_ = std::move(page);
     }
     PostMessageA(KaDialogPanel::handle(), kPageReady, 0, 0);
   });
@@ -119,11 +124,13 @@ void MsgOfTheDay::countdownTick() {
 }
 
 void MsgOfTheDay::pageReady() {
+  MotdPage page;
   {
     GateLock lock(gate_);
     outcome_ = fetched_;
+    page = std::move(fetchedPage_);
   }
-  if (outcome_.ok) view_.showPage(outcome_.pagePath);
+  if (outcome_.ok) view_.showPage(page);
   else view_.showLine("The message of the day is not available (" + outcome_.problem + ").");
   shown_ = true;
 }

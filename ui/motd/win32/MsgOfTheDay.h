@@ -1,6 +1,7 @@
 #pragma once
 // The message of the day (dialog 140): the service's news page, fetched on a worker
-// thread (or taken from the cache) and shown in the page view. Opened at start it
+// thread (or taken from the cache), read and converted there, and shown in the page
+// view. Opened at start it
 // closes itself after ten seconds, counting down on its close button; opened from
 // the tray it stays until the user closes it. Closing is prompt in every state: a
 // running transfer is cancelled and the worker joined before the dialog ends.
@@ -13,6 +14,7 @@
 #include "foundation/MutexGate.h"
 #include "ui/motd/MotdCountdown.h"
 #include "ui/motd/MotdFetch.h"
+#include "ui/motd/MotdPage.h"
 #include "ui/motd/TransferCancel.h"
 #include "ui/motd/win32/MoTDRichView.h"
 #include "widgets/win32/KaDialogPanel.h"
@@ -53,6 +55,7 @@ class MsgOfTheDay : public KaDialogPanel {
   std::unique_ptr<MotdCountdown> countdown_;
   MutexGate gate_;
   MotdOutcome fetched_;  // written by the worker under gate_
+  MotdPage fetchedPage_;  // likewise
   MotdOutcome outcome_;
   bool shown_ = false;
 };

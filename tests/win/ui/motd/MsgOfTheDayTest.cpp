@@ -6,7 +6,9 @@
 #include "ui/motd/win32/MsgOfTheDay.h"
 
 #include <curl/curl.h>
+#include <commdlg.h>
 #include <gtest/gtest.h>
+#include <richedit.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,7 +69,9 @@ class MsgOfTheDayTest : public ::testing::Test {
     HWND w = dialog_->create(nullptr);
     if (!w) return nullptr;
     SetWindowPos(w, HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    if (waitForPage) EXPECT_TRUE(window_test::pumpUntil([&] { return dialog_->pageShown(); }, 30000));
+    if (waitForPage) {
+      EXPECT_TRUE(window_test::pumpUntil([&] { return dialog_->pageShown(); }, 30000));
+    }
     return w;
   }
 
@@ -109,6 +113,35 @@ TEST_F(MsgOfTheDayTest, FetchedOnceThenServedFromTheCache) {
   EXPECT_TRUE(dialog_->outcome().fromCache);
   EXPECT_EQ(shown(), first);
   EXPECT_EQ(stats(), "page=1 proxied=0 ntlm=0") << "the second opening asks nobody";
+}
+
+// The page's link, clicked as a user clicks it, opens its address; a click on the
+// text beside it opens nothing.
+TEST_F(MsgOfTheDayTest, AClickOnALinkOpensItsAddress) {
+  HWND w = open(source("/motd.html"));
+  ASSERT_TRUE(w);
+  std::vector<std::string> opened;
+  dialog_->view().openLink = [&](const std::string& address) { opened.push_back(address); };
+  HWND view = dialog_->view().handle();
+  auto pointOf = [&](const wchar_t* text) {
+    FINDTEXTW find{{0, -1}, text};
+    const LRESULT at = SendMessageW(view, EM_FINDTEXTW, FR_DOWN, reinterpret_cast<LPARAM>(&find));
+    EXPECT_GE(at, 0);
+    POINTL p{};
+    SendMessageA(view, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&p), at + 2);
+    return SyntheticUser::onScreen(view, POINT{p.x + 2, p.y + 5});
+  };
+  const POINT link = pointOf(L"more news"), plain = pointOf(L"Vantrell news");
+  SyntheticUser user;
+  const bool done = user.act(
+      [&](SyntheticUser& u) {
+        u.click(plain);
+        u.click(link);
+        u.waitFor([&] { return !opened.empty(); }, "the link to open");
+      },
+      w);
+  ASSERT_TRUE(done) << user.what();
+  EXPECT_EQ(opened, std::vector<std::string>{"http://example.test/more"});
 }
 
 TEST_F(MsgOfTheDayTest, GoesThroughTheProxyWithItsCredentials) {
@@ -164,6 +197,39 @@ TEST_F(MsgOfTheDayTest, AServerThatNeverAnswersDoesNotHoldUpTheClose) {
       w, 15000);
   ASSERT_TRUE(done) << user.what();
   EXPECT_FALSE(dialog_->pageShown());
+}
+
+// A page of 4 MB (a download's most) of tiny runs and stray entity starts: read and
+// converted on the worker, cut to the view's share, and the dialog still closes at a
+// click. How long the dialog's thread took to show it is printed, not asserted.
+TEST_F(MsgOfTheDayTest, AHugePageIsShownCutAndTheDialogStillAnswers) {
+  std::string html;
+  while (html.size() < (4u << 20)) html += "<b>a</b>&#<i>b</i>&";
+  {
+    FILE* f = std::fopen(cache_.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(html.data(), 1, html.size(), f);
+    std::fclose(f);
+  }
+  const DWORD start = GetTickCount();
+  HWND w = open(source("/motd.html"));
+  ASSERT_TRUE(w);
+  std::printf("a 4 MB page shown %lu ms after opening\n", GetTickCount() - start);
+  EXPECT_TRUE(dialog_->outcome().fromCache);
+  const std::string text = shown();
+  EXPECT_NE(text.find(MotdPage::kCutNote), std::string::npos) << text.substr(0, 200);
+  EXPECT_LT(text.size(), MotdPage::kMaxTextBytes * 2);
+  SyntheticUser user;
+  HWND button = GetDlgItem(w, IDC_MOTD_CLOSE);
+  const bool done = user.act(
+      [&](SyntheticUser& u) {
+        RECT r;
+        GetWindowRect(button, &r);
+        u.click(SyntheticUser::middle(r));
+        u.waitFor([&] { return !IsWindow(w); }, "the dialog to close");
+      },
+      w);
+  EXPECT_TRUE(done) << user.what();
 }
 
 TEST_F(MsgOfTheDayTest, TheAutomaticOpeningCountsDownAndClosesOnce) {
