@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "resources/motd.h"
+#include "tests/support/win32/DemoClients.h"
 #include "tests/support/win32/SyntheticUser.h"
 #include "tests/support/win32/WindowTestKit.h"
 #include "ui/motd/MemoryDownloader.h"
@@ -254,6 +256,68 @@ TEST_F(MsgOfTheDayTest, TheAutomaticOpeningCountsDownAndClosesOnce) {
                                              "close (4)", "close (3)", "close (2)", "close (1)"};
   EXPECT_EQ(labels, expected);
   EXPECT_TRUE(dialog_->pageShown());
+}
+
+// Opened at start while the player types into a game (democlient.exe, another
+// program): the dialog comes up without taking the keyboard, and the game gets the
+// next key; clicked into, the dialog has the keyboard, and when it then closes by
+// itself the foreground goes back to the game, not to the program's main window.
+TEST_F(MsgOfTheDayTest, OpenedAtStartItLeavesTheKeyboardWithTheGame) {
+  DemoClients clients;
+  ASSERT_TRUE(clients.found());
+  const std::string log = clients.file("game.log");
+  std::string line = "\"" + clients.exe() + "\" \"motd game\" \"" + log + "\" 400 300 500 400";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  clients.own(pi.dwProcessId);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  const HWND game = DemoClients::window(log);
+  ASSERT_NE(game, nullptr);
+  clients.own(game);
+  // The main window's stand-in: the dialog's owner, a window of this program.
+  HWND main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE | WS_BORDER, 20, 20, 200, 100, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(main, nullptr);
+  SyntheticUser user;
+  RECT g;
+  GetWindowRect(game, &g);
+  ASSERT_TRUE(user.act([&](SyntheticUser& u) {
+    SetForegroundWindow(main);
+    u.click(POINT{g.left + 50, g.bottom - 50});
+    u.waitFor([&] { return GetForegroundWindow() == game; }, "the game to have the keyboard");
+  })) << user.what();
+
+  auto keyInGame = [&](const char* wparam) {
+    for (const std::string& l : DemoClients::lines(log)) {
+      if (l.find(std::string(" msg=0100 w=") + wparam) != std::string::npos) return true;
+    }
+    return false;
+  };
+  HWND shown = nullptr;
+  std::thread hand([&] {
+    user.waitFor([&] { return (shown = FindWindowA(nullptr, "vantrell: message of the day")) && IsWindowVisible(shown); },
+                 "the message of the day");
+    HWND view = GetDlgItem(shown, IDC_MOTD_VIEW);
+    user.waitFor([&] { return GetWindowTextLengthA(view) > 0; }, "the page");
+    if (GetForegroundWindow() != game) user.fail("the dialog took the foreground from the game");
+    user.key('K');
+    user.waitFor([&] { return keyInGame("0000004b"); }, "the key typed into the game");
+    RECT r;
+    GetWindowRect(view, &r);
+    user.click(SyntheticUser::middle(r));
+    user.waitFor([&] { return GetForegroundWindow() == shown; }, "the dialog to have the foreground once clicked");
+    user.waitFor([&] { return !IsWindow(shown); }, "the dialog to close by itself");
+    user.waitFor([&] { return GetForegroundWindow() == game; }, "the foreground back with the game");
+    if (IsWindow(shown)) PostMessageA(shown, WM_COMMAND, IDC_MOTD_CLOSE, 0);
+  });
+  MsgOfTheDay(true, source("/motd.html"), 3000).runModal(main);
+  hand.join();
+  EXPECT_FALSE(user.failed()) << user.what();
+  EXPECT_NE(GetForegroundWindow(), main);
+  DestroyWindow(main);
 }
 
 }  // namespace
