@@ -161,7 +161,9 @@ TEST_F(OverlayWinTest, ABlackBoxWithTextOfAnyColourShowsOverTheGame) {
       return IsWindowVisible(overlay.window()) && shows(shown);
     });
     ASSERT_TRUE(IsWindowVisible(overlay.window()));
-    if (text != 0xFFFFFF) EXPECT_EQ(shown.count(0xFFFFFF), 0u) << "the white window below shows through";
+    if (text != 0xFFFFFF) {
+      EXPECT_EQ(shown.count(0xFFFFFF), 0u) << "the white window below shows through";
+    }
     EXPECT_GT(shown.count(0), shown.pixels.size() / 2) << "the box is black";
     if (text != 0) {
       EXPECT_GT(shown.count(text), 50u) << "the text shows in its colour";
