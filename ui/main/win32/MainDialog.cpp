@@ -244,8 +244,11 @@ void MainDialog::shutDown() {
   HWND hwnd = KaDialogPanel::handle();
   if (refreshTimer_) KillTimer(hwnd, refreshTimer_);
   refreshTimer_ = 0;
-  // close_all_on_exit is honoured by the engine's shutdown, which follows.
-  end(0);
+  // close_all_on_exit is honoured by the engine's shutdown, which follows. The quit
+  // ends every message loop of this thread in turn (the tray's popup, a modal dialog
+  // over this one, then this dialog's own), wherever the close came from; ending only
+  // this dialog left the thread waiting in the loop that was running.
+  PostQuitMessage(kTrayExit);
 }
 
 // ---------------------------------------------------------------- the clone menu

@@ -16,10 +16,13 @@ class TrayPopup {
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void paint(HWND hwnd);
   void hover(HWND hwnd, int row);
+  // Destroys the window once: destroying it deactivates it, which closes it too.
+  void close(HWND hwnd);
 
   HFONT font_ = nullptr;
   int rowHeight_ = 24;
   int indent_ = 16;
   int hovered_ = -1;
   int chosen_ = 0;
+  bool closing_ = false;
 };

@@ -1,0 +1,139 @@
+// The main dialog as the program runs it (modal, on an engine with the real system
+// and a settings file of its own), driven by a user on a thread of their own: the
+// close ends the program however it is reached, also while the tray's popup runs
+// its own message loop.
+#include "ui/main/win32/MainDialog.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/CentralCore.h"
+#include "platform/win32/Win32Platform.h"
+#include "tests/support/win32/PrivateFolderSystem.h"
+#include "tests/support/win32/SyntheticUser.h"
+#include "ui/main/TrayPopupModel.h"
+#include "ui/main/win32/TrayIcon.h"
+#include "ui/main/win32/TrayPopup.h"
+
+namespace {
+
+class MainDialogWinTest : public ::testing::Test {
+ protected:
+  MainDialogWinTest() : system_("maindialog") {
+    machine_.platform.system = &system_;
+    FILE* f = std::fopen(system_.file("vantrell.ini").c_str(), "wb");
+    if (f) {
+      std::fputs("[general]\r\nversion=1923\r\nmotd_at_start=0\r\nlast_position=60,60,0\r\n", f);
+      std::fclose(f);
+    }
+    core_ = std::make_unique<CentralCore>(machine_.platform);
+    core_->settings().loadSettings();
+  }
+
+  // Runs the dialog on this thread until it ends, the user's script meanwhile on a
+  // thread of its own with the dialog's window. A dialog still running when the
+  // script is done (or given up) is ended with a quit to this thread: rescued()
+  // says so.
+  void run(const std::function<void(SyntheticUser&, HWND)>& script) {
+    const DWORD self = GetCurrentThreadId();
+    MainDialog dialog(*core_);
+    std::atomic<bool> ended{false};
+    std::thread hand([&] {
+      HWND main = nullptr;
+      if (user_.waitFor([&] { return (main = dialog.KaDialogPanel::handle()) && IsWindowVisible(main); },
+                        "the main dialog")) {
+        script(user_, main);
+      }
+      // Patience for the end, then the way out.
+      const DWORD start = GetTickCount();
+      while (!ended && GetTickCount() - start < 10000) Sleep(10);
+      if (!ended) {
+        rescued_ = true;
+        PostThreadMessageA(self, WM_QUIT, 0, 0);
+      }
+    });
+    result_ = dialog.run();
+    ended = true;
+    hand.join();
+    // The quit the close posted goes on to the loops below the dialog's (the
+    // program's end): taken here, so that the next test's dialog can run.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) quitCode_ = static_cast<int>(msg.wParam);
+  }
+  bool rescued() const { return rescued_; }
+
+  // The tray icon's right click as the shell hands it to the dialog (version 4 form).
+  static void trayRightClick(HWND main, POINT at) {
+    PostMessageA(main, TrayIcon::kCallbackMessage, MAKEWPARAM(at.x, at.y),
+                 MAKELPARAM(WM_CONTEXTMENU, TrayPopupModel::kIconId));
+  }
+  static HWND popup() {
+    HWND w = FindWindowA(TrayPopup::kClassName, nullptr);
+    return w && IsWindowVisible(w) ? w : nullptr;
+  }
+  // The popup opened by a right click on the tray icon once the dialog has settled
+  // in front (a popup that loses the foreground closes, as a user's click elsewhere
+  // closes it); a click that opened none is made again, as a user would.
+  static HWND openPopup(SyntheticUser& u, HWND main) {
+    if (!u.waitFor([&] { return GetForegroundWindow() == main; }, "the main dialog in front")) return nullptr;
+    for (int attempt = 0; attempt < 3 && !u.failed(); ++attempt) {
+      trayRightClick(main, POINT{600, 500});
+      const DWORD start = GetTickCount();
+      while (GetTickCount() - start < 3000) {
+        if (HWND w = popup()) return w;
+        Sleep(10);
+      }
+    }
+    u.fail("no popup opened");
+    return nullptr;
+  }
+
+  PrivateFolderSystem system_;
+  Win32Platform machine_;
+  std::unique_ptr<CentralCore> core_;
+  SyntheticUser user_;
+  std::atomic<bool> rescued_{false};
+  INT_PTR result_ = 0;
+  int quitCode_ = -1;  // the quit left after the run, -1 for none
+};
+
+// A close that comes while the popup's loop runs (as the console's Ctrl+C sends it):
+// the popup goes and the dialog's run ends, without help.
+TEST_F(MainDialogWinTest, ClosingWhileTheTrayPopupIsOpenEndsTheProgram) {
+  run([&](SyntheticUser& u, HWND main) {
+    if (!openPopup(u, main)) return;
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    u.waitFor([&] { return !IsWindow(main); }, "the main dialog to end");
+  });
+  EXPECT_FALSE(user_.failed()) << user_.what();
+  EXPECT_FALSE(rescued()) << "the dialog's thread stayed in a message loop";
+  EXPECT_EQ(FindWindowA(TrayPopup::kClassName, nullptr), nullptr) << "the popup is left";
+  EXPECT_NE(result_, -1);
+  EXPECT_EQ(quitCode_, MainDialog::kTrayExit);
+}
+
+// "Exit" clicked in the popup ends the program with the same quit.
+TEST_F(MainDialogWinTest, ExitFromThePopupEndsTheProgram) {
+  run([&](SyntheticUser& u, HWND main) {
+    HWND menu = openPopup(u, main);
+    if (!menu) return;
+    RECT r;
+    GetWindowRect(menu, &r);
+    const int row = (r.bottom - r.top - 48) / 6 + 8;  // as the popup lays its rows out
+    u.click(POINT{r.left + 20, r.top + row * 5 + row / 2});  // "Exit"
+    u.waitFor([&] { return !IsWindow(main); }, "the main dialog to end");
+  });
+  EXPECT_FALSE(user_.failed()) << user_.what();
+  EXPECT_FALSE(rescued());
+  EXPECT_EQ(quitCode_, MainDialog::kTrayExit);
+}
+
+}  // namespace
