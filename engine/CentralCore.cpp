@@ -44,7 +44,7 @@ CentralCore::CentralCore(Platform& platform)
                                                   *lanes_)),
       registry_(std::make_unique<CloneRegistry>(platform, settings_, keymapCache_, modes_, *clones_,
                                                 *rrMembers_, peers_, delivery_->heldKeys(), cursors_)),
-      switches_(std::make_unique<ModeSwitches>(modes_, settings_.sounds, overlay_, peers_, *roundRobin_,
+      switches_(std::make_unique<ModeSwitches>(modes_, settings_, *platform.system, overlay_, peers_, *roundRobin_,
                                                delivery_->release(), mouse_)),
       capture_(std::make_unique<KeyCapture>(platform, modes_.setupOpen)),
       pipeline_(std::make_unique<KeyPipeline>(KeyPipeline::Parts{

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/settings/Settings.h"
 #include "ui/setup/SetupPanelModel.h"
 
 class IEngineControl;
@@ -17,7 +18,7 @@ class Settings;
 
 class GeneralPanelModel : public SetupPanelModel {
  public:
-  static constexpr int32_t kMinDelay = 2, kMaxDelay = 100;
+  static constexpr int32_t kMinDelay = Settings::kMinStartupDelay, kMaxDelay = Settings::kMaxStartupDelay;
   static constexpr const char* kKeymapFilter = "Keymaps|*.kcl|All Files|*.*|||";
 
   struct Parts {
