@@ -4,6 +4,7 @@
 
 #include "engine/Housekeeping.h"
 #include "engine/ModeSwitches.h"
+#include "engine/clones/Clone.h"
 #include "engine/clones/CloneList.h"
 #include "engine/clones/CloneRegistry.h"
 #include "engine/clones/DeliveryLanes.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr uint32_t kTickMs = 1000;
-constexpr int32_t kCmdCommandLine = 110;
 
 MutexGate& singletonGate() {
   static MutexGate gate;
@@ -210,7 +210,7 @@ int CentralCore::setPort(int32_t port) {
 int CentralCore::connectPeer(const std::string& text) { return peers_->connectPeer(text); }
 
 int CentralCore::runRemoteWindowCommand(uint32_t id, int32_t code, int32_t a, int32_t b, const char* text) {
-  if (id == 0 && code == kCmdCommandLine && text) {
+  if (id == 0 && code == Clone::kCmdCommandLine && text) {
     commandLoop_->queueCommandLine(text);
     return 0;
   }
@@ -244,6 +244,8 @@ void CentralCore::removeClone(uint32_t id) { registry_->removeCloneById(id, true
 int CentralCore::cloneCommand(uint32_t id, CloneCommand command) { return registry_->cloneCommand(id, command); }
 
 int CentralCore::renameClone(uint32_t id, const std::string& name) { return registry_->renameClone(id, name); }
+
+int CentralCore::runCommandOnPeer(uint32_t id, const std::string& text) { return registry_->runCommandOnPeer(id, text); }
 
 int CentralCore::setCloneKeymap(uint32_t id, const std::string& path) {
   return registry_->setCloneKeymap(id, path);

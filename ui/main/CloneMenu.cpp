@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int32_t kPeerKind = 2;
-
 struct Plain {
   int id;
   IEngineControl::CloneCommand command;
@@ -24,7 +22,7 @@ constexpr Plain kPlain[] = {
 
 }  // namespace
 
-int CloneMenu::menuFor(const Clone& clone) { return clone.kind() == kPeerKind ? kPeerMenu : kCloneMenu; }
+int CloneMenu::menuFor(const Clone& clone) { return clone.kind() == Clone::kPeerPc ? kPeerMenu : kCloneMenu; }
 
 std::vector<CloneMenu::Text> CloneMenu::texts(const Clone& clone, bool passMice) {
   std::vector<Text> out;

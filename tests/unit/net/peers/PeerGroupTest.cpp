@@ -398,6 +398,39 @@ TEST_F(PeerTest, CommandLineRunsOnThePcOfThatNameOnly) {
   EXPECT_EQ(c.core().commandQueue().size(), 0u);
 }
 
+// "Run..." on a peer PC's row: the command line goes to that PC alone and runs
+// there; the other row kinds have no command line to send.
+TEST_F(PeerTest, RunOnAPeersRowRunsTheCommandLineOnThatPcOnly) {
+  Pc a(1), b(1), c(1);
+  Command raid("raid");
+  for (Pc* pc : {&b, &c}) pc->core().settings().commands.insert(KaString("raid"), raid);
+  ASSERT_EQ(0, a.connect(b));
+  ASSERT_EQ(0, a.connect(c));
+  ASSERT_TRUE(knows(b, a));
+  ASSERT_TRUE(knows(c, a));
+  uint32_t rowOfB = 0;
+  ASSERT_TRUE(eventually([&] {
+    for (uint32_t id : a.clonesOfKind(PeerClone::kKind)) {
+      a.withClone(id, [&](Clone& clone) {
+        auto* peer = dynamic_cast<PeerClone*>(&clone);
+        bool isB = false;
+        a.withLinkTo(b, [&](Vantrell_Handler& h) { isB = peer && peer->handler() == &h; });
+        if (isB) rowOfB = id;
+      });
+    }
+    return rowOfB != 0;
+  }));
+  a.advanceClock();
+  EXPECT_EQ(a.core().runCommandOnPeer(rowOfB, "raid;unknown"), 0);
+  EXPECT_TRUE(eventually([&] { return b.core().commandQueue().size() == 1; }));
+  settle();
+  EXPECT_EQ(b.core().commandQueue().size(), 1u);
+  EXPECT_EQ(c.core().commandQueue().size(), 0u) << "the other PC runs nothing";
+  EXPECT_EQ(a.core().commandQueue().size(), 0u);
+  EXPECT_EQ(a.core().runCommandOnPeer(a.localIds().front(), "raid"), -1) << "a window of this PC";
+  EXPECT_EQ(a.core().runCommandOnPeer(12345, "raid"), -1) << "no such row";
+}
+
 TEST_F(PeerTest, HotstringIsTypedAsEachReceiversOwnKey) {
   Pc a(1), b(1), c(1);
   a.giveKeymap(0, "k(112.0.0):hs(heal)\n");  // F1 on A is the hotstring

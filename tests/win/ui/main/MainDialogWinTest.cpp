@@ -1,10 +1,12 @@
 // The main dialog as the program runs it (modal, on an engine with the real system
 // and a settings file of its own), driven by a user on a thread of their own: the
 // close ends the program however it is reached, also while the tray's popup runs
-// its own message loop.
+// its own message loop; the peer menu's "Run..." sends the typed command line to
+// that peer; the keyboard's context menu opens below the selected row.
 #include "ui/main/win32/MainDialog.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,11 @@
 #include <thread>
 
 #include "engine/CentralCore.h"
+#include "engine/clones/CloneList.h"
+#include "engine/clones/CloneRegistry.h"
+#include "engine/clones/WinClone.h"
 #include "platform/win32/Win32Platform.h"
+#include "resources/resource.h"
 #include "tests/support/win32/PrivateFolderSystem.h"
 #include "tests/support/win32/SyntheticUser.h"
 #include "ui/main/TrayPopupModel.h"
@@ -24,6 +30,24 @@
 #include "ui/main/win32/TrayPopup.h"
 
 namespace {
+
+// A peer PC's row that notes the command lines it is asked to send.
+class PeerRow : public WinClone {
+ public:
+  explicit PeerRow(CloneContext& context) : WinClone(context, 0, false, Clone::kPeerPc) { displayName = "healer"; }
+  void windowCommand(int32_t code, int32_t, int32_t, const char* text) override {
+    sent.push_back(std::to_string(code) + " " + (text ? text : ""));
+    count = static_cast<int>(sent.size());
+  }
+  std::vector<std::string> sent;  // on the dialog's thread
+  std::atomic<int> count{0};
+};
+
+// A plain window of this program, standing in for a game window.
+HWND gameWindow(const char* title, int x) {
+  return CreateWindowExA(0, "STATIC", title, WS_POPUP | WS_VISIBLE | WS_BORDER, x, 700, 150, 100, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
 
 class MainDialogWinTest : public ::testing::Test {
  protected:
@@ -74,6 +98,20 @@ class MainDialogWinTest : public ::testing::Test {
   static void trayRightClick(HWND main, POINT at) {
     PostMessageA(main, TrayIcon::kCallbackMessage, MAKEWPARAM(at.x, at.y),
                  MAKELPARAM(WM_CONTEXTMENU, TrayPopupModel::kIconId));
+  }
+  static HWND list(HWND main) {
+    return FindWindowExA(GetDlgItem(main, MainDialog::kGridId), nullptr, WC_LISTVIEWA, nullptr);
+  }
+  // A row's rectangle on the screen.
+  static RECT rowOnScreen(HWND list, int row) {
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+  static HWND shownMenu() {
+    HWND w = FindWindowA("#32768", nullptr);
+    return w && IsWindowVisible(w) ? w : nullptr;
   }
   static HWND popup() {
     HWND w = FindWindowA(TrayPopup::kClassName, nullptr);
@@ -134,6 +172,77 @@ TEST_F(MainDialogWinTest, ExitFromThePopupEndsTheProgram) {
   EXPECT_FALSE(user_.failed()) << user_.what();
   EXPECT_FALSE(rescued());
   EXPECT_EQ(quitCode_, MainDialog::kTrayExit);
+}
+
+// The peer menu's "Run...": Escape in the command dialog sends nothing; a line typed
+// there and OK go to that peer as its command line (code 110).
+TEST_F(MainDialogWinTest, RunOnAPeerSendsTheTypedCommandLine) {
+  auto* row = new PeerRow(core_->cloneRegistry().context());
+  ASSERT_TRUE(core_->clones().insert(row));
+  auto openRun = [&](SyntheticUser& u, HWND main) -> HWND {
+    HWND l = list(main);
+    const RECT r = rowOnScreen(l, 0);
+    const POINT status{r.left + 220, (r.top + r.bottom) / 2};  // the status column: no editor opens
+    u.click(status);
+    u.rightClick(status);
+    if (!u.waitFor([] { return shownMenu() != nullptr; }, "the peer menu")) return nullptr;
+    u.key('U');  // "R&un..."
+    HWND ask = nullptr;
+    u.waitFor([&] { return (ask = FindWindowA(nullptr, "Clone Command")) && IsWindowVisible(ask); }, "the command dialog");
+    HWND box = GetDlgItem(ask, IDC_CLONE_COMMAND);
+    u.waitFor([&] { return u.focus() == box; }, "the focus in the command box");
+    if (SendMessageA(box, EM_GETLIMITTEXT, 0, 0) != 255) u.fail("the box takes more than 255 characters");
+    return ask;
+  };
+  run([&](SyntheticUser& u, HWND main) {
+    if (!u.waitFor([&] { return SendMessageA(list(main), LVM_GETITEMCOUNT, 0, 0) == 1; }, "the peer's row")) return;
+    HWND ask = openRun(u, main);
+    if (!ask) return;
+    u.type("raid");
+    u.key(VK_ESCAPE);
+    u.waitFor([&] { return !IsWindow(ask); }, "the command dialog to go");
+    ask = openRun(u, main);
+    if (!ask) return;
+    u.type("raid;heal");
+    u.key(VK_RETURN);
+    u.waitFor([&] { return row->count > 0; }, "the command line sent");
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    u.waitFor([&] { return !IsWindow(main); }, "the main dialog to end");
+  });
+  EXPECT_FALSE(user_.failed()) << user_.what();
+  EXPECT_EQ(row->sent, std::vector<std::string>{"110 raid;heal"});
+}
+
+// Shift+F10 opens the clone menu at x 50 of the list and right below the selected
+// row, however high the rows are.
+TEST_F(MainDialogWinTest, TheKeyboardsContextMenuOpensBelowTheSelectedRow) {
+  HWND games[] = {gameWindow("one", 100), gameWindow("two", 300), gameWindow("three", 500)};
+  for (HWND g : games) {
+    ASSERT_EQ(core_->addWindowClone(reinterpret_cast<WindowHandle>(g), false, "game", false, false, false, false, Key()),
+              0);
+  }
+  RECT row{}, menu{};
+  POINT listOrigin{};
+  run([&](SyntheticUser& u, HWND main) {
+    HWND l = list(main);
+    if (!u.waitFor([&] { return SendMessageA(l, LVM_GETITEMCOUNT, 0, 0) == 3; }, "three rows")) return;
+    row = rowOnScreen(l, 2);
+    ClientToScreen(l, &listOrigin);
+    u.click(POINT{row.left + 220, (row.top + row.bottom) / 2});
+    u.waitFor([&] { return SendMessageA(l, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 2; },
+              "the third row selected");
+    u.chord(VK_SHIFT, VK_F10);
+    HWND m = nullptr;
+    if (u.waitFor([&] { return (m = shownMenu()) != nullptr; }, "the clone menu")) GetWindowRect(m, &menu);
+    u.key(VK_ESCAPE);
+    u.waitFor([] { return shownMenu() == nullptr; }, "the menu to close");
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    u.waitFor([&] { return !IsWindow(main); }, "the main dialog to end");
+  });
+  EXPECT_FALSE(user_.failed()) << user_.what();
+  EXPECT_EQ(menu.left, listOrigin.x + 50);
+  EXPECT_EQ(menu.top, row.bottom) << "row " << row.top << ".." << row.bottom;
+  for (HWND g : games) DestroyWindow(g);
 }
 
 }  // namespace
