@@ -2,7 +2,8 @@
 // and a settings file of its own), driven by a user on a thread of their own: the
 // close ends the program however it is reached, also while the tray's popup runs
 // its own message loop; the peer menu's "Run..." sends the typed command line to
-// that peer; the keyboard's context menu opens below the selected row.
+// that peer; the keyboard's context menu opens below the selected row; the About
+// box links to the user guide beside the program.
 #include "ui/main/win32/MainDialog.h"
 
 #include <windows.h>
@@ -26,6 +27,7 @@
 #include "tests/support/win32/PrivateFolderSystem.h"
 #include "tests/support/win32/SyntheticUser.h"
 #include "ui/main/TrayPopupModel.h"
+#include "ui/main/win32/AboutBox.h"
 #include "ui/main/win32/TrayIcon.h"
 #include "ui/main/win32/TrayPopup.h"
 
@@ -245,4 +247,37 @@ TEST_F(MainDialogWinTest, TheKeyboardsContextMenuOpensBelowTheSelectedRow) {
   for (HWND g : games) DestroyWindow(g);
 }
 
+// The About box's link, clicked: the user guide in the program's folder (the build
+// names no web address), opened by the shell.
+TEST_F(MainDialogWinTest, TheAboutBoxLinksToTheUserGuideBesideTheProgram) {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string guide(self);
+  guide = guide.substr(0, guide.find_last_of('\\')) + "\\userguide.html";
+  AboutBox about;
+  std::vector<std::string> opened;
+  about.link().system.shellOpen = [&](const std::string& address) {
+    opened.push_back(address);
+    return 42;
+  };
+  std::thread hand([&] {
+    HWND box = nullptr;
+    if (!user_.waitFor([&] { return (box = FindWindowA(nullptr, "About vantrell")) && IsWindowVisible(box); },
+                       "the About box")) {
+      return;
+    }
+    HWND link = GetDlgItem(box, IDC_HOMEPAGE);
+    RECT r;
+    GetWindowRect(link, &r);
+    user_.click(POINT{r.left + 10, (r.top + r.bottom) / 2});
+    user_.waitFor([&] { return about.link().visited(); }, "the link to open");
+    user_.key(VK_RETURN);
+    user_.waitFor([&] { return !IsWindow(box); }, "the About box to close");
+    if (IsWindow(box)) PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  about.runModal(nullptr);
+  hand.join();
+  EXPECT_FALSE(user_.failed()) << user_.what();
+  EXPECT_EQ(opened, std::vector<std::string>{guide});
+}
 }  // namespace

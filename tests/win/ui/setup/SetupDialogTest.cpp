@@ -191,4 +191,14 @@ TEST_F(SetupDialogTest, TheKeymapPanelSaysHowMuchOfAHotstringCounts) {
   EXPECT_LE(n.bottom, panel.bottom) << "on the panel";
 }
 
+// The About panel's label is the link to the home page (the user guide by default).
+TEST_F(SetupDialogTest, TheAboutPanelsLabelIsALink) {
+  ASSERT_TRUE(window_);
+  HWND label = control(SetupModel::kAbout, IDC_ABOUT_TEXT);
+  EXPECT_NE(GetWindowLongA(label, GWL_STYLE) & SS_NOTIFY, 0) << "it takes the mouse";
+  LOGFONTA font = {};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)), sizeof font, &font);
+  EXPECT_TRUE(font.lfUnderline);
+}
+
 }  // namespace
