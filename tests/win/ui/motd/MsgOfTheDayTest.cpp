@@ -266,14 +266,7 @@ TEST_F(MsgOfTheDayTest, OpenedAtStartItLeavesTheKeyboardWithTheGame) {
   DemoClients clients;
   ASSERT_TRUE(clients.found());
   const std::string log = clients.file("game.log");
-  std::string line = "\"" + clients.exe() + "\" \"motd game\" \"" + log + "\" 400 300 500 400";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  clients.own(pi.dwProcessId);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  ASSERT_TRUE(clients.start("motd game", log, "400 300 500 400"));
   const HWND game = DemoClients::window(log);
   ASSERT_NE(game, nullptr);
   clients.own(game);
