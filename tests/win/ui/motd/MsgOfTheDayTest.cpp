@@ -79,6 +79,22 @@ class MsgOfTheDayTest : public ::testing::Test {
 
   std::string shown() { return text_of(dialog_->view().handle()); }
 
+  // The close button clicked as a user clicks it: empty once the dialog went within
+  // patience, else why not.
+  std::string clickClose(HWND w, DWORD patienceMs) {
+    SyntheticUser user;
+    HWND button = GetDlgItem(w, IDC_MOTD_CLOSE);
+    const bool done = user.act(
+        [&](SyntheticUser& u) {
+          RECT r;
+          GetWindowRect(button, &r);
+          u.click(SyntheticUser::middle(r));
+          u.waitFor([&] { return !IsWindow(w); }, "the dialog to close", patienceMs);
+        },
+        w, patienceMs + 10000);
+    return done ? std::string() : user.what();
+  }
+
   // What the server and the proxy have seen since the test began (the servers serve
   // every test of this program): "page=N proxied=M ntlm=K".
   std::string stats() {
@@ -186,18 +202,8 @@ TEST_F(MsgOfTheDayTest, NoPageShowsALineThatSaysWhy) {
 TEST_F(MsgOfTheDayTest, AServerThatNeverAnswersDoesNotHoldUpTheClose) {
   HWND w = open(source("/hang"), false, false);
   ASSERT_TRUE(w);
-  SyntheticUser user;
-  HWND button = GetDlgItem(w, IDC_MOTD_CLOSE);
   // Far below the download's own time limits: only the cancel can close it this soon.
-  const bool done = user.act(
-      [&](SyntheticUser& u) {
-        RECT r;
-        GetWindowRect(button, &r);
-        u.click(SyntheticUser::middle(r));
-        u.waitFor([&] { return !IsWindow(w); }, "the dialog to close", 5000);
-      },
-      w, 15000);
-  ASSERT_TRUE(done) << user.what();
+  EXPECT_EQ(clickClose(w, 5000), "");
   EXPECT_FALSE(dialog_->pageShown());
 }
 
@@ -221,17 +227,7 @@ TEST_F(MsgOfTheDayTest, AHugePageIsShownCutAndTheDialogStillAnswers) {
   const std::string text = shown();
   EXPECT_NE(text.find(MotdPage::kCutNote), std::string::npos) << text.substr(0, 200);
   EXPECT_LT(text.size(), MotdPage::kMaxTextBytes * 2);
-  SyntheticUser user;
-  HWND button = GetDlgItem(w, IDC_MOTD_CLOSE);
-  const bool done = user.act(
-      [&](SyntheticUser& u) {
-        RECT r;
-        GetWindowRect(button, &r);
-        u.click(SyntheticUser::middle(r));
-        u.waitFor([&] { return !IsWindow(w); }, "the dialog to close");
-      },
-      w);
-  EXPECT_TRUE(done) << user.what();
+  EXPECT_EQ(clickClose(w, 10000), "");
 }
 
 TEST_F(MsgOfTheDayTest, TheAutomaticOpeningCountsDownAndClosesOnce) {
