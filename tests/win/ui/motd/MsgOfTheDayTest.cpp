@@ -254,59 +254,81 @@ TEST_F(MsgOfTheDayTest, TheAutomaticOpeningCountsDownAndClosesOnce) {
   EXPECT_TRUE(dialog_->pageShown());
 }
 
-// Opened at start while the player types into a game (democlient.exe, another
-// program): the dialog comes up without taking the keyboard, and the game gets the
-// next key; clicked into, the dialog has the keyboard, and when it then closes by
-// itself the foreground goes back to the game, not to the program's main window.
-TEST_F(MsgOfTheDayTest, OpenedAtStartItLeavesTheKeyboardWithTheGame) {
-  DemoClients clients;
-  ASSERT_TRUE(clients.found());
-  const std::string log = clients.file("game.log");
-  ASSERT_TRUE(clients.start("motd game", log, "400 300 500 400"));
-  const HWND game = DemoClients::window(log);
-  ASSERT_NE(game, nullptr);
-  clients.own(game);
-  // The main window's stand-in: the dialog's owner, a window of this program.
-  HWND main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE | WS_BORDER, 20, 20, 200, 100, nullptr,
-                              nullptr, GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(main, nullptr);
-  SyntheticUser user;
-  RECT g;
-  GetWindowRect(game, &g);
-  ASSERT_TRUE(user.act([&](SyntheticUser& u) {
-    SetForegroundWindow(main);
-    u.click(POINT{g.left + 50, g.bottom - 50});
-    u.waitFor([&] { return GetForegroundWindow() == game; }, "the game to have the keyboard");
-  })) << user.what();
-
-  auto keyInGame = [&](const char* wparam) {
+// A game (democlient.exe, another program) and the main window's stand-in (the
+// dialog's owner, a window of this program), for who has the keyboard.
+struct GameAndMain {
+  GameAndMain() {
+    log = clients.file("game.log");
+    if (!clients.found() || !clients.start("motd game", log, "400 300 500 400")) return;
+    game = DemoClients::window(log);
+    clients.own(game);
+    main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE | WS_BORDER, 20, 20, 200, 100, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  }
+  ~GameAndMain() {
+    if (main) DestroyWindow(main);
+  }
+  bool ready() const { return game && main; }
+  // The game got the key-down of this virtual key.
+  bool typedIntoGame(WORD vk) const {
+    char wparam[32];
+    std::snprintf(wparam, sizeof wparam, " msg=0100 w=%08x", vk);
     for (const std::string& l : DemoClients::lines(log)) {
-      if (l.find(std::string(" msg=0100 w=") + wparam) != std::string::npos) return true;
+      if (l.find(wparam) != std::string::npos) return true;
     }
     return false;
-  };
+  }
+  POINT inGame() const {
+    RECT g;
+    GetWindowRect(game, &g);
+    return POINT{g.left + 50, g.bottom - 50};
+  }
+
+  DemoClients clients;
+  std::string log;
+  HWND game = nullptr, main = nullptr;
+};
+
+// The message of the day's window once it shows its page; null if it never does.
+HWND shownWithItsPage(SyntheticUser& user) {
   HWND shown = nullptr;
+  user.waitFor([&] { return (shown = FindWindowA(nullptr, "vantrell: message of the day")) && IsWindowVisible(shown); },
+               "the message of the day");
+  user.waitFor([&] { return GetWindowTextLengthA(GetDlgItem(shown, IDC_MOTD_VIEW)) > 0; }, "the page");
+  return user.failed() ? nullptr : shown;
+}
+
+// Opened at start while the player types into a game: the dialog comes up without
+// taking the keyboard, and the game gets the next key; clicked into, the dialog has
+// the keyboard, and when it then closes by itself the foreground goes back to the
+// game, not to the program's main window.
+TEST_F(MsgOfTheDayTest, OpenedAtStartItLeavesTheKeyboardWithTheGame) {
+  GameAndMain g;
+  ASSERT_TRUE(g.ready());
+  SyntheticUser user;
+  ASSERT_TRUE(user.act([&](SyntheticUser& u) {
+    SetForegroundWindow(g.main);
+    u.click(g.inGame());
+    u.waitFor([&] { return GetForegroundWindow() == g.game; }, "the game to have the keyboard");
+  })) << user.what();
   std::thread hand([&] {
-    user.waitFor([&] { return (shown = FindWindowA(nullptr, "vantrell: message of the day")) && IsWindowVisible(shown); },
-                 "the message of the day");
-    HWND view = GetDlgItem(shown, IDC_MOTD_VIEW);
-    user.waitFor([&] { return GetWindowTextLengthA(view) > 0; }, "the page");
-    if (GetForegroundWindow() != game) user.fail("the dialog took the foreground from the game");
+    HWND shown = shownWithItsPage(user);
+    if (!shown) return;
+    if (GetForegroundWindow() != g.game) user.fail("the dialog took the foreground from the game");
     user.key('K');
-    user.waitFor([&] { return keyInGame("0000004b"); }, "the key typed into the game");
+    user.waitFor([&] { return g.typedIntoGame('K'); }, "the key typed into the game");
     RECT r;
-    GetWindowRect(view, &r);
+    GetWindowRect(GetDlgItem(shown, IDC_MOTD_VIEW), &r);
     user.click(SyntheticUser::middle(r));
     user.waitFor([&] { return GetForegroundWindow() == shown; }, "the dialog to have the foreground once clicked");
     user.waitFor([&] { return !IsWindow(shown); }, "the dialog to close by itself");
-    user.waitFor([&] { return GetForegroundWindow() == game; }, "the foreground back with the game");
+    user.waitFor([&] { return GetForegroundWindow() == g.game; }, "the foreground back with the game");
     if (IsWindow(shown)) PostMessageA(shown, WM_COMMAND, IDC_MOTD_CLOSE, 0);
   });
-  MsgOfTheDay(true, source("/motd.html"), 3000).runModal(main);
+  MsgOfTheDay(true, source("/motd.html"), 3000).runModal(g.main);
   hand.join();
   EXPECT_FALSE(user.failed()) << user.what();
-  EXPECT_NE(GetForegroundWindow(), main);
-  DestroyWindow(main);
+  EXPECT_NE(GetForegroundWindow(), g.main);
 }
 
 }  // namespace
