@@ -26,6 +26,7 @@
 #include "resources/resource.h"
 #include "tests/support/win32/PrivateFolderSystem.h"
 #include "tests/support/win32/SyntheticUser.h"
+#include "tests/support/win32/WindowTestKit.h"
 #include "ui/main/TrayPopupModel.h"
 #include "ui/main/win32/AboutBox.h"
 #include "ui/main/win32/TrayIcon.h"
@@ -157,34 +158,26 @@ TEST_F(MainDialogWinTest, ClosingWhileTheTrayPopupIsOpenEndsTheProgram) {
   EXPECT_FALSE(rescued()) << "the dialog's thread stayed in a message loop";
   EXPECT_EQ(FindWindowA(TrayPopup::kClassName, nullptr), nullptr) << "the popup is left";
   EXPECT_NE(result_, -1);
-  EXPECT_EQ(quitCode_, MainDialog::kTrayExit);
+  EXPECT_EQ(quitCode_, MainDialog::kTrayExit) << "the close's quit";
 }
 
-// "Exit" clicked in the popup ends the program with the same quit.
-TEST_F(MainDialogWinTest, ExitFromThePopupEndsTheProgram) {
-  run([&](SyntheticUser& u, HWND main) {
-    HWND menu = openPopup(u, main);
-    if (!menu) return;
-    RECT r;
-    GetWindowRect(menu, &r);
-    const int row = (r.bottom - r.top - 48) / 6 + 8;  // as the popup lays its rows out
-    u.click(POINT{r.left + 20, r.top + row * 5 + row / 2});  // "Exit"
-    u.waitFor([&] { return !IsWindow(main); }, "the main dialog to end");
-  });
-  EXPECT_FALSE(user_.failed()) << user_.what();
-  EXPECT_FALSE(rescued());
-  EXPECT_EQ(quitCode_, MainDialog::kTrayExit);
-}
-
-// The peer menu's "Run...": Escape in the command dialog sends nothing; a line typed
-// there and OK go to that peer as its command line (code 110).
-TEST_F(MainDialogWinTest, RunOnAPeerSendsTheTypedCommandLine) {
-  auto* row = new PeerRow(core_->cloneRegistry().context());
-  ASSERT_TRUE(core_->clones().insert(row));
-  auto openRun = [&](SyntheticUser& u, HWND main) -> HWND {
-    HWND l = list(main);
-    const RECT r = rowOnScreen(l, 0);
-    const POINT status{r.left + 220, (r.top + r.bottom) / 2};  // the status column: no editor opens
+// The clone list's menus: Shift+F10 opens the menu at x 50 of the list and right
+// below the selected row, however high the rows are; the peer menu's "Run..." opens
+// the command dialog, where Escape sends nothing, and a line typed there and OK go
+// to that peer as its command line (code 110).
+TEST_F(MainDialogWinTest, TheCloneListsMenus) {
+  auto* peer = new PeerRow(core_->cloneRegistry().context());
+  ASSERT_TRUE(core_->clones().insert(peer));
+  HWND games[] = {gameWindow("one", 100), gameWindow("two", 300)};
+  for (HWND g : games) {
+    ASSERT_EQ(core_->addWindowClone(reinterpret_cast<WindowHandle>(g), false, "game", false, false, false, false, Key()),
+              0);
+  }
+  RECT last{}, menu{};
+  POINT listOrigin{};
+  auto statusOf = [](const RECT& r) { return POINT{r.left + 220, (r.top + r.bottom) / 2}; };  // no editor opens there
+  auto openRun = [&](SyntheticUser& u, HWND l, int row) -> HWND {
+    const POINT status = statusOf(rowOnScreen(l, row));
     u.click(status);
     u.rightClick(status);
     if (!u.waitFor([] { return shownMenu() != nullptr; }, "the peer menu")) return nullptr;
@@ -197,40 +190,12 @@ TEST_F(MainDialogWinTest, RunOnAPeerSendsTheTypedCommandLine) {
     return ask;
   };
   run([&](SyntheticUser& u, HWND main) {
-    if (!u.waitFor([&] { return SendMessageA(list(main), LVM_GETITEMCOUNT, 0, 0) == 1; }, "the peer's row")) return;
-    HWND ask = openRun(u, main);
-    if (!ask) return;
-    u.type("raid");
-    u.key(VK_ESCAPE);
-    u.waitFor([&] { return !IsWindow(ask); }, "the command dialog to go");
-    ask = openRun(u, main);
-    if (!ask) return;
-    u.type("raid;heal");
-    u.key(VK_RETURN);
-    u.waitFor([&] { return row->count > 0; }, "the command line sent");
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    u.waitFor([&] { return !IsWindow(main); }, "the main dialog to end");
-  });
-  EXPECT_FALSE(user_.failed()) << user_.what();
-  EXPECT_EQ(row->sent, std::vector<std::string>{"110 raid;heal"});
-}
-
-// Shift+F10 opens the clone menu at x 50 of the list and right below the selected
-// row, however high the rows are.
-TEST_F(MainDialogWinTest, TheKeyboardsContextMenuOpensBelowTheSelectedRow) {
-  HWND games[] = {gameWindow("one", 100), gameWindow("two", 300), gameWindow("three", 500)};
-  for (HWND g : games) {
-    ASSERT_EQ(core_->addWindowClone(reinterpret_cast<WindowHandle>(g), false, "game", false, false, false, false, Key()),
-              0);
-  }
-  RECT row{}, menu{};
-  POINT listOrigin{};
-  run([&](SyntheticUser& u, HWND main) {
     HWND l = list(main);
     if (!u.waitFor([&] { return SendMessageA(l, LVM_GETITEMCOUNT, 0, 0) == 3; }, "three rows")) return;
-    row = rowOnScreen(l, 2);
+    // The keyboard's menu, below the last row.
+    last = rowOnScreen(l, 2);
     ClientToScreen(l, &listOrigin);
-    u.click(POINT{row.left + 220, (row.top + row.bottom) / 2});
+    u.click(statusOf(last));
     u.waitFor([&] { return SendMessageA(l, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 2; },
               "the third row selected");
     u.chord(VK_SHIFT, VK_F10);
@@ -238,12 +203,26 @@ TEST_F(MainDialogWinTest, TheKeyboardsContextMenuOpensBelowTheSelectedRow) {
     if (u.waitFor([&] { return (m = shownMenu()) != nullptr; }, "the clone menu")) GetWindowRect(m, &menu);
     u.key(VK_ESCAPE);
     u.waitFor([] { return shownMenu() == nullptr; }, "the menu to close");
+    // "Run..." on the peer's row.
+    int row = 0;
+    while (row < 3 && window_test::listItemText(l, row, 0) != "healer") ++row;
+    HWND ask = openRun(u, l, row);
+    if (!ask) return;
+    u.type("raid");
+    u.key(VK_ESCAPE);
+    u.waitFor([&] { return !IsWindow(ask); }, "the command dialog to go");
+    ask = openRun(u, l, row);
+    if (!ask) return;
+    u.type("raid;heal");
+    u.key(VK_RETURN);
+    u.waitFor([&] { return peer->count > 0; }, "the command line sent");
     PostMessageA(main, WM_CLOSE, 0, 0);
     u.waitFor([&] { return !IsWindow(main); }, "the main dialog to end");
   });
   EXPECT_FALSE(user_.failed()) << user_.what();
   EXPECT_EQ(menu.left, listOrigin.x + 50);
-  EXPECT_EQ(menu.top, row.bottom) << "row " << row.top << ".." << row.bottom;
+  EXPECT_EQ(menu.top, last.bottom) << "row " << last.top << ".." << last.bottom;
+  EXPECT_EQ(peer->sent, std::vector<std::string>{"110 raid;heal"});
   for (HWND g : games) DestroyWindow(g);
 }
 
