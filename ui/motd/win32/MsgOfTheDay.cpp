@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "foundation/Thread.h"
-#include "ui/motd/CurlTransfer.h"
 #include "resources/motd.h"
+#include "ui/motd/CurlTransfer.h"
 
 namespace {
 
