@@ -4,6 +4,7 @@
 
 #include "engine/Housekeeping.h"
 #include "engine/ModeSwitches.h"
+#include "engine/clones/Clone.h"
 #include "engine/clones/CloneList.h"
 #include "engine/clones/CloneRegistry.h"
 #include "engine/clones/DeliveryLanes.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr uint32_t kTickMs = 1000;
-constexpr int32_t kCmdCommandLine = 110;
 
 MutexGate& singletonGate() {
   static MutexGate gate;
@@ -44,7 +44,7 @@ CentralCore::CentralCore(Platform& platform)
                                                   *lanes_)),
       registry_(std::make_unique<CloneRegistry>(platform, settings_, keymapCache_, modes_, *clones_,
                                                 *rrMembers_, peers_, delivery_->heldKeys(), cursors_)),
-      switches_(std::make_unique<ModeSwitches>(modes_, settings_.sounds, overlay_, peers_, *roundRobin_,
+      switches_(std::make_unique<ModeSwitches>(modes_, settings_, *platform.system, overlay_, peers_, *roundRobin_,
                                                delivery_->release(), mouse_)),
       capture_(std::make_unique<KeyCapture>(platform, modes_.setupOpen)),
       pipeline_(std::make_unique<KeyPipeline>(KeyPipeline::Parts{
@@ -217,7 +217,7 @@ int CentralCore::connectPeer(const std::string& text) { return peers_->connectPe
 int CentralCore::answerPeerRequest(uint32_t id, PeerAnswer answer) { return peers_->answerPeerRequest(id, answer); }
 
 int CentralCore::runRemoteWindowCommand(uint32_t id, int32_t code, int32_t a, int32_t b, const char* text) {
-  if (id == 0 && code == kCmdCommandLine && text) {
+  if (id == 0 && code == Clone::kCmdCommandLine && text) {
     commandLoop_->queueCommandLine(text);
     return 0;
   }
@@ -251,6 +251,8 @@ void CentralCore::removeClone(uint32_t id) { registry_->removeByUser(id); }
 int CentralCore::cloneCommand(uint32_t id, CloneCommand command) { return registry_->cloneCommand(id, command); }
 
 int CentralCore::renameClone(uint32_t id, const std::string& name) { return registry_->renameClone(id, name); }
+
+int CentralCore::runCommandOnPeer(uint32_t id, const std::string& text) { return registry_->runCommandOnPeer(id, text); }
 
 int CentralCore::setCloneKeymap(uint32_t id, const std::string& path) {
   return registry_->setCloneKeymap(id, path);

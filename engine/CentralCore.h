@@ -153,6 +153,7 @@ class CentralCore : public IEngineControl {
   void removeClone(uint32_t id) override;
   int cloneCommand(uint32_t id, CloneCommand command) override;
   int renameClone(uint32_t id, const std::string& name) override;
+  int runCommandOnPeer(uint32_t id, const std::string& text) override;
   int setCloneKeymap(uint32_t id, const std::string& path) override;
   void setModeQuietly(int mode, bool on) override;
   void reloadAllKeymaps() override;

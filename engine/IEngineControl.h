@@ -57,6 +57,9 @@ class IEngineControl {
   virtual void removeClone(uint32_t id) = 0;
   // 0, or -1 when no clone has that identifier.
   virtual int cloneCommand(uint32_t id, CloneCommand command) = 0;
+  // A command line for the peer PC that clone stands for, run there as if typed
+  // there ("Run..." of the peer menu): 0, or -1 when the clone is no peer PC.
+  virtual int runCommandOnPeer(uint32_t id, const std::string& text) = 0;
   // The user named a window of this PC in the clone list; the peers hear of it.
   // 0, or -1 when there is no such window clone.
   virtual int renameClone(uint32_t id, const std::string& name) = 0;

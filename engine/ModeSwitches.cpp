@@ -4,14 +4,16 @@
 
 #include "engine/keyboard/KeyRelease.h"
 #include "engine/keyboard/RoundRobin.h"
-#include "engine/settings/SoundEventTable.h"
+#include "engine/settings/Settings.h"
 #include "engine/settings/SoundIds.h"
+#include "platform/ISystem.h"
 
-ModeSwitches::ModeSwitches(EngineModes& modes, SoundEventTable& sounds, Component<IOverlay>& overlay,
+ModeSwitches::ModeSwitches(EngineModes& modes, Settings& settings, ISystem& system, Component<IOverlay>& overlay,
                            Component<IPeers>& peers, RoundRobin& roundRobin, KeyRelease& release,
                            Component<IMouse>& mouse)
     : modes_(modes),
-      sounds_(sounds),
+      settings_(settings),
+      system_(system),
       overlay_(overlay),
       peers_(peers),
       roundRobin_(roundRobin),
@@ -23,13 +25,15 @@ void ModeSwitches::set(std::atomic<bool>& flag, bool on, EngineModes::Mode mode,
   flag = on;
   letGoHeldKeys(mode, on);
   overlay_->update();
-  sounds_.play(on ? soundOn : soundOff);
+  settings_.sounds.play(on ? soundOn : soundOff);
   if (notifyPeers) peers_->sendMode(mode, on);
 }
 
 void ModeSwitches::setOverride(bool on, bool notifyPeers) {
   set(modes_.overrideOn, on, EngineModes::kOverride, notifyPeers, sound_id::kOverrideOn,
       sound_id::kOverrideOff);
+  const uint32_t delay = static_cast<uint32_t>(settings_.reminderDelay) * 1000u;
+  modes_.nextReminder = system_.time_ms() + delay;
 }
 
 void ModeSwitches::setDnpSuspended(bool on, bool notifyPeers) {

@@ -3,6 +3,8 @@
 // messages call: each stores its flag, updates the overlay, plays its sound and,
 // when asked, tells every peer. A switch that keeps a held key from getting its
 // key-up lets go of it (override on, the keymaps or the do-not-pass list switched).
+// Switching override on or off, whoever does it, puts the next audible reminder one
+// full reminder delay away.
 
 #include <atomic>
 #include <cstdint>
@@ -13,13 +15,14 @@
 #include "engine/IOverlay.h"
 #include "engine/IPeers.h"
 
+class ISystem;
 class KeyRelease;
 class RoundRobin;
-class SoundEventTable;
+class Settings;
 
 class ModeSwitches {
  public:
-  ModeSwitches(EngineModes& modes, SoundEventTable& sounds, Component<IOverlay>& overlay,
+  ModeSwitches(EngineModes& modes, Settings& settings, ISystem& system, Component<IOverlay>& overlay,
                Component<IPeers>& peers, RoundRobin& roundRobin, KeyRelease& release,
                Component<IMouse>& mouse);
 
@@ -39,7 +42,8 @@ class ModeSwitches {
   void letGoHeldKeys(int mode, bool on);
 
   EngineModes& modes_;
-  SoundEventTable& sounds_;
+  Settings& settings_;
+  ISystem& system_;
   Component<IOverlay>& overlay_;
   Component<IPeers>& peers_;
   RoundRobin& roundRobin_;

@@ -141,6 +141,7 @@
 #define IDC_KM_NEW 1085
 #define IDC_KM_LOAD 1086
 #define IDC_KM_CLEAR 1087
+#define IDC_KM_HOTSTRING_NOTE 1091
 
 // ---- mouse-map (141)
 #define IDC_MM_ADD 1001

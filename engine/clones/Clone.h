@@ -12,11 +12,12 @@
 
 class Clone {
  public:
-  // The kind of a game window on this PC.
-  static constexpr int32_t kLocalWindow = 1;
-  // Window command codes.
+  // The kind of a game window on this PC, of a peer PC as a whole, and of a PC that
+  // asks to link (a row of its own until the user allows or refuses it).
+  static constexpr int32_t kLocalWindow = 1, kPeerPc = 2, kPeerRequest = 8;
+  // Window command codes, and the command line a peer PC runs.
   static constexpr int32_t kCmdBringToFront = 101, kCmdCloseApplication = 102, kCmdMinimise = 103,
-                           kCmdRestore = 104;
+                           kCmdRestore = 104, kCmdCommandLine = 110;
 
   Clone() = default;
   Clone(const Clone&) = delete;

@@ -179,6 +179,16 @@ void CloneRegistry::closeAllApplications() {
   clones_.forEach([](Clone& clone) { clone.closeApplication(); });
 }
 
+int CloneRegistry::runCommandOnPeer(uint32_t id, const std::string& text) {
+  // The peers' lock before the list's: the clone sends through its link.
+  GateLock peerLock(peers_->peerLock());
+  return withClone(id, [&](Clone& clone) {
+    if (clone.kind() != Clone::kPeerPc) return -1;
+    clone.windowCommand(Clone::kCmdCommandLine, 0, 0, text.c_str());
+    return 0;
+  });
+}
+
 int CloneRegistry::renameClone(uint32_t id, const std::string& name) {
   // The peers' lock before the list's: the new name goes to the peers at once.
   GateLock peerLock(peers_->peerLock());

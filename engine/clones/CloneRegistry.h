@@ -57,6 +57,8 @@ class CloneRegistry : public ICloneRegistry {
   int applyCloneUpdate(uint32_t id, int32_t code, int32_t a, int32_t b, const char* text);
   // What the clone list's menu does to one clone: 0, or -1 when there is none with that id.
   int cloneCommand(uint32_t id, IEngineControl::CloneCommand command);
+  // A command line for a peer PC's clone to send: 0, or -1 when there is no such peer PC.
+  int runCommandOnPeer(uint32_t id, const std::string& text);
   // A window clone's display name, as the user typed it: 0, or -1 without such a clone.
   int renameClone(uint32_t id, const std::string& name);
   // A window clone's keymap file (empty: none): 0, -1 without such a clone, -2 unreadable.

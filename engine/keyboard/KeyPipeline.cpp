@@ -38,11 +38,7 @@ constexpr Toggle kToggles[] = {
     {&Settings::toggleMe, &EngineModes::mouseEcho, nullptr, "mouse-echo"},
 };
 
-void flipOverride(const KeyPipeline::Parts& p) {
-  p.switches.setOverride(!p.modes.overrideOn, true);
-  const uint32_t delay = static_cast<uint32_t>(p.settings.reminderDelay) * 1000u;
-  p.modes.nextReminder = p.system.time_ms() + delay;
-}
+void flipOverride(const KeyPipeline::Parts& p) { p.switches.setOverride(!p.modes.overrideOn, true); }
 void flipDnp(const KeyPipeline::Parts& p) { p.switches.setDnpSuspended(!p.modes.dnpSuspended, true); }
 void flipKeymaps(const KeyPipeline::Parts& p) { p.switches.setKeymapsSuspended(!p.modes.keymapsSuspended, true); }
 void flipRoundRobin(const KeyPipeline::Parts& p) { p.switches.setRrSuspended(!p.modes.rrSuspended, true); }

@@ -309,7 +309,8 @@ void Settings::readLastPosition(const SettingsReader& in) {
 void Settings::readStartup(const SettingsReader& in) {
   hasStartupCmd = in.flag(kGeneral, "has_startup_cmd", "0");
   startupCmd = in.get(kGeneral, "startup_cmd", "");
-  startupCmdDelay = in.number(kGeneral, "startup_cmd_delay", "0");
+  startupCmdDelay =
+      std::clamp<int32_t>(in.number(kGeneral, "startup_cmd_delay", "0"), kMinStartupDelay, kMaxStartupDelay);
   startupDue = 0;
   if (hasStartupCmd && platform_.system) {
     // In 32-bit milliseconds, which wrap as the clock does; a due time of 0 would

@@ -111,7 +111,9 @@ class Settings {
   int32_t lastX = -1, lastY = -1, lastZ = 0;
   uint8_t hasStartupCmd = 0;
   KaString startupCmd;
-  int32_t startupCmdDelay = 0;  // seconds
+  // Seconds, 2..100 as read and as edited.
+  static constexpr int32_t kMinStartupDelay = 2, kMaxStartupDelay = 100;
+  int32_t startupCmdDelay = 0;
   uint32_t startupDue = 0;      // when to run the start-up command; 0: not pending
   Key hotkeyBringToFront;
   uint8_t mouseFocus = 0;

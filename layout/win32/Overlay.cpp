@@ -3,8 +3,6 @@
 namespace {
 
 constexpr UINT_PTR kRepaintTimer = 1;
-// Painted in this colour, the overlay's background is see-through and lets clicks pass.
-constexpr COLORREF kClear = RGB(0, 0, 0);
 
 }  // namespace
 
@@ -25,11 +23,10 @@ void Overlay::create() {
   wc.lpszClassName = kClassName;
   if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
   const int x = OverlayModel::startX(GetSystemMetrics(SM_CXSCREEN), kWidth);
-  hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName,
+  hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName,
                           "vantrell overlay", WS_POPUP, x, OverlayModel::kTop, kWidth, kHeight, nullptr, nullptr,
                           GetModuleHandleA(nullptr), this);
   if (!hwnd_) return;
-  SetLayeredWindowAttributes(hwnd_, kClear, 0, LWA_COLORKEY);
   // The small font keeps the settings of this moment; the big one follows them at each show.
   font(model_.smallFont(), small_, smallSpec_);
   font(model_.bigFont(), big_, bigSpec_);
@@ -80,9 +77,7 @@ void Overlay::hide() {
 void Overlay::paint(HDC dc) {
   RECT client;
   GetClientRect(hwnd_, &client);
-  HBRUSH clear = CreateSolidBrush(kClear);
-  FillRect(dc, &client, clear);
-  DeleteObject(clear);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, model_.textColour());
   const KaRect area{client.left, client.top, client.right, client.bottom};

@@ -1,9 +1,10 @@
 #pragma once
 // The on-screen overlay: a small topmost window near the top of the screen that
-// shows override and the suspended modes over the game. It never takes the focus
-// (it is not activated, not even by a click), and only its texts catch the mouse:
-// the rest is transparent and clicks there reach the game. The user drags it by
-// its text. While shown it repaints every 250 ms.
+// shows override and the suspended modes over the game, as texts in the settings'
+// colour on a black box. Nothing of it is see-through, so that a black box and text
+// of any colour, black too, show over whatever lies beneath. It never takes the
+// focus (it is not activated, not even by a click); the user drags it with the left
+// button. While shown it repaints every 250 ms.
 //
 // update() comes from whatever thread switched a mode: it posts to the overlay's
 // own thread, which shows or hides the window.

@@ -69,17 +69,20 @@ int WnCore::create(HWND parent) {
   if (hwnd_) return 0;
   prepare();
   if (parent) parent_ = parent;
-  hwnd_ = CreateWindowExA(exStyle_, className_.c_str(), title_.c_str(), style_ | WS_VISIBLE, 10, 10, 200, 200, parent_,
-                          menu_, GetModuleHandleA(nullptr), nullptr);
+  hwnd_ = CreateWindowExA(exStyle_, className_.c_str(), title_.c_str(), style_ & ~WS_VISIBLE, firstPlace_.left,
+                          firstPlace_.top, firstPlace_.right - firstPlace_.left, firstPlace_.bottom - firstPlace_.top,
+                          parent_, menu_, GetModuleHandleA(nullptr), nullptr);
   if (!hwnd_) {
     detach();
     return -1;
   }
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  // Its first size came before the table could hear of it.
+  RECT client;
+  if (GetClientRect(hwnd_, &client)) width_ = client.right, height_ = client.bottom;
   onCreated();
   createBackBuffer();
-  visible_ = true;
-  hide();
+  visible_ = false;
   return 0;
 }
 

@@ -28,7 +28,10 @@ class WnCore {
   WnCore& operator=(const WnCore&) = delete;
 
   // 0, or -1 when the window cannot be made; 0 at once when it exists. A null
-  // parent means the stored one. The new window is hidden (whatever its style says).
+  // parent means the stored one. The new window is made hidden at its first place
+  // (whatever its style says), never shown before it is asked to be: a window shown
+  // and hidden at once flashes on the screen, and under Wine its hiding waits some
+  // two seconds for a window manager.
   int create(HWND parent = nullptr);
   void close();
   // 0 when the window was visible before, -1 when it was hidden or there is none.
@@ -82,6 +85,8 @@ class WnCore {
   DWORD rasterOp_;
   UINT iconId_ = 0;
   bool drawBackground_ = true;
+  // Where and how large a new window is made.
+  RECT firstPlace_{10, 10, 210, 210};
 
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

@@ -14,7 +14,9 @@ constexpr int kArrow = 8;
 }  // namespace
 
 WnCursor::WnCursor(CursorImage* image)
-    : WnCore(kClassName, kTitle, nullptr, kStyle, nullptr, kExStyle, SRCCOPY), image_(image) {}
+    : WnCore(kClassName, kTitle, nullptr, kStyle, nullptr, kExStyle, SRCCOPY), image_(image) {
+  firstPlace_ = RECT{10, 10, 10 + kSize, 10 + kSize};
+}
 
 void WnCursor::attach() {
   WnCore::attach();
@@ -49,10 +51,7 @@ void WnCursor::paint(HDC dc, const RECT&) {
 }
 
 void WnCursor::ensure() {
-  if (isWindow()) return;
-  if (create(nullptr) == 0) {
-    SetWindowPos(handle(), HWND_TOPMOST, 10, 10, kSize, kSize, SWP_NOACTIVATE);
-  }
+  if (!isWindow()) create(nullptr);
 }
 
 // Shown without activation: a cursor that took the focus would take the keys

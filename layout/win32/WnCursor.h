@@ -21,7 +21,8 @@ class WnCursor : public WnCore {
   // image: the picture to show (not owned; null: the cursor's own triangle).
   explicit WnCursor(CursorImage* image = nullptr);
 
-  // Made (hidden, topmost at 10,10, 10 x 10) when its window does not exist.
+  // Made (hidden, topmost at 10,10, 10 x 10, and never shown on the way) when its
+  // window does not exist.
   void ensure();
   // Shown with its tip at the screen point; made first when needed.
   void showAt(int x, int y);

@@ -36,6 +36,12 @@ void PeerClone::refreshWindowText() {
   displayName = (peerName_.empty() ? peerText() : peerName_).c_str();
 }
 
+void PeerClone::windowCommand(int32_t code, int32_t, int32_t, const char* text) {
+  if (code == kCmdCommandLine && text && linkUp()) {
+    handler_->send_command(0, clone_cmd::kCommandLine, 0, 0, text, 0);
+  }
+}
+
 void PeerClone::release() {
   if (linkUp()) handler_->end_by_user();
 }

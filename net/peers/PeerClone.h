@@ -9,12 +9,13 @@ class Vantrell_Handler;
 
 class PeerClone : public WinClone {
  public:
-  static constexpr int32_t kKind = 2;
+  static constexpr int32_t kKind = Clone::kPeerPc;
 
   PeerClone(CloneContext& context, Vantrell_Handler* handler, int32_t kind = kKind);
 
   std::string getStatus() override;
-  void windowCommand(int32_t, int32_t, int32_t, const char*) override {}
+  // Only a command line does anything: it goes to the peer, to run there.
+  void windowCommand(int32_t code, int32_t a, int32_t b, const char* text) override;
   void makeCursor() override {}
   void hideCursor() override {}
   void moveCursor(int32_t, int32_t) override {}

@@ -13,7 +13,7 @@ class IPeerRouter;
 
 class PeerRequest : public PeerClone {
  public:
-  static constexpr int32_t kKind = 8;
+  static constexpr int32_t kKind = Clone::kPeerRequest;
 
   PeerRequest(CloneContext& context, IPeerRouter& router, const PeerAddress& from);
 

@@ -29,6 +29,10 @@ class RecordingEngineControl : public IEngineControl, public CallLog {
     note("clone " + std::to_string(id) + " command " + std::to_string(static_cast<int>(command)));
     return 0;
   }
+  int runCommandOnPeer(uint32_t id, const std::string& text) override {
+    note("run on peer " + std::to_string(id) + " '" + text + "'");
+    return 0;
+  }
   int renameClone(uint32_t id, const std::string& name) override {
     note("rename " + std::to_string(id) + " '" + name + "'");
     return 0;

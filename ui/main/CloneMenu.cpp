@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr int32_t kPeerKind = 2;
-constexpr int32_t kRequestKind = 8;
-
 struct Plain {
   int id;
   IEngineControl::CloneCommand command;
@@ -25,11 +22,11 @@ constexpr Plain kPlain[] = {
 
 }  // namespace
 
-bool CloneMenu::isRequest(const Clone& clone) { return clone.kind() == kRequestKind; }
+bool CloneMenu::isRequest(const Clone& clone) { return clone.kind() == Clone::kPeerRequest; }
 
 int CloneMenu::menuFor(const Clone& clone) {
   if (isRequest(clone)) return kRequestMenu;
-  return clone.kind() == kPeerKind ? kPeerMenu : kCloneMenu;
+  return clone.kind() == Clone::kPeerPc ? kPeerMenu : kCloneMenu;
 }
 
 std::vector<CloneMenu::Text> CloneMenu::texts(const Clone& clone, bool passMice) {

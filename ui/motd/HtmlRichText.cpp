@@ -82,28 +82,6 @@ constexpr NamedEntity kEntities[] = {
     {"eacute", 0xE9}, {"egrave", 0xE8},   {"agrave", 0xE0},  {"ccedil", 0xE7},  {"pound", 0xA3},
 };
 
-// The entity at text[pos] ('&'): its code point and length, or none when it is not one.
-std::optional<std::pair<uint32_t, size_t>> entity_at(std::string_view text, size_t pos) {
-  const size_t end = text.find(';', pos + 1);
-  if (end == std::string_view::npos || end - pos > 12 || end == pos + 1) return std::nullopt;
-  std::string_view body = text.substr(pos + 1, end - pos - 1);
-  if (body[0] == '#') {
-    const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
-    std::string_view digits = body.substr(hex ? 2 : 1);
-    if (digits.empty() || digits.size() > 8) return std::nullopt;
-    uint32_t cp = 0;
-    for (char c : digits) {
-      int d = (c >= '0' && c <= '9') ? c - '0' : (hex && lower(c) >= 'a' && lower(c) <= 'f') ? lower(c) - 'a' + 10 : -1;
-      if (d < 0) return std::nullopt;
-      cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(d);
-    }
-    return std::make_pair(cp, end - pos + 1);
-  }
-  for (const NamedEntity& e : kEntities)
-    if (body == e.name) return std::make_pair(e.cp, end - pos + 1);
-  return std::nullopt;
-}
-
 struct Tag {
   std::string name;  // lower case
   bool closing = false;
@@ -118,7 +96,7 @@ bool hidden_element(const std::string& name) {
 
 class Converter {
  public:
-  explicit Converter(std::string_view html) : in_(html) {}
+  Converter(std::string_view html, HtmlRichText::Effort* effort) : in_(html), effort_(effort) {}
 
   RichText run() {
     while (pos_ < in_.size()) {
@@ -130,11 +108,49 @@ class Converter {
   }
 
  private:
+  // ---- looking ahead, counted
+  // Where what next occurs in text from from on, npos when not before limit.
+  size_t find(std::string_view text, std::string_view what, size_t from, size_t limit = std::string_view::npos) {
+    const std::string_view window = text.substr(0, std::min(limit, text.size()));
+    const size_t at = from > window.size() ? std::string_view::npos : window.find(what, from);
+    looked((at == std::string_view::npos ? window.size() : at + what.size()) - std::min(from, window.size()));
+    return at;
+  }
+  size_t find(std::string_view text, char c, size_t from, size_t limit = std::string_view::npos) {
+    return find(text, std::string_view(&c, 1), from, limit);
+  }
+  void looked(size_t bytes) {
+    if (effort_) effort_->lookedAhead += bytes;
+  }
+
+  // The entity at text[pos] ('&'): its code point and length, or none when it is not
+  // one. Its end is looked for no further than the longest entity reaches.
+  std::optional<std::pair<uint32_t, size_t>> entityAt(std::string_view text, size_t pos) {
+    const size_t end = find(text, ';', pos + 1, pos + HtmlRichText::kMaxEntityLength);
+    if (end == std::string_view::npos || end == pos + 1) return std::nullopt;
+    std::string_view body = text.substr(pos + 1, end - pos - 1);
+    if (body[0] == '#') {
+      const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
+      std::string_view digits = body.substr(hex ? 2 : 1);
+      if (digits.empty() || digits.size() > 8) return std::nullopt;
+      uint32_t cp = 0;
+      for (char c : digits) {
+        int d = (c >= '0' && c <= '9') ? c - '0' : (hex && lower(c) >= 'a' && lower(c) <= 'f') ? lower(c) - 'a' + 10 : -1;
+        if (d < 0) return std::nullopt;
+        cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(d);
+      }
+      return std::make_pair(cp, end - pos + 1);
+    }
+    for (const NamedEntity& e : kEntities)
+      if (body == e.name) return std::make_pair(e.cp, end - pos + 1);
+    return std::nullopt;
+  }
+
   // ---- markup
   void markup() {
     std::string_view rest = in_.substr(pos_);
     if (rest.substr(0, 4) == "<!--") {
-      const size_t end = in_.find("-->", pos_ + 4);
+      const size_t end = find(in_, "-->", pos_ + 4);
       pos_ = end == std::string_view::npos ? in_.size() : end + 3;
       return;
     }
@@ -162,7 +178,7 @@ class Converter {
     while (p < in_.size() && (std::isalnum(static_cast<unsigned char>(in_[p])))) tag->name += lower(in_[p++]);
     while (p < in_.size() && in_[p] != '>') {
       if (in_[p] == '"' || in_[p] == '\'') {
-        const size_t close = in_.find(in_[p], p + 1);
+        const size_t close = find(in_, in_[p], p + 1);
         if (close == std::string_view::npos) return false;
         p = close + 1;
         continue;
@@ -170,6 +186,7 @@ class Converter {
       if (starts_with_nocase(in_.substr(p), "href") && tag->name == "a") p = readHref(p + 4, tag);
       else ++p;
     }
+    looked(p - pos_);
     if (p >= in_.size()) return false;
     pos_ = p + 1;
     return true;
@@ -184,7 +201,7 @@ class Converter {
     if (p >= in_.size()) return p;
     size_t end;
     if (in_[p] == '"' || in_[p] == '\'') {
-      end = in_.find(in_[p], p + 1);
+      end = find(in_, in_[p], p + 1);
       if (end == std::string_view::npos) return in_.size();
       tag->href = decodeAttribute(in_.substr(p + 1, end - p - 1));
       return end + 1;
@@ -195,11 +212,11 @@ class Converter {
     return end;
   }
 
-  static std::string decodeAttribute(std::string_view v) {
+  std::string decodeAttribute(std::string_view v) {
     std::string s;
     for (size_t i = 0; i < v.size();) {
       if (v[i] == '&') {
-        if (auto e = entity_at(v, i)) {
+        if (auto e = entityAt(v, i)) {
           append_utf8(s, e->first);
           i += e->second;
           continue;
@@ -213,9 +230,9 @@ class Converter {
   }
 
   void skipContent(const std::string& name) {
-    for (size_t p = pos_; (p = in_.find("</", p)) != std::string_view::npos; p += 2) {
+    for (size_t p = pos_; (p = find(in_, "</", p)) != std::string_view::npos; p += 2) {
       if (starts_with_nocase(in_.substr(p + 2), name)) {
-        const size_t end = in_.find('>', p);
+        const size_t end = find(in_, '>', p);
         pos_ = end == std::string_view::npos ? in_.size() : end + 1;
         return;
       }
@@ -268,17 +285,25 @@ class Converter {
     space_ = false;
   }
 
+  // The open links, innermost last: each is its address's number in the result's
+  // table (0 for an address that is no link), so that its runs name it, not copy it.
   void anchor(const Tag& t) {
     if (t.closing) {
       if (!links_.empty()) links_.pop_back();
     } else if (links_.size() < static_cast<size_t>(HtmlRichText::kMaxDepth)) {
-      links_.push_back(HtmlRichText::safeLink(t.href) ? t.href : std::string());
+      links_.push_back(linkNumber(t.href));
     }
+  }
+
+  uint32_t linkNumber(const std::string& href) {
+    if (href.size() > HtmlRichText::kMaxLinkLength || !HtmlRichText::safeLink(href)) return 0;
+    if (out_.links.empty() || out_.links.back() != href) out_.links.push_back(href);
+    return static_cast<uint32_t>(out_.links.size());
   }
 
   // ---- text
   void entity() {
-    if (auto e = entity_at(in_, pos_)) {
+    if (auto e = entityAt(in_, pos_)) {
       pos_ += e->second;
       const uint32_t cp = e->first;
       character(cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? kReplacement : cp, true);
@@ -319,7 +344,7 @@ class Converter {
     if (!out_.runs.empty() && !endsWithBlankLine()) emitPlain("\n");
   }
 
-  void emitPlain(const std::string& text) { append(RichRun{text, 0, 0, {}}); }
+  void emitPlain(const std::string& text) { append(RichRun{text, 0, 0, 0}); }
 
   void emit(const std::string& text) {
     RichRun r;
@@ -342,12 +367,13 @@ class Converter {
   };
 
   std::string_view in_;
+  HtmlRichText::Effort* effort_;
   size_t pos_ = 0;
   RichText out_;
   int bold_ = 0, italic_ = 0, underline_ = 0, heading_ = 0;
   bool space_ = false;
   std::vector<ListLevel> lists_;
-  std::vector<std::string> links_;
+  std::vector<uint32_t> links_;
 };
 
 }  // namespace
@@ -358,7 +384,12 @@ std::string RichText::plain() const {
   return s;
 }
 
-RichText HtmlRichText::convert(std::string_view html) { return Converter(html).run(); }
+const std::string& RichText::address(const RichRun& run) const {
+  static const std::string kNone;
+  return run.link == 0 || run.link > links.size() ? kNone : links[run.link - 1];
+}
+
+RichText HtmlRichText::convert(std::string_view html, Effort* effort) { return Converter(html, effort).run(); }
 
 bool HtmlRichText::safeLink(std::string_view address) {
   if (!(starts_with_nocase(address, "http://") || starts_with_nocase(address, "https://"))) return false;

@@ -1,5 +1,6 @@
 #pragma once
-// The automatic message of the day closes itself ten seconds after it opened; its
+// The automatic message of the day closes itself ten seconds after it opened (a
+// test may choose a shorter span); its
 // close button counts the seconds down ("close (9)" ... "close (1)") on a 250 ms
 // tick, and with less than half a second left it asks once to be closed.
 
@@ -14,7 +15,7 @@ class MotdCountdown {
 
   enum class Step { kNothing, kLabel, kClose };
 
-  explicit MotdCountdown(uint32_t startMs) : deadline_(startMs + kSpanMs) {}
+  explicit MotdCountdown(uint32_t startMs, uint32_t spanMs = kSpanMs) : deadline_(startMs + spanMs) {}
 
   // One tick at now (milliseconds of the same clock): kLabel with the button's new
   // text in *label, kClose exactly once, then kNothing for ever.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/settings/Settings.h"
 #include "ui/setup/SetupPanelModel.h"
 
 class IEngineControl;
@@ -18,7 +19,7 @@ class Settings;
 
 class GeneralPanelModel : public SetupPanelModel {
  public:
-  static constexpr int32_t kMinDelay = 2, kMaxDelay = 100;
+  static constexpr int32_t kMinDelay = Settings::kMinStartupDelay, kMaxDelay = Settings::kMaxStartupDelay;
   static constexpr const char* kKeymapFilter = "Keymaps|*.kcl|All Files|*.*|||";
 
   struct Parts {

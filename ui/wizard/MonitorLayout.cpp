@@ -5,7 +5,10 @@
 #include "layout/StandardLayout.h"
 
 MonitorLayout::MonitorLayout(const MonitorInfo& monitor)
-    : device(monitor.device), monitorId(monitor.id) {}
+    : device(monitor.device),
+      monitorId(monitor.id),
+      monitorWidth_(monitor.rect.right - monitor.rect.left),
+      monitorHeight_(monitor.rect.bottom - monitor.rect.top) {}
 
 void MonitorLayout::setType(int type) {
   type_ = type;
@@ -22,6 +25,7 @@ void MonitorLayout::setSide(bool on) {
 void MonitorLayout::fitPreview(int32_t monitorWidth, int32_t monitorHeight, int32_t areaWidth, int32_t areaHeight) {
   // A monitor or an area without size leaves the preview as it was.
   if (monitorWidth <= 0 || monitorHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return;
+  monitorWidth_ = monitorWidth, monitorHeight_ = monitorHeight;
   const double w = monitorWidth, h = monitorHeight;
   bool byWidth = monitorHeight < monitorWidth;
   // A monitor nearly as high as wide in a wide area would come out higher than the area.
@@ -34,8 +38,12 @@ void MonitorLayout::fitPreview(int32_t monitorWidth, int32_t monitorHeight, int3
 }
 
 KaRect MonitorLayout::onMonitor(const KaRect& r) const {
-  auto at = [this](int32_t v) { return static_cast<int32_t>(v * scale_); };
-  return KaRect{at(r.left), at(r.top), at(r.right), at(r.bottom)};
+  auto at = [this](int32_t v, int32_t most) {
+    const int32_t p = std::max(0, static_cast<int32_t>(v * scale_));
+    return most > 0 ? std::min(p, most) : p;
+  };
+  return KaRect{at(r.left, monitorWidth_), at(r.top, monitorHeight_), at(r.right, monitorWidth_),
+                at(r.bottom, monitorHeight_)};
 }
 
 void MonitorLayout::generate() {

@@ -38,7 +38,9 @@ class MonitorLayout {
   int32_t centreX() const { return centreX_; }
   int32_t centreY() const { return centreY_; }
   const std::vector<KaRect>& regions() const { return regions_; }
-  // A preview rectangle in monitor pixels (each value truncated).
+  // A preview rectangle in monitor pixels (each value truncated), never beyond the
+  // monitor: a preview fitted by its height is a little narrower than the monitor's
+  // shape, so its scale would carry the bottom a pixel or two past the monitor's.
   KaRect onMonitor(const KaRect& preview) const;
 
   std::string device;
@@ -49,6 +51,7 @@ class MonitorLayout {
 
   int type_ = 0;
   bool side_ = true;
+  int32_t monitorWidth_ = 0, monitorHeight_ = 0;  // 0: not known yet
   int32_t previewWidth_ = 100, previewHeight_ = 100;
   int32_t centreX_ = 50, centreY_ = 50;
   double scale_ = 1.0;

@@ -99,7 +99,7 @@ INT_PTR KaDialogPanel::dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_INITDIALOG:
       visible_ = (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
       build();
-      return defaultFocus_ ? TRUE : FALSE;
+      return focusOnStart_ ? TRUE : FALSE;
     case kRefreshBound:
       refreshControl(static_cast<int>(wparam));
       return TRUE;

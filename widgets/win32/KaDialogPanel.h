@@ -57,9 +57,9 @@ class KaDialogPanel {
   virtual INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam, bool& handled) { return 0; }
   // A control's text, as the user left it.
   std::string controlText(int id) const;
-  // Called from build(): the dialog starts with no control focused, so that
-  // building it does not make it the active window.
-  void leaveFocusAlone() { defaultFocus_ = false; }
+  // From build(): the dialog sets no keyboard focus as it starts, so that one shown
+  // without activation stays behind the window that has the keyboard.
+  void leaveFocusAlone() { focusOnStart_ = false; }
 
   BindingTable bindings_;
 
@@ -74,6 +74,6 @@ class KaDialogPanel {
   HWND hwnd_ = nullptr;
   bool modal_ = false;
   bool visible_ = false;
-  bool defaultFocus_ = true;
+  bool focusOnStart_ = true;
   std::map<uint32_t, std::function<void()>> commands_;
 };

@@ -52,16 +52,7 @@ inline std::vector<Client> startClients(DemoClients& clients, int n, const std::
   for (int i = 0; i < n; ++i) {
     Client c;
     c.log = clients.file("keys" + round + "-" + std::to_string(i) + ".log");
-    std::string cmd = "\"" + clients.exe() + "\" \"key path\" \"" + c.log + "\" " + std::to_string(10 + i * 150) +
-                      " 40 130 200";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-      clients.own(pi.dwProcessId);
-      CloseHandle(pi.hThread);
-      CloseHandle(pi.hProcess);
-    }
+    clients.start("key path", c.log, std::to_string(10 + i * 150) + " 40 130 200");
     out.push_back(c);
   }
   for (Client& c : out) {

@@ -164,6 +164,22 @@ TEST_F(HousekeepingTest, ReminderRepeatsWhileAnAttentionModeIsOn) {
   EXPECT_EQ(sounds().size(), 2u);
 }
 
+// Override switched on from the main window's switch or a peer's message, not only
+// by its hotkey: the first reminder comes one full delay later, not at the next tick.
+TEST_F(HousekeepingTest, OverrideSwitchedOnAnyWayRemindsOneDelayLater) {
+  core().settings().reminderDelay = 20;
+  core().settings().enableAudioReminder = 1;
+  tick();
+  core().setOverride(true, false);
+  const size_t before = sounds().size();  // the switch's own sound
+  tick(1000);
+  tick(18000);
+  EXPECT_EQ(sounds().size(), before) << "reminded before a full delay";
+  tick(1000);
+  ASSERT_EQ(sounds().size(), before + 1);
+  EXPECT_EQ(sounds().back(), "override_reminder.wav");
+}
+
 TEST_F(HousekeepingTest, StartupCommandRunsOnceWhenDueThroughTheMainWindow) {
   FakeMainWindow main;
   Settings& s = core().settings();

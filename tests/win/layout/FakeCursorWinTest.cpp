@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "layout/win32/FakeCursors.h"
 #include "layout/win32/WnCursor.h"
 #include "tests/support/TestWait.h"
@@ -48,6 +51,68 @@ TEST(WnCursor, ANewCursorWindowIsHiddenThoughItsStyleSaysVisible) {
   char name[64] = {};
   GetClassNameA(cursor.handle(), name, sizeof name);
   EXPECT_STREQ(name, "FakeCursor");
+}
+
+// What the cursor windows of this thread are told while they are made: where they
+// are made, and every time one is shown.
+struct CursorWatch {
+  struct Seen {
+    HWND window;
+    UINT message;
+    RECT place;
+  };
+  CursorWatch() {
+    seen().clear();
+    hook = SetWindowsHookExA(WH_CALLWNDPROC, &CursorWatch::proc, nullptr, GetCurrentThreadId());
+  }
+  ~CursorWatch() { UnhookWindowsHookEx(hook); }
+  static std::vector<Seen>& seen() {
+    static std::vector<Seen> all;
+    return all;
+  }
+  static LRESULT CALLBACK proc(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    char name[32] = {};
+    if (code == HC_ACTION && GetClassNameA(m->hwnd, name, sizeof name) && lstrcmpA(name, WnCursor::kClassName) == 0) {
+      if (m->message == WM_CREATE) {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(m->lParam);
+        seen().push_back({m->hwnd, WM_CREATE, RECT{cs->x, cs->y, cs->x + cs->cx, cs->y + cs->cy}});
+      } else if ((m->message == WM_SHOWWINDOW && m->wParam) ||
+                 (m->message == WM_WINDOWPOSCHANGING &&
+                  (reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & SWP_SHOWWINDOW))) {
+        seen().push_back({m->hwnd, WM_SHOWWINDOW, RECT{}});
+      }
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+  HHOOK hook;
+};
+
+// Made where it will first be, as large as it is, and never shown on the way: a
+// cursor shown and hidden while being made flashed a 200 x 200 window at 10,10 (and
+// its hiding waited some two seconds under Wine).
+TEST(WnCursor, ItsWindowIsMadeHiddenAtItsPlaceAndShownOnlyWhenAskedTo) {
+  CursorWatch watch;
+  WnCursor cursor;
+  const DWORD start = GetTickCount();
+  cursor.ensure();
+  std::printf("a cursor window made in %lu ms\n", GetTickCount() - start);
+  pumpMessages();
+  ASSERT_TRUE(cursor.isWindow());
+  ASSERT_EQ(CursorWatch::seen().size(), 1u) << "shown while being made";
+  EXPECT_EQ(CursorWatch::seen()[0].message, static_cast<UINT>(WM_CREATE));
+  const RECT made = CursorWatch::seen()[0].place;
+  EXPECT_EQ(made.left, 10);
+  EXPECT_EQ(made.top, 10);
+  EXPECT_EQ(made.right - made.left, WnCursor::kSize);
+  EXPECT_EQ(made.bottom - made.top, WnCursor::kSize);
+  EXPECT_FALSE(IsWindowVisible(cursor.handle()));
+  cursor.showAt(300, 200);
+  pumpMessages();
+  EXPECT_TRUE(IsWindowVisible(cursor.handle()));
+  EXPECT_GE(CursorWatch::seen().size(), 2u);
+  EXPECT_EQ(CursorWatch::seen()[1].message, static_cast<UINT>(WM_SHOWWINDOW)) << "shown when asked";
+  EXPECT_EQ(cursor.width(), WnCursor::kSize) << "its back buffer is its size";
 }
 
 TEST(WnCursor, CreatingTwiceMakesOneWindowAndTheClassIsRegisteredOnce) {

@@ -40,15 +40,16 @@ class LaunchWinTest : public ::testing::Test {
     ASSERT_EQ(core_->regions()->setRegions({main, pip}), 0);
   }
 
-  // A game folder with the client as its program and a configuration to edit.
-  Command command(const char* name, const char* region) {
+  // A game folder (in in's folder) with the client as its program and a configuration to edit.
+  Command command(const char* name, const char* region) { return command(clients_, name, region); }
+  static Command command(DemoClients& in, const char* name, const char* region) {
     const std::string game = std::string("game-") + name + "\\World of Warcraft\\_retail_";
-    const std::string exe = clients_.copy(game + "\\Wow.exe");
-    clients_.folder(game + "\\wtf");
-    write_bytes(clients_.file(game + "\\wtf\\config.wtf"), "SET gxWindow \"0\"\r\nSET maxFPS \"200\"\r\nSET x \"1\"\r\n");
+    const std::string exe = in.copy(game + "\\Wow.exe");
+    in.folder(game + "\\wtf");
+    write_bytes(in.file(game + "\\wtf\\config.wtf"), "SET gxWindow \"0\"\r\nSET maxFPS \"200\"\r\nSET x \"1\"\r\n");
     Command c;
     c.name = name;
-    c.action = ("\"" + exe + "\" \"World of Warcraft\" " + log(name)).c_str();
+    c.action = ("\"" + exe + "\" \"World of Warcraft\" " + in.file(std::string(name) + ".log")).c_str();
     c.region = region;
     c.cpuMask = 1;
     c.fpsForeground = 60;
@@ -58,14 +59,15 @@ class LaunchWinTest : public ::testing::Test {
   std::string config(const char* name) {
     return read_bytes(clients_.file(std::string("game-") + name + "\\World of Warcraft\\_retail_\\wtf\\config.wtf"));
   }
+  // The client's window; its process, named by its start line, ends with the test
+  // whether or not the window is found.
   HWND launch(const char* name, const char* region) {
+    clients_.expect(log(name));
     core_->launcher()->launch(command(name, region));
-    const HWND w = DemoClients::window(log(name));
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    clients_.own(pid);
-    clients_.own(w);
-    return w;
+    const DemoClients::Started started = DemoClients::started(log(name));
+    clients_.own(started.pid);
+    clients_.own(started.window);
+    return started.window;
   }
   static KaRect rectOf(HWND w) {
     RECT r{};
@@ -104,4 +106,18 @@ TEST_F(LaunchWinTest, ClientsFillTheirRegionsAndSwapPlaces) {
   EXPECT_EQ(core_->regions()->regionOf(reinterpret_cast<WindowHandle>(a)), "pip");
 }
 
+// A client the engine launched and the test never looked for (as when its window is
+// not found in time) still ends with the clients' object, not with the test's time-out.
+TEST_F(LaunchWinTest, AClientNobodyLookedForEndsWithTheClients) {
+  DWORD pid = 0;
+  {
+    DemoClients stray;
+    core_->launcher()->launch(command(stray, "stray", "main"));
+    pid = DemoClients::started(stray.file("stray.log")).pid;
+    ASSERT_NE(pid, 0u) << "the client never started";
+  }
+  HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  EXPECT_TRUE(p == nullptr || WaitForSingleObject(p, 5000) == WAIT_OBJECT_0) << "the client still runs";
+  if (p) CloseHandle(p);
+}
 }  // namespace

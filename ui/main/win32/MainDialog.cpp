@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <commctrl.h>
+
 #include "engine/CentralCore.h"
 #include "engine/clones/Clone.h"
 #include "engine/clones/CloneList.h"
@@ -13,6 +15,7 @@
 #include "ui/main/CloneMenu.h"
 #include "ui/main/EngineRequests.h"
 #include "ui/main/win32/AboutBox.h"
+#include "ui/main/win32/GetCommandDlg.h"
 #include "widgets/win32/FileChooser.h"
 #include "ui/motd/win32/MsgOfTheDay.h"
 #include "ui/motd/MotdCache.h"
@@ -256,17 +259,15 @@ void MainDialog::openMotd(bool automatic) {
   MsgOfTheDay(automatic, std::move(source)).runModal(KaDialogPanel::handle());
 }
 
-void MainDialog::notYet(const char* what) {
-  const std::string text = std::string(what) + " is not part of this version yet.";
-  MessageBoxA(KaDialogPanel::handle(), text.c_str(), "vantrell", MB_OK | MB_ICONINFORMATION);
-}
-
 void MainDialog::shutDown() {
   HWND hwnd = KaDialogPanel::handle();
   if (refreshTimer_) KillTimer(hwnd, refreshTimer_);
   refreshTimer_ = 0;
-  // close_all_on_exit is honoured by the engine's shutdown, which follows.
-  end(0);
+  // close_all_on_exit is honoured by the engine's shutdown, which follows. The quit
+  // ends every message loop of this thread in turn (the tray's popup, a modal dialog
+  // over this one, then this dialog's own), wherever the close came from; ending only
+  // this dialog left the thread waiting in the loop that was running.
+  PostQuitMessage(kTrayExit);
 }
 
 // ---------------------------------------------------------------- the clone menu
@@ -281,8 +282,10 @@ void MainDialog::contextMenu(LPARAM lparam) {
     return;
   }
   if (p.x == -1 && p.y == -1) {
-    // From the keyboard: below the selected row.
-    p = POINT{50, selected * 16 + 24};
+    // From the keyboard: right below the selected row, as high as the rows are.
+    RECT row{LVIR_BOUNDS, 0, 0, 0};
+    const bool known = SendMessageA(grid_.list(), LVM_GETITEMRECT, selected, reinterpret_cast<LPARAM>(&row)) != 0;
+    p = POINT{50, known ? row.bottom : selected * 16 + 24};
     ClientToScreen(grid_.list(), &p);
   } else {
     // The menu is for the row under the pointer.
@@ -352,8 +355,18 @@ void MainDialog::cloneMenuCommand(int id) {
     case CloneMenu::kRemove: removeSelected(); break;
     case CloneMenu::kLoadKeymap: loadKeymap(clone); break;
     case CloneMenu::kRemoveKeymap: core_.setCloneKeymap(clone, ""); break;
-    case CloneMenu::kRun: notYet("Running a command on a peer's PC from this menu"); break;
+    case CloneMenu::kRun: runOnPeer(clone); break;
     default: break;
+  }
+}
+
+// The command line typed into the command dialog, run on the peer PC of the row.
+void MainDialog::runOnPeer(uint32_t id) {
+  GetCommandDlg ask;
+  if (ask.runModal(KaDialogPanel::handle()) != IDOK || ask.text().empty()) return;
+  if (core_.runCommandOnPeer(id, ask.text()) != 0) {
+    model_.complain("no clone selected");
+    showStatusBeep();
   }
 }
 

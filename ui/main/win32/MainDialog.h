@@ -79,11 +79,11 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
   void openSetup(bool aboutFirst);
   void openWizard();
   MsgCB* mouseNotification();
-  void notYet(const char* what);
   void openMotd(bool automatic);
   void contextMenu(LPARAM lparam);
   void cloneMenuCommand(int id);
   void loadKeymap(uint32_t id);
+  void runOnPeer(uint32_t id);
   void engineRequest(LPARAM lparam);
   void addRegionEntry(HMENU menu, WindowHandle window);
   void regionCommand(int id);

@@ -10,7 +10,7 @@ HWND g_open = nullptr;  // the popup of this process, one at a time
 
 int TrayPopup::run(POINT at, HWND owner, bool motdAddressSet) {
   if (g_open) {
-    DestroyWindow(g_open);
+    reinterpret_cast<TrayPopup*>(GetWindowLongPtrA(g_open, GWLP_USERDATA))->close(g_open);
     return 0;
   }
   WNDCLASSA wc = {};
@@ -53,16 +53,24 @@ int TrayPopup::run(POINT at, HWND owner, bool motdAddressSet) {
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     SetForegroundWindow(hwnd);
-    MSG msg;
+    MSG msg = {};
     while (IsWindow(hwnd) && GetMessageA(&msg, nullptr, 0, 0) > 0) {
       if (IsDialogMessageA(hwnd, &msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
+    // A quit ends the popup too, and goes on to the loop below this one.
+    if (IsWindow(hwnd)) popup.close(hwnd);
     if (msg.message == WM_QUIT) PostQuitMessage(static_cast<int>(msg.wParam));
   }
   if (popup.font_) DeleteObject(popup.font_);
   return popup.chosen_;
+}
+
+void TrayPopup::close(HWND hwnd) {
+  if (closing_) return;
+  closing_ = true;
+  DestroyWindow(hwnd);
 }
 
 void TrayPopup::hover(HWND hwnd, int row) {
@@ -114,7 +122,7 @@ LRESULT CALLBACK TrayPopup::windowProc(HWND hwnd, UINT message, WPARAM wparam, L
     case WM_LBUTTONUP: {
       const int row = TrayPopupModel::rowAt(static_cast<short>(HIWORD(lparam)), popup->rowHeight_);
       if (row >= 0) popup->chosen_ = TrayPopupModel::kRowTable[row].command;
-      DestroyWindow(hwnd);
+      popup->close(hwnd);
       return 0;
     }
     case WM_GETDLGCODE:
@@ -122,20 +130,20 @@ LRESULT CALLBACK TrayPopup::windowProc(HWND hwnd, UINT message, WPARAM wparam, L
     case WM_KEYDOWN:
       if (wparam == VK_RETURN && popup->hovered_ >= 0) {
         popup->chosen_ = TrayPopupModel::kRowTable[popup->hovered_].command;
-        DestroyWindow(hwnd);
+        popup->close(hwnd);
         return 0;
       }
       if (wparam == VK_ESCAPE) {
-        DestroyWindow(hwnd);
+        popup->close(hwnd);
         return 0;
       }
       break;
     case WM_ACTIVATE:
-      if (LOWORD(wparam) == WA_INACTIVE) DestroyWindow(hwnd);
+      if (LOWORD(wparam) == WA_INACTIVE) popup->close(hwnd);
       return 0;
     case WM_KILLFOCUS:
     case WM_CLOSE:
-      DestroyWindow(hwnd);
+      popup->close(hwnd);
       return 0;
     case WM_DESTROY:
       if (g_open == hwnd) g_open = nullptr;

@@ -17,6 +17,8 @@ class TrayPopup {
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void paint(HWND hwnd);
   void hover(HWND hwnd, int row);
+  // Destroys the window once: destroying it deactivates it, which closes it too.
+  void close(HWND hwnd);
 
   HFONT font_ = nullptr;
   int rowHeight_ = 24;
@@ -24,4 +26,5 @@ class TrayPopup {
   int hovered_ = -1;
   int chosen_ = 0;
   bool motdAddressSet_ = true;
+  bool closing_ = false;
 };

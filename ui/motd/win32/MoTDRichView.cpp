@@ -1,11 +1,10 @@
 #include "ui/motd/win32/MoTDRichView.h"
 
+#include <commctrl.h>
 #include <richedit.h>
 #include <shellapi.h>
 
-#include <cstdio>
-
-#include "ui/motd/CurlTransfer.h"
+#include "ui/motd/MotdPage.h"
 
 namespace {
 
@@ -17,21 +16,22 @@ std::wstring wide(const std::string& utf8) {
   return w;
 }
 
-// The page file's bytes, no more than a download may bring; false when unreadable.
-bool read_page(const std::string& path, std::string* bytes) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  const size_t limit = CurlTransfer::kPageLimits.maxBytes;
-  bytes->assign(limit, '\0');
-  const size_t n = std::fread(bytes->data(), 1, limit, f);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  bytes->resize(n);
-  return ok;
+// The control reads the document through this, in pieces.
+struct StreamSource {
+  const std::string* text;
+  size_t at;
+};
+
+DWORD CALLBACK read_piece(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* read) {
+  auto* source = reinterpret_cast<StreamSource*>(cookie);
+  const size_t n = std::min(static_cast<size_t>(size), source->text->size() - source->at);
+  std::copy_n(source->text->data() + source->at, n, buffer);
+  source->at += n;
+  *read = static_cast<LONG>(n);
+  return 0;
 }
 
-// Point sizes of the headings h1..h6 and of body text.
-constexpr int kHeadingPoints[] = {10, 18, 15, 13, 11, 10, 10};
+constexpr UINT_PTR kSubclassId = 1;
 
 }  // namespace
 
@@ -42,7 +42,10 @@ MoTDRichView::MoTDRichView() {
 }
 
 MoTDRichView::~MoTDRichView() {
-  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  if (hwnd_ && IsWindow(hwnd_)) {
+    RemoveWindowSubclass(hwnd_, &MoTDRichView::subclassProc, kSubclassId);
+    DestroyWindow(hwnd_);
+  }
   if (library_) FreeLibrary(library_);
 }
 
@@ -53,9 +56,11 @@ bool MoTDRichView::create(HWND parent, int id, const RECT& place) {
                           place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
   if (!hwnd_) return false;
-  SendMessageW(hwnd_, EM_SETEVENTMASK, 0, ENM_LINK);
+  // The clicks come to the parent as EN_MSGFILTER; the cursor is the view's own.
+  SendMessageW(hwnd_, EM_SETEVENTMASK, 0, ENM_MOUSEEVENTS);
   SendMessageW(hwnd_, EM_AUTOURLDETECT, FALSE, 0);
-  SendMessageW(hwnd_, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(CurlTransfer::kPageLimits.maxBytes * 2));
+  SendMessageW(hwnd_, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(MotdPage::kMaxTextBytes * 2));
+  SetWindowSubclass(hwnd_, &MoTDRichView::subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   return true;
 }
 
@@ -63,73 +68,69 @@ void MoTDRichView::move(int x, int y, int width, int height) {
   if (hwnd_) MoveWindow(hwnd_, x, y, width, height, TRUE);
 }
 
-void MoTDRichView::showPage(const std::string& path) {
-  std::string bytes;
-  if (!read_page(path, &bytes)) {
-    showLine("The message of the day could not be read from " + path + ".");
-    return;
-  }
-  const RichText text = HtmlRichText::convert(bytes);
-  if (text.plain().find_first_not_of(" \n") == std::string::npos) {
-    showLine("The message of the day is empty.");
-    return;
-  }
-  show(text);
+void MoTDRichView::showPage(const MotdPage& page) {
+  if (!page.problem.empty()) showLine(page.problem);
+  else show(page.document);
 }
 
 void MoTDRichView::showLine(const std::string& text) {
   RichText rt;
-  rt.runs.push_back(RichRun{text, 0, 0, {}});
-  show(rt);
+  rt.runs.push_back(RichRun{text, 0, 0, 0});
+  show(RichTextRtf::write(rt));
 }
 
-void MoTDRichView::show(const RichText& text) {
+void MoTDRichView::show(const RtfDocument& document) {
   if (!hwnd_) return;
-  links_.clear();
-  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
-  SetWindowTextW(hwnd_, L"");
-  for (const RichRun& run : text.runs) append(run);
+  shown_ = document;
+  StreamSource source{&shown_.rtf, 0};
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, &read_piece};
+  SendMessageW(hwnd_, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
   SendMessageW(hwnd_, EM_SETSEL, 0, 0);
-  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void MoTDRichView::append(const RichRun& run) {
-  CHARRANGE end{-1, -1};
-  SendMessageW(hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
-  CHARRANGE from{};
-  SendMessageW(hwnd_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&from));
+const RtfDocument::Link* MoTDRichView::linkAt(POINT client) const {
+  if (shown_.links.empty()) return nullptr;
+  POINTL p{client.x, client.y};
+  const LRESULT at = SendMessageW(hwnd_, EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&p));
+  const RtfDocument::Link* link = shown_.linkAt(static_cast<int32_t>(at));
+  if (!link) return nullptr;
+  // The nearest character of a point past a line's end is still that line's last:
+  // only a point on the character itself is on the link.
+  POINTL start{};
+  SendMessageW(hwnd_, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&start), at);
+  POINTL next{};
+  SendMessageW(hwnd_, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&next), at + 1);
+  const bool sameLine = next.y == start.y;
+  if (client.x < start.x || (sameLine && client.x > next.x)) return nullptr;
+  return link;
+}
 
-  CHARFORMAT2W cf{};
-  cf.cbSize = sizeof cf;
-  cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_SIZE | CFM_LINK | CFM_COLOR;
-  const bool link = !run.link.empty();
-  cf.dwEffects = ((run.style & RichRun::kBold) || run.heading ? CFE_BOLD : 0) |
-                 ((run.style & RichRun::kItalic) ? CFE_ITALIC : 0) |
-                 ((run.style & RichRun::kUnderline) || link ? CFE_UNDERLINE : 0) | (link ? CFE_LINK : 0);
-  cf.crTextColor = link ? RGB(0, 0, 192) : GetSysColor(COLOR_WINDOWTEXT);
-  cf.yHeight = kHeadingPoints[run.heading <= 6 ? run.heading : 0] * 20;
-  SendMessageW(hwnd_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-
-  const std::wstring text = wide(run.text);
-  SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-  if (link) {
-    CHARRANGE to{};
-    SendMessageW(hwnd_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&to));
-    links_.push_back({from.cpMin, to.cpMax, run.link});
+LRESULT CALLBACK MoTDRichView::subclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                            DWORD_PTR self) {
+  auto* view = reinterpret_cast<MoTDRichView*>(self);
+  if (message == WM_SETCURSOR && LOWORD(lparam) == HTCLIENT) {
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(hwnd, &p);
+    if (view->linkAt(p)) {
+      SetCursor(LoadCursor(nullptr, IDC_HAND));
+      return TRUE;
+    }
   }
+  return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
 bool MoTDRichView::notify(const NMHDR* header) {
-  if (!hwnd_ || header->hwndFrom != hwnd_ || header->code != EN_LINK) return false;
-  const auto* link = reinterpret_cast<const ENLINK*>(header);
-  if (link->msg != WM_LBUTTONUP) return true;
-  for (const LinkSpan& span : links_) {
-    if (link->chrg.cpMin < span.to && link->chrg.cpMax > span.from) {
-      // Checked once more where it is acted on: only web addresses are opened.
-      if (HtmlRichText::safeLink(span.address) && openLink) openLink(span.address);
-      break;
-    }
+  if (!hwnd_ || header->hwndFrom != hwnd_ || header->code != EN_MSGFILTER) return false;
+  const auto* filter = reinterpret_cast<const MSGFILTER*>(header);
+  if (filter->msg != WM_LBUTTONUP) return true;
+  CHARRANGE selected{};
+  SendMessageW(hwnd_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selected));
+  if (selected.cpMin != selected.cpMax) return true;  // the user selected text
+  const POINT p{static_cast<short>(LOWORD(filter->lParam)), static_cast<short>(HIWORD(filter->lParam))};
+  if (const RtfDocument::Link* link = linkAt(p)) {
+    // Checked once more where it is acted on: only web addresses are opened.
+    if (HtmlRichText::safeLink(link->address) && openLink) openLink(link->address);
   }
   return true;
 }

@@ -1,16 +1,17 @@
 #pragma once
 // The message of the day's page view: a read-only RichEdit control showing the page
-// converted to styled text (HtmlRichText). Links are shown as links and open in the
-// user's browser when clicked, and only when they lead to an http(s) address.
+// as styled text, taken in as one RTF document made on the dialog's worker
+// (MotdPage). Links are drawn as links; the view finds the one under the pointer
+// itself (the hand cursor over it, a click opens it in the user's browser) and opens
+// only http(s) addresses.
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
-#include <vector>
 
-#include "ui/motd/HtmlRichText.h"
 #include "ui/motd/IPageView.h"
+#include "ui/motd/RichTextRtf.h"
 
 class MoTDRichView : public IPageView {
  public:
@@ -22,7 +23,7 @@ class MoTDRichView : public IPageView {
   void move(int x, int y, int width, int height);
   HWND handle() const { return hwnd_; }
 
-  void showPage(const std::string& path) override;
+  void showPage(const MotdPage& page) override;
   void showLine(const std::string& text) override;
 
   // The parent hands its WM_NOTIFY here; true when it was the view's.
@@ -31,14 +32,13 @@ class MoTDRichView : public IPageView {
   std::function<void(const std::string&)> openLink;
 
  private:
-  struct LinkSpan {
-    LONG from, to;
-    std::string address;
-  };
-  void show(const RichText& text);
-  void append(const RichRun& run);
+  static LRESULT CALLBACK subclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                       DWORD_PTR self);
+  void show(const RtfDocument& document);
+  // The link under a point of the control's client area, null for none.
+  const RtfDocument::Link* linkAt(POINT client) const;
 
   HWND hwnd_ = nullptr;
   HMODULE library_ = nullptr;
-  std::vector<LinkSpan> links_;
+  RtfDocument shown_;
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/Thread.h"
 #include "resources/motd.h"
+#include "ui/motd/CurlTransfer.h"
 
 namespace {
 
@@ -22,16 +23,26 @@ constexpr int kMargin = 4;
 
 }  // namespace
 
-MsgOfTheDay::MsgOfTheDay(bool automatic, MotdSource source)
-    : KaDialogPanel(IDD_MOTD), automatic_(automatic), source_(std::move(source)) {}
+MsgOfTheDay::MsgOfTheDay(bool automatic, MotdSource source, uint32_t countdownMs)
+    : KaDialogPanel(IDD_MOTD), automatic_(automatic), countdownMs_(countdownMs), source_(std::move(source)) {}
 
 MsgOfTheDay::~MsgOfTheDay() { stopWorker(); }
 
 void MsgOfTheDay::build() {
+  HWND foreground = GetForegroundWindow();
+  DWORD process = 0;
+  GetWindowThreadProcessId(foreground, &process);
+  focus_ = MotdFocus(automatic_, reinterpret_cast<WindowHandle>(foreground),
+                     foreground && process == GetCurrentProcessId());
+  if (!focus_.activate()) {
+    // Shown now, so that the dialog's loop does not show it activated.
+    leaveFocusAlone();
+    ShowWindow(KaDialogPanel::handle(), SW_SHOWNOACTIVATE);
+  }
   onCommand(IDC_MOTD_CLOSE, [this] { close(); });
   onCommand(IDCANCEL, [this] { close(); });  // Escape and the close box
   onCommand(IDC_MOTD_END, [this] {
-    if (IsWindow(KaDialogPanel::handle())) close();
+    if (IsWindow(KaDialogPanel::handle())) closeByItself();
   });
   RECT place{0, 0, 300, 500};
   view_.create(KaDialogPanel::handle(), IDC_MOTD_VIEW, place);
@@ -39,16 +50,20 @@ void MsgOfTheDay::build() {
 
   worker_ = std::make_unique<FetchThread>([this] {
     MotdOutcome outcome = MotdFetch(source_, cancel_).run();
+    // The page is read and converted here: the dialog's thread only shows it.
+    MotdPage page;
+    if (outcome.ok && !cancel_.cancelled()) page = MotdPage::load(outcome.pagePath, CurlTransfer::kPageLimits.maxBytes);
     {
       GateLock lock(gate_);
       fetched_ = std::move(outcome);
+      fetchedPage_ = std::move(page);
     }
     PostMessageA(KaDialogPanel::handle(), kPageReady, 0, 0);
   });
   worker_->start();
 
   if (automatic_) {
-    countdown_ = std::make_unique<MotdCountdown>(GetTickCount());
+    countdown_ = std::make_unique<MotdCountdown>(GetTickCount(), countdownMs_);
     SetTimer(KaDialogPanel::handle(), kCountdownTimer, MotdCountdown::kTickMs, nullptr);
   }
 }
@@ -61,6 +76,16 @@ void MsgOfTheDay::teardown() {
 void MsgOfTheDay::close() {
   stopWorker();
   end(0);
+}
+
+void MsgOfTheDay::closeByItself() {
+  HWND hwnd = KaDialogPanel::handle();
+  const HWND opener = reinterpret_cast<HWND>(focus_.opener());
+  // Given away first: a dialog still active as it ends hands the foreground to its owner.
+  if (const WindowHandle to = focus_.onOwnClose(GetForegroundWindow() == hwnd, opener && IsWindow(opener))) {
+    SetForegroundWindow(reinterpret_cast<HWND>(to));
+  }
+  close();
 }
 
 void MsgOfTheDay::stopWorker() {
@@ -119,11 +144,13 @@ void MsgOfTheDay::countdownTick() {
 }
 
 void MsgOfTheDay::pageReady() {
+  MotdPage page;
   {
     GateLock lock(gate_);
     outcome_ = fetched_;
+    page = std::move(fetchedPage_);
   }
-  if (outcome_.ok) view_.showPage(outcome_.pagePath);
+  if (outcome_.ok) view_.showPage(page);
   else view_.showLine("The message of the day is not available (" + outcome_.problem + ").");
   shown_ = true;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The message of the day (dialog 140): the service's news page, fetched on a worker
-// thread (or taken from the cache) and shown in the page view. Opened at start it
+// thread (or taken from the cache), read and converted there, and shown in the page
+// view. Opened at start it
 // closes itself after ten seconds, counting down on its close button; opened from
-// the tray it stays until the user closes it. Closing is prompt in every state: a
-// running transfer is cancelled and the worker joined before the dialog ends.
+// the tray it stays until the user closes it. Opened at start over a game (or any
+// window not ours) it is shown without taking the keyboard, and closing by itself it
+// hands the foreground back to that window (MotdFocus). Closing is prompt in every
+// state: a running transfer is cancelled and the worker joined before the dialog ends.
 
 #include <windows.h>
 
@@ -13,6 +16,8 @@
 #include "foundation/MutexGate.h"
 #include "ui/motd/MotdCountdown.h"
 #include "ui/motd/MotdFetch.h"
+#include "ui/motd/MotdFocus.h"
+#include "ui/motd/MotdPage.h"
 #include "ui/motd/TransferCancel.h"
 #include "ui/motd/win32/MoTDRichView.h"
 #include "widgets/win32/KaDialogPanel.h"
@@ -24,8 +29,9 @@ class MsgOfTheDay : public KaDialogPanel {
   static constexpr UINT kPageReady = WM_APP + 20;
   static constexpr UINT_PTR kCountdownTimer = 1;
 
-  // automatic: the start-up opening (counts down and closes itself).
-  MsgOfTheDay(bool automatic, MotdSource source);
+  // automatic: the start-up opening (counts down and closes itself, after
+  // countdownMs: ten seconds unless a test says otherwise).
+  MsgOfTheDay(bool automatic, MotdSource source, uint32_t countdownMs = MotdCountdown::kSpanMs);
   ~MsgOfTheDay() override;
 
   MoTDRichView& view() { return view_; }
@@ -40,12 +46,15 @@ class MsgOfTheDay : public KaDialogPanel {
 
  private:
   void close();
+  void closeByItself();
   void stopWorker();
   void layout();
   void countdownTick();
   void pageReady();
 
   const bool automatic_;
+  const uint32_t countdownMs_;
+  MotdFocus focus_{false, 0, false};
   MotdSource source_;
   MoTDRichView view_;
   TransferCancel cancel_;
@@ -53,6 +62,7 @@ class MsgOfTheDay : public KaDialogPanel {
   std::unique_ptr<MotdCountdown> countdown_;
   MutexGate gate_;
   MotdOutcome fetched_;  // written by the worker under gate_
+  MotdPage fetchedPage_;  // likewise
   MotdOutcome outcome_;
   bool shown_ = false;
 };

@@ -20,6 +20,7 @@
 #include "ui/setup/TogglesPanelModel.h"
 #include "ui/setup/win32/CommandPanelView.h"
 #include "ui/setup/win32/GridPanelView.h"
+#include "ui/setup/win32/HomeLink.h"
 #include "ui/setup/win32/MaximizerPanelView.h"
 
 namespace {
@@ -115,6 +116,7 @@ void SetupCoreDlg::build() {
     MoveWindow(view->window(), area_.left, area_.top, area_.right - area_.left, area_.bottom - area_.top, FALSE);
     view->hide();
   }
+  attach_home_link(aboutLink_, GetDlgItem(views_[SetupModel::kAbout]->window(), IDC_ABOUT_TEXT));
   shown_ = SetupModel::first(aboutFirst_);
   SendMessageA(list, LB_SETCURSEL, shown_, 0);
   views_[shown_]->show();

@@ -19,6 +19,7 @@
 #include "ui/setup/SetupModel.h"
 #include "ui/setup/win32/SetupPanelView.h"
 #include "widgets/win32/KaDialogPanel.h"
+#include "widgets/win32/TarnHyperLink.h"
 
 class IEngineControl;
 class MsgCB;
@@ -66,6 +67,7 @@ class SetupCoreDlg : public KaDialogPanel {
   std::unique_ptr<SetupModel> setup_;
   std::array<std::unique_ptr<SetupPanelModel>, SetupModel::kPanelCount> models_;
   std::array<std::unique_ptr<SetupPanelView>, SetupModel::kPanelCount> views_;
+  TarnHyperLink aboutLink_;  // over the About panel's label
   RECT area_{};
   SetupModel::Panel shown_ = SetupModel::kGeneral;
   HFONT listFont_ = nullptr;

@@ -305,7 +305,7 @@ TEST_F(SettingsTest, MissingKeysTakeTheirOwnDefaults) {
   EXPECT_EQ(s.reminderDelay, 20);
   EXPECT_EQ(s.fontRed, 0);
   EXPECT_EQ(s.fontGreen, 200);
-  EXPECT_EQ(s.startupCmdDelay, 0);
+  EXPECT_EQ(s.startupCmdDelay, 2);  // "0", read as the least delay
   EXPECT_EQ(s.lastX, -1);
   EXPECT_EQ(s.overrideHotkey, k(19, 0));
   EXPECT_TRUE(s.dnpHotkey.unset());
@@ -356,6 +356,7 @@ TEST_F(SettingsTest, ValuesAreClampedOnLoad) {
   auto eps = [](Settings& s) -> int64_t { return s.debugMouseEps; };
   auto font = [](Settings& s) -> int64_t { return s.fontSize; };
   auto port = [](Settings& s) -> int64_t { return s.port; };
+  auto delay = [](Settings& s) -> int64_t { return s.startupCmdDelay; };
   const Case cases[] = {
       {"override", "reminder_delay", "3", 5, reminder},
       {"override", "reminder_delay", "250", 100, reminder},
@@ -371,6 +372,12 @@ TEST_F(SettingsTest, ValuesAreClampedOnLoad) {
       {"general", "port", "65535", 65535, port},
       {"general", "port", "1", 1, port},
       {"general", "port", "4000", 4000, port},
+      {"general", "startup_cmd_delay", "0", 2, delay},
+      {"general", "startup_cmd_delay", "1", 2, delay},
+      {"general", "startup_cmd_delay", "-4", 2, delay},
+      {"general", "startup_cmd_delay", "7", 7, delay},
+      {"general", "startup_cmd_delay", "100", 100, delay},
+      {"general", "startup_cmd_delay", "250", 100, delay},
   };
   for (const Case& c : cases) {
     const std::string section =
@@ -503,6 +510,8 @@ TEST_F(SettingsTest, StartupIsDueOnlyWhenOn) {
   EXPECT_EQ(on.startupDue, 103000u);
   Settings& off = load("[general]\nversion=1923\nhas_startup_cmd=0\nstartup_cmd_delay=3\n");
   EXPECT_EQ(off.startupDue, 0u);
+  Settings& soon = load("[general]\nversion=1923\nhas_startup_cmd=1\nstartup_cmd=alpha\nstartup_cmd_delay=0\n");
+  EXPECT_EQ(soon.startupDue, 102000u) << "the delay as read, at least two seconds";
 }
 
 TEST_F(SettingsTest, ProxyIsOffWithoutAnAddress) {

@@ -417,16 +417,24 @@ TEST_F(PeerTest, PcJoiningLaterLearnsTheWindowsOfTheWholeGroup) {
   EXPECT_TRUE(eventually([&] { return c.clonesOfKind(PeerWinClone::kKind) == b.localIds(); }));
 }
 
-TEST_F(PeerTest, CommandLineRunsOnThePcOfThatNameOnly) {
+// Command lines from A for B and C, which both know the command "raid".
+class CommandLineTest : public PeerTest {
+ protected:
+  static void linkToTwoRaiders(Pc& a, Pc& b, Pc& c) {
+    Command raid("raid");
+    for (Pc* pc : {&b, &c}) pc->core().settings().commands.insert(KaString("raid"), raid);
+    ASSERT_EQ(0, a.connect(b));
+    ASSERT_EQ(0, a.connect(c));
+    ASSERT_TRUE(knows(b, a));
+    ASSERT_TRUE(knows(c, a));
+  }
+};
+
+TEST_F(CommandLineTest, CommandLineRunsOnThePcOfThatNameOnly) {
   Pc a(1), b(1), c(1);
   b.core().settings().name = "healer";
   c.core().settings().name = "tank";
-  Command raid("raid");
-  for (Pc* pc : {&b, &c}) pc->core().settings().commands.insert(KaString("raid"), raid);
-  ASSERT_EQ(0, a.connect(b));
-  ASSERT_EQ(0, a.connect(c));
-  ASSERT_TRUE(knows(b, a));
-  ASSERT_TRUE(knows(c, a));
+  ASSERT_NO_FATAL_FAILURE(linkToTwoRaiders(a, b, c));
   // The names arrive after the links: the command goes out once A knows them.
   ASSERT_TRUE(eventually([&] {
     std::string named;
@@ -439,6 +447,34 @@ TEST_F(PeerTest, CommandLineRunsOnThePcOfThatNameOnly) {
   settle();
   EXPECT_EQ(b.core().commandQueue().size(), 1u);
   EXPECT_EQ(c.core().commandQueue().size(), 0u);
+}
+
+// "Run..." on a peer PC's row: the command line goes to that PC alone and runs
+// there; the other row kinds have no command line to send.
+TEST_F(CommandLineTest, RunOnAPeersRowRunsTheCommandLineOnThatPcOnly) {
+  Pc a(1), b(1), c(1);
+  ASSERT_NO_FATAL_FAILURE(linkToTwoRaiders(a, b, c));
+  uint32_t rowOfB = 0;
+  ASSERT_TRUE(eventually([&] {
+    for (uint32_t id : a.clonesOfKind(PeerClone::kKind)) {
+      a.withClone(id, [&](Clone& clone) {
+        auto* peer = dynamic_cast<PeerClone*>(&clone);
+        bool isB = false;
+        a.withLinkTo(b, [&](Vantrell_Handler& h) { isB = peer && peer->handler() == &h; });
+        if (isB) rowOfB = id;
+      });
+    }
+    return rowOfB != 0;
+  }));
+  a.advanceClock();
+  EXPECT_EQ(a.core().runCommandOnPeer(rowOfB, "raid;unknown"), 0);
+  EXPECT_TRUE(eventually([&] { return b.core().commandQueue().size() == 1; }));
+  settle();
+  EXPECT_EQ(b.core().commandQueue().size(), 1u);
+  EXPECT_EQ(c.core().commandQueue().size(), 0u) << "the other PC runs nothing";
+  EXPECT_EQ(a.core().commandQueue().size(), 0u);
+  EXPECT_EQ(a.core().runCommandOnPeer(a.localIds().front(), "raid"), -1) << "a window of this PC";
+  EXPECT_EQ(a.core().runCommandOnPeer(12345, "raid"), -1) << "no such row";
 }
 
 TEST_F(PeerTest, HotstringIsTypedAsEachReceiversOwnKey) {

@@ -140,10 +140,9 @@ TEST_F(CloneGridTest, TheMenuReadsTheClonesState) {
 // answers the request, and the tray icon's tip names it, so that a user in a game
 // learns of it without any window coming up.
 TEST_F(CloneGridTest, ARequestRowHasTheRequestMenuAndTheTrayTipNamesIt) {
-  constexpr int32_t kRequestKind = 8;
   EXPECT_EQ(MainDialogModel::trayTip(core().clones()), "Vantrell v1.9x");
   auto ask = [&](const char* text) {
-    auto* row = new WinClone(core().cloneRegistry().context(), 0, false, kRequestKind);
+    auto* row = new WinClone(core().cloneRegistry().context(), 0, false, Clone::kPeerRequest);
     row->displayName = text;
     EXPECT_TRUE(core().clones().insert(row));
     return row;

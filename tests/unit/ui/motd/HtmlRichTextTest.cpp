@@ -21,7 +21,7 @@ std::string describe(const RichText& rt) {
     if (r.style & RichRun::kItalic) add("i");
     if (r.style & RichRun::kUnderline) add("u");
     if (r.heading) add("h" + std::to_string(r.heading));
-    if (!r.link.empty()) add("a=" + r.link);
+    if (!rt.address(r).empty()) add("a=" + rt.address(r));
     s += "[" + (look.empty() ? "" : look + "|") + r.text + "]";
   }
   return s;
@@ -106,7 +106,68 @@ TEST(HtmlRichText, DeepNestingStaysBounded) {
   EXPECT_NE(rt.plain().find("deep"), std::string::npos);
   // Indentation stops at its limit however deep the lists go.
   EXPECT_LE(rt.plain().size(), html.size());
-  EXPECT_EQ(rt.runs.back().link, "http://x.test/");
+  EXPECT_EQ(rt.address(rt.runs.back()), "http://x.test/");
+}
+
+// Pages made to make a converter search far ahead at every byte: the work beyond
+// reading each byte once stays a small multiple of the page (an entity's end is
+// looked for a few characters far, every other look ahead is taken as read).
+TEST(HtmlRichText, HostilePagesAreReadInLinearWork) {
+  const size_t kSize = 1u << 20;
+  auto repeat = [&](const std::string& piece) {
+    std::string s;
+    while (s.size() < kSize) s += piece;
+    return s;
+  };
+  const struct Page {
+    const char* name;
+    std::string html;
+  } pages[] = {
+      {"ampersands", repeat("&")},
+      {"numeric entity starts", repeat("&#")},
+      {"named entity starts", repeat("&a")},
+      {"ampersands in a link's address", "<a href=\"http://x.test/" + repeat("&") + "\">x</a>"},
+      {"unclosed comments", repeat("<!--")},
+      {"unclosed quotes in tags", repeat("<b x='")},
+      {"tags without an end", repeat("<b")},
+      {"closing tags in a script", "<script>" + repeat("</scrip")},
+      {"scripts closed at once", repeat("<script></script>")},
+      {"entities and tags", repeat("&lt;<i>&#65;</i>&amp")},
+  };
+  for (const Page& page : pages) {
+    HtmlRichText::Effort effort;
+    const RichText rt = HtmlRichText::convert(page.html, &effort);
+    EXPECT_LE(effort.lookedAhead, (HtmlRichText::kMaxEntityLength + 2) * page.html.size()) << page.name;
+    EXPECT_LE(rt.plain().size(), page.html.size() * 2) << page.name;
+  }
+}
+
+// Text under one link, its look changing at every word: the address is held once,
+// not with every run.
+TEST(HtmlRichText, ALinksAddressIsHeldOnceHoweverMuchTextItCovers) {
+  const std::string address = "http://x.test/" + std::string(2000, 'p');
+  std::string html = "<a href=\"" + address + "\">";
+  for (int i = 0; i < 20000; ++i) html += "<b>a</b><i>b</i>";
+  html += "</a>";
+  const RichText rt = HtmlRichText::convert(html);
+  ASSERT_EQ(rt.runs.size(), 40000u);
+  EXPECT_EQ(rt.address(rt.runs.front()), address);
+  EXPECT_EQ(rt.address(rt.runs.back()), address);
+  size_t held = 0;
+  for (const RichRun& r : rt.runs) held += r.text.size();
+  for (const std::string& l : rt.links) held += l.size();
+  EXPECT_LE(held, html.size());
+}
+
+TEST(HtmlRichText, AnAddressLongerThanTheLimitIsNoLink) {
+  const std::string longest = "http://x.test/" + std::string(HtmlRichText::kMaxLinkLength - 14, 'p');
+  const RichText kept = HtmlRichText::convert("<a href=\"" + longest + "\">go</a>");
+  ASSERT_EQ(kept.runs.size(), 1u);
+  EXPECT_EQ(kept.address(kept.runs[0]), longest);
+  const RichText dropped = HtmlRichText::convert("<a href=\"" + longest + "p\">go</a>");
+  ASSERT_EQ(dropped.runs.size(), 1u);
+  EXPECT_EQ(dropped.runs[0].text, "go");
+  EXPECT_EQ(dropped.address(dropped.runs[0]), "");
 }
 
 // Random bytes: never a crash (the sanitizer build watches), output valid UTF-8 and
@@ -133,7 +194,7 @@ TEST(HtmlRichText, RandomBytesGiveBoundedValidText) {
     const std::string text = rt.plain();
     ASSERT_TRUE(valid_utf8(text)) << "round " << round;
     ASSERT_LE(text.size(), bytes.size() * 8 + 16) << "round " << round;
-    for (const RichRun& r : rt.runs) ASSERT_TRUE(r.link.empty() || HtmlRichText::safeLink(r.link));
+    for (const RichRun& r : rt.runs) ASSERT_TRUE(rt.address(r).empty() || HtmlRichText::safeLink(rt.address(r)));
   }
 }
 

@@ -71,6 +71,46 @@ TEST(MonitorLayoutTest, PreviewFitsTheAreaAndScalesToTheMonitor) {
   }
 }
 
+// Every standard layout on monitors of many shapes, previewed in areas of many
+// sizes: no region the wizard writes reaches past its monitor (a 1600 x 1000 monitor
+// gave a main region 1002 high).
+TEST(MonitorLayoutTest, NoRegionLeavesItsMonitor) {
+  const struct {
+    int32_t w, h;
+  } monitors[] = {{1600, 1000}, {1920, 1080}, {1280, 1024}, {1080, 1920}, {3440, 1440}, {1366, 768}, {1024, 1024}};
+  const int types[] = {L::kOne, L::kTwo, L::kPip, L::kThree, L::kFour, L::kTwoByTwo, L::kFive};
+  int outside = 0;
+  for (const auto& m : monitors) {
+    for (int32_t aw = 100; aw <= 300; aw += 7) {
+      for (int32_t ah = 100; ah <= 200; ah += 5) {
+        MonitorLayout l(monitor(0, 0, m.w, m.h, "\\\\.\\DISPLAY1"));
+        l.fitPreview(m.w, m.h, aw, ah);
+        for (int type : types) {
+          for (bool side : {true, false}) {
+            l.setSide(side);
+            l.setType(type);
+            for (const KaRect& r : l.regions()) {
+              const KaRect on = l.onMonitor(r);
+              if (on.left < 0 || on.top < 0 || on.right > m.w || on.bottom > m.h) {
+                if (++outside <= 5) {
+                  ADD_FAILURE() << m.w << "x" << m.h << " in " << aw << "x" << ah << ", type " << type << ": "
+                                << rect(on);
+                }
+              }
+            }
+          }
+        }
+        // The whole preview is (nearly) the whole monitor.
+        l.setType(L::kOne);
+        const KaRect whole = l.onMonitor(l.regions()[0]);
+        EXPECT_GE(whole.right, m.w - l.scale() - 1);
+        EXPECT_GE(whole.bottom, m.h - l.scale() - 1);
+      }
+    }
+  }
+  EXPECT_EQ(outside, 0);
+}
+
 TEST(MonitorLayoutTest, StartsEmptyAndFollowsItsTypeAndSide) {
   MonitorLayout l(monitor(1, 0, 1920, 1080, "\\\\.\\DISPLAY2"));
   EXPECT_EQ(l.device, "\\\\.\\DISPLAY2");
@@ -362,7 +402,7 @@ TEST_F(WizardTest, RegionsOverTwoMonitorsAsTheEngineGetsThem) {
       {"region1.1", 1, 0, "0,0,1286,1075", 119, "C:\\V\\keymaps\\region1.kcl", 0},
       {"region1.2", 2, 0, "1286,0,1920,537", 120, "C:\\V\\keymaps\\region2.kcl", 0},
       {"region1.3", 3, 0, "1286,537,1920,1075", 121, "C:\\V\\keymaps\\region3.kcl", 0},
-      {"region2.1", 101, 1, "0,0,1280,1026", 122, "C:\\V\\keymaps\\region4.kcl", 0},
+      {"region2.1", 101, 1, "0,0,1280,1024", 122, "C:\\V\\keymaps\\region4.kcl", 0},
       {"region2.2", 102, 1, "807,650,1122,903", 123, "C:\\V\\keymaps\\region5.kcl", 1},
   };
   ASSERT_EQ(rs.size(), 5u);

@@ -6,14 +6,18 @@
 #include "ui/motd/win32/MsgOfTheDay.h"
 
 #include <curl/curl.h>
+#include <commdlg.h>
 #include <gtest/gtest.h>
+#include <richedit.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "resources/motd.h"
+#include "tests/support/win32/DemoClients.h"
 #include "tests/support/win32/SyntheticUser.h"
 #include "tests/support/win32/WindowTestKit.h"
 #include "ui/motd/MemoryDownloader.h"
@@ -68,11 +72,29 @@ class MsgOfTheDayTest : public ::testing::Test {
     HWND w = dialog_->create(nullptr);
     if (!w) return nullptr;
     SetWindowPos(w, HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    if (waitForPage) EXPECT_TRUE(window_test::pumpUntil([&] { return dialog_->pageShown(); }, 30000));
+    if (waitForPage) {
+      EXPECT_TRUE(window_test::pumpUntil([&] { return dialog_->pageShown(); }, 30000));
+    }
     return w;
   }
 
   std::string shown() { return text_of(dialog_->view().handle()); }
+
+  // The close button clicked as a user clicks it: empty once the dialog went within
+  // patience, else why not.
+  std::string clickClose(HWND w, DWORD patienceMs) {
+    SyntheticUser user;
+    HWND button = GetDlgItem(w, IDC_MOTD_CLOSE);
+    const bool done = user.act(
+        [&](SyntheticUser& u) {
+          RECT r;
+          GetWindowRect(button, &r);
+          u.click(SyntheticUser::middle(r));
+          u.waitFor([&] { return !IsWindow(w); }, "the dialog to close", patienceMs);
+        },
+        w, patienceMs + 10000);
+    return done ? std::string() : user.what();
+  }
 
   // What the server and the proxy have seen since the test began (the servers serve
   // every test of this program): "page=N proxied=M ntlm=K".
@@ -123,6 +145,35 @@ TEST_F(MsgOfTheDayTest, AnotherAddressIsFetchedThoughThePageIsFresh) {
   EXPECT_TRUE(dialog_->outcome().fromCache);
 }
 
+// The page's link, clicked as a user clicks it, opens its address; a click on the
+// text beside it opens nothing.
+TEST_F(MsgOfTheDayTest, AClickOnALinkOpensItsAddress) {
+  HWND w = open(source("/motd.html"));
+  ASSERT_TRUE(w);
+  std::vector<std::string> opened;
+  dialog_->view().openLink = [&](const std::string& address) { opened.push_back(address); };
+  HWND view = dialog_->view().handle();
+  auto pointOf = [&](const wchar_t* text) {
+    FINDTEXTW find{{0, -1}, text};
+    const LRESULT at = SendMessageW(view, EM_FINDTEXTW, FR_DOWN, reinterpret_cast<LPARAM>(&find));
+    EXPECT_GE(at, 0);
+    POINTL p{};
+    SendMessageA(view, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&p), at + 2);
+    return SyntheticUser::onScreen(view, POINT{p.x + 2, p.y + 5});
+  };
+  const POINT link = pointOf(L"more news"), plain = pointOf(L"Vantrell news");
+  SyntheticUser user;
+  const bool done = user.act(
+      [&](SyntheticUser& u) {
+        u.click(plain);
+        u.click(link);
+        u.waitFor([&] { return !opened.empty(); }, "the link to open");
+      },
+      w);
+  ASSERT_TRUE(done) << user.what();
+  EXPECT_EQ(opened, std::vector<std::string>{"http://example.test/more"});
+}
+
 TEST_F(MsgOfTheDayTest, GoesThroughTheProxyWithItsCredentials) {
   MotdSource s = source("/motd.html");
   s.proxyEnabled = true;
@@ -163,19 +214,32 @@ TEST_F(MsgOfTheDayTest, NoPageShowsALineThatSaysWhy) {
 TEST_F(MsgOfTheDayTest, AServerThatNeverAnswersDoesNotHoldUpTheClose) {
   HWND w = open(source("/hang"), false, false);
   ASSERT_TRUE(w);
-  SyntheticUser user;
-  HWND button = GetDlgItem(w, IDC_MOTD_CLOSE);
   // Far below the download's own time limits: only the cancel can close it this soon.
-  const bool done = user.act(
-      [&](SyntheticUser& u) {
-        RECT r;
-        GetWindowRect(button, &r);
-        u.click(SyntheticUser::middle(r));
-        u.waitFor([&] { return !IsWindow(w); }, "the dialog to close", 5000);
-      },
-      w, 15000);
-  ASSERT_TRUE(done) << user.what();
+  EXPECT_EQ(clickClose(w, 5000), "");
   EXPECT_FALSE(dialog_->pageShown());
+}
+
+// A page of 4 MB (a download's most) of tiny runs and stray entity starts: read and
+// converted on the worker, cut to the view's share, and the dialog still closes at a
+// click. How long the dialog's thread took to show it is printed, not asserted.
+TEST_F(MsgOfTheDayTest, AHugePageIsShownCutAndTheDialogStillAnswers) {
+  std::string html;
+  while (html.size() < (4u << 20)) html += "<b>a</b>&#<i>b</i>&";
+  {
+    FILE* f = std::fopen(cache_.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(html.data(), 1, html.size(), f);
+    std::fclose(f);
+  }
+  const DWORD start = GetTickCount();
+  HWND w = open(source("/motd.html"));
+  ASSERT_TRUE(w);
+  std::printf("a 4 MB page shown %lu ms after opening\n", GetTickCount() - start);
+  EXPECT_TRUE(dialog_->outcome().fromCache);
+  const std::string text = shown();
+  EXPECT_NE(text.find(MotdPage::kCutNote), std::string::npos) << text.substr(0, 200);
+  EXPECT_LT(text.size(), MotdPage::kMaxTextBytes * 2);
+  EXPECT_EQ(clickClose(w, 10000), "");
 }
 
 TEST_F(MsgOfTheDayTest, TheAutomaticOpeningCountsDownAndClosesOnce) {
@@ -200,6 +264,83 @@ TEST_F(MsgOfTheDayTest, TheAutomaticOpeningCountsDownAndClosesOnce) {
                                              "close (4)", "close (3)", "close (2)", "close (1)"};
   EXPECT_EQ(labels, expected);
   EXPECT_TRUE(dialog_->pageShown());
+}
+
+// A game (democlient.exe, another program) and the main window's stand-in (the
+// dialog's owner, a window of this program), for who has the keyboard.
+struct GameAndMain {
+  GameAndMain() {
+    log = clients.file("game.log");
+    if (!clients.found() || !clients.start("motd game", log, "400 300 500 400")) return;
+    game = DemoClients::window(log);
+    clients.own(game);
+    main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE | WS_BORDER, 20, 20, 200, 100, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  }
+  ~GameAndMain() {
+    if (main) DestroyWindow(main);
+  }
+  bool ready() const { return game && main; }
+  // The game got the key-down of this virtual key.
+  bool typedIntoGame(WORD vk) const {
+    char wparam[32];
+    std::snprintf(wparam, sizeof wparam, " msg=0100 w=%08x", vk);
+    for (const std::string& l : DemoClients::lines(log)) {
+      if (l.find(wparam) != std::string::npos) return true;
+    }
+    return false;
+  }
+  POINT inGame() const {
+    RECT g;
+    GetWindowRect(game, &g);
+    return POINT{g.left + 50, g.bottom - 50};
+  }
+
+  DemoClients clients;
+  std::string log;
+  HWND game = nullptr, main = nullptr;
+};
+
+// The message of the day's window once it shows its page; null if it never does.
+HWND shownWithItsPage(SyntheticUser& user) {
+  HWND shown = nullptr;
+  user.waitFor([&] { return (shown = FindWindowA(nullptr, "vantrell: message of the day")) && IsWindowVisible(shown); },
+               "the message of the day");
+  user.waitFor([&] { return GetWindowTextLengthA(GetDlgItem(shown, IDC_MOTD_VIEW)) > 0; }, "the page");
+  return user.failed() ? nullptr : shown;
+}
+
+// Opened at start while the player types into a game: the dialog comes up without
+// taking the keyboard, and the game gets the next key; clicked into, the dialog has
+// the keyboard, and when it then closes by itself the foreground goes back to the
+// game, not to the program's main window.
+TEST_F(MsgOfTheDayTest, OpenedAtStartItLeavesTheKeyboardWithTheGame) {
+  GameAndMain g;
+  ASSERT_TRUE(g.ready());
+  SyntheticUser user;
+  ASSERT_TRUE(user.act([&](SyntheticUser& u) {
+    SetForegroundWindow(g.main);
+    u.click(g.inGame());
+    u.waitFor([&] { return GetForegroundWindow() == g.game; }, "the game to have the keyboard");
+  })) << user.what();
+  std::thread hand([&] {
+    HWND shown = shownWithItsPage(user);
+    if (!shown) return;
+    if (GetForegroundWindow() != g.game) user.fail("the dialog took the foreground from the game");
+    user.key('K');
+    user.waitFor([&] { return g.typedIntoGame('K'); }, "the key typed into the game");
+    RECT r;
+    GetWindowRect(GetDlgItem(shown, IDC_MOTD_VIEW), &r);
+    user.click(SyntheticUser::middle(r));
+    user.waitFor([&] { return GetForegroundWindow() == shown; }, "the dialog to have the foreground once clicked");
+    user.waitFor([&] { return !IsWindow(shown); }, "the dialog to close by itself");
+    user.waitFor([&] { return GetForegroundWindow() == g.game; }, "the foreground back with the game");
+    if (IsWindow(shown)) PostMessageA(shown, WM_COMMAND, IDC_MOTD_CLOSE, 0);
+  });
+  MsgOfTheDay(true, source("/motd.html"), 3000).runModal(g.main);
+  hand.join();
+  EXPECT_FALSE(user.failed()) << user.what();
+  EXPECT_NE(GetForegroundWindow(), g.main);
 }
 
 }  // namespace

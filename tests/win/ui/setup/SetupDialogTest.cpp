@@ -230,4 +230,35 @@ TEST_F(SetupDialogTest, ARefusedValueKeepsTheDialogOnItsFieldAndTheOtherPanelsAr
   EXPECT_EQ(engine_.lines(), (std::vector<std::string>{"setup open", "save"}));
 }
 
+// Where hotstrings are typed, the keymap panel says how many of their characters
+// count (longer ones are cut there, and labels compare by those).
+TEST_F(SetupDialogTest, TheKeymapPanelSaysHowMuchOfAHotstringCounts) {
+  ASSERT_TRUE(window_);
+  HWND box = control(SetupModel::kKeymap, IDC_KM_HOTSTRING);
+  HWND note = control(SetupModel::kKeymap, IDC_KM_HOTSTRING_NOTE);
+  ASSERT_NE(note, nullptr);
+  EXPECT_NE(text(note).find(std::to_string(Key::kLabelChars) + " characters"), std::string::npos) << text(note);
+  RECT b, n;
+  GetWindowRect(box, &b);
+  GetWindowRect(note, &n);
+  EXPECT_GE(n.top, b.bottom) << "below the hotstring box";
+  EXPECT_LT(n.top - b.bottom, b.bottom - b.top) << "right below it";
+  EXPECT_LT(n.left, b.right);
+  EXPECT_GT(n.right, b.left);
+  RECT panel;
+  GetClientRect(GetParent(note), &panel);
+  MapWindowPoints(nullptr, GetParent(note), reinterpret_cast<POINT*>(&n), 2);
+  EXPECT_LE(n.bottom, panel.bottom) << "on the panel";
+}
+
+// The About panel's label is the link to the home page (the user guide by default).
+TEST_F(SetupDialogTest, TheAboutPanelsLabelIsALink) {
+  ASSERT_TRUE(window_);
+  HWND label = control(SetupModel::kAbout, IDC_ABOUT_TEXT);
+  EXPECT_NE(GetWindowLongA(label, GWL_STYLE) & SS_NOTIFY, 0) << "it takes the mouse";
+  LOGFONTA font = {};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)), sizeof font, &font);
+  EXPECT_TRUE(font.lfUnderline);
+}
+
 }  // namespace
