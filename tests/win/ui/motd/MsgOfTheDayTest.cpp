@@ -21,6 +21,7 @@
 #include "tests/support/win32/SyntheticUser.h"
 #include "tests/support/win32/WindowTestKit.h"
 #include "ui/motd/MemoryDownloader.h"
+#include "ui/motd/MotdCache.h"
 
 namespace {
 
@@ -231,8 +232,10 @@ TEST_F(MsgOfTheDayTest, AHugePageIsShownCutAndTheDialogStillAnswers) {
     std::fwrite(html.data(), 1, html.size(), f);
     std::fclose(f);
   }
+  const MotdSource s = source("/motd.html");
+  ASSERT_TRUE(MotdCache(cache_).remember(s.url));  // the page in place is that address's
   const DWORD start = GetTickCount();
-  HWND w = open(source("/motd.html"));
+  HWND w = open(s);
   ASSERT_TRUE(w);
   std::printf("a 4 MB page shown %lu ms after opening\n", GetTickCount() - start);
   EXPECT_TRUE(dialog_->outcome().fromCache);
