@@ -30,6 +30,8 @@ Ka_Router::Ka_Router(KaTimer* timer)
       dispatch_(new Ka_MessageDispatch(timer)),
       bytes_("Ka_Router", timer, kHistorySamples),
       packets_("Ka_Router-pkt", timer, kHistorySamples) {
+  receiver_.set_name("router receive");
+  worker_.set_name("router worker");
   INetSession::instance();
   register_names();
   dispatch_->ensure_tick();
