@@ -63,6 +63,7 @@ class KaGrid {
   std::function<void(uint32_t key)> onSelected;
 
  private:
+  void armFlush();
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK listProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                    DWORD_PTR self);
@@ -96,6 +97,7 @@ class KaGrid {
   HFONT hfont_ = nullptr;
   int itemHeight_ = 18;
   RepaintQueue repaints_;
+  bool flushArmed_ = false;
   uint32_t editKey_ = 0;
   int editColumn_ = -1;
   int editOrdinal_ = 0;  // the edited cell's number among its row's editable cells (from 1)
