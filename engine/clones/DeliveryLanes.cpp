@@ -6,6 +6,7 @@
 
 #include "engine/clones/Clone.h"
 #include "foundation/SlimLock.h"
+#include "foundation/Thread.h"
 #include "platform/WinValues.h"
 
 namespace {
@@ -66,6 +67,7 @@ class DeliveryLanes::Lane {
   bool idle() const { return queue_.empty() && !busy_; }
 
   void loop() {
+    name_this_thread("lane");
     clone_.holdGameInput(true);
     std::unique_lock<SlimLock> lock(mu_);
     for (;;) {
