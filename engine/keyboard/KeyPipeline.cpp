@@ -109,12 +109,15 @@ void KeyPipeline::processKeyEvent(const KeyRingEntry& entry) {
 
 void KeyPipeline::trackModifiers(uint32_t message, uint32_t code) {
   const uint32_t bit = static_cast<uint32_t>(Key::modifierBit(code));
+  uint32_t before = 0;
   if (keyDown(message)) {
     p_.modes.keyHeld = true;
-    if (bit) p_.modes.modifierState.fetch_or(bit);
+    if (bit) before = p_.modes.modifierState.fetch_or(bit);
+    if (bit && !(before & bit)) ++p_.modes.modifierChanges;
   } else if (keyUp(message)) {
     p_.modes.keyHeld = false;
-    if (bit) p_.modes.modifierState.fetch_and(~bit);
+    if (bit) before = p_.modes.modifierState.fetch_and(~bit);
+    if (bit && (before & bit)) ++p_.modes.modifierChanges;
   }
 }
 

@@ -193,6 +193,55 @@ TEST_F(WinCloneTest, AHolderStaysJoinedBetweenKeysAndWaitsOnlyBeforeChangingTheS
   EXPECT_FALSE(desktop_.input_shared(thread, self));
 }
 
+// What the window's keyboard state shows of the modifiers is remembered: keys with
+// those modifiers neither read nor write it, until the user's modifiers change (then
+// Wine, or the window's own thread, may have changed it behind this clone's back).
+TEST_F(WinCloneTest, TheStateIsReadOnlyWhenTheUsersModifiersChangedSinceItWasLastSeen) {
+  const WindowHandle w = game("wow");
+  WinClone* clone = cloneOf(w);
+  const uint32_t thread = desktop_.window_thread(w);
+  clone->holdGameInput(true);
+  const uint64_t reads = desktop_.keyboard_state_reads();
+  const uint64_t writes = desktop_.keyboard_state_writes();
+  for (uint32_t code : {'A', 'B', 'C'}) {
+    clone->deliverKey(WM_KEYDOWN, Key(code, 0, 0));
+    clone->deliverKey(WM_KEYUP, Key(code, 0, 0));
+  }
+  EXPECT_EQ(desktop_.keyboard_state_reads(), reads) << "read once, when the lane joined";
+  EXPECT_EQ(desktop_.keyboard_state_writes(), writes);
+
+  // The user pressed Shift elsewhere, and the game's thread shows it now.
+  KeyboardState shifted = desktop_.keyboard_state(thread);
+  shifted[VK_LSHIFT] = shifted[VK_SHIFT] = 0x80;
+  desktop_.set_thread_keyboard_state(thread, shifted);
+  ++core().modes().modifierChanges;
+  clone->deliverKey(WM_KEYDOWN, Key('D', 0, 0));
+  EXPECT_EQ(desktop_.keyboard_state_reads(), reads + 1);
+  EXPECT_EQ(desktop_.keyboard_state_writes(), writes + 1) << "Shift shown up again";
+  EXPECT_FALSE(keys(w).back().key_down(VK_SHIFT));
+
+  clone->deliverKey(WM_KEYDOWN, Key('E', 0, Key::kLShift));
+  clone->deliverKey(WM_KEYDOWN, Key('F', 0, Key::kLShift));
+  EXPECT_EQ(desktop_.keyboard_state_reads(), reads + 2) << "a change of modifiers reads once";
+  EXPECT_EQ(desktop_.keyboard_state_writes(), writes + 2);
+  EXPECT_TRUE(keys(w).back().key_down(VK_SHIFT));
+  clone->holdGameInput(false);
+}
+
+// Joined for each key alone (the sequential path), a thread waits for the game to
+// read the state only after it changed it.
+TEST_F(WinCloneTest, AKeyThatChangesNoStateIsNotWaitedFor) {
+  const WindowHandle w = game("wow");
+  WinClone* clone = cloneOf(w);
+  const uint64_t sleeps = system_.sleep_count();
+  clone->deliverKey(WM_KEYDOWN, Key('A', 0, 0));
+  clone->deliverKey(WM_KEYUP, Key('A', 0, 0));
+  EXPECT_EQ(system_.sleep_count(), sleeps);
+  clone->deliverKey(WM_KEYDOWN, Key('B', 0, Key::kLCtrl));
+  EXPECT_EQ(system_.sleep_count(), sleeps + 1);
+  EXPECT_TRUE(keys(w).back().key_down(VK_CONTROL));
+}
+
 TEST_F(WinCloneTest, KeyIsPostedWhenTheInputCannotBeAttached) {
   const WindowHandle w = game("wow");
   desktop_.fail_attaches(1);
