@@ -117,6 +117,7 @@ bool CentralCore::start() {
   loadSettings();
   cursors_->startMessageThread();
   lanes_->start();
+  delivery_->prepareLanes();
   inputThread_->start();
   inputStarted_ = true;
   if (!settings_.multipleInstances && !instance_.acquire()) return false;

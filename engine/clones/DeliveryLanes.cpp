@@ -148,6 +148,17 @@ bool DeliveryLanes::threaded() const {
   return started_ && !sequential_;
 }
 
+std::shared_ptr<DeliveryLanes::Lane>& DeliveryLanes::laneLocked(Clone& clone) {
+  std::shared_ptr<Lane>& lane = lanes_[clone.id()];
+  if (!lane) lane = std::make_shared<Lane>(clone);
+  return lane;
+}
+
+void DeliveryLanes::prepare(Clone& clone) {
+  std::lock_guard<SlimLock> lock(mu_);
+  if (started_ && !sequential_) laneLocked(clone);
+}
+
 bool DeliveryLanes::post(Clone& clone, Job job) {
   if (job.empty()) return true;
   std::lock_guard<SlimLock> lock(mu_);
@@ -155,8 +166,7 @@ bool DeliveryLanes::post(Clone& clone, Job job) {
     run(clone, job);
     return true;
   }
-  std::shared_ptr<Lane>& lane = lanes_[clone.id()];
-  if (!lane) lane = std::make_shared<Lane>(clone);
+  std::shared_ptr<Lane>& lane = laneLocked(clone);
   const size_t bound = pressesAKey(job) ? kDepth : 2 * kDepth;
   if (lane->push(std::move(job), bound, batching_ == 0)) {
     if (batching_ > 0) unwoken_.push_back(clone.id());

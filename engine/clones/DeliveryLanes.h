@@ -71,6 +71,10 @@ class DeliveryLanes {
   static constexpr unsigned kLeastProcessors = 4;
   bool threaded() const;
 
+  // Makes the clone's lane now (once started, unless sequential): its first key then
+  // does not wait for a thread to be made and to join the game's input (some 3 ms a
+  // window under Wine).
+  void prepare(Clone& clone);
   // Types job into clone: on its lane, or at once on the sequential path. False when
   // the lane was full and the job was dropped. The clone must stay listed until its
   // lane is retired (the clone list's removal does that).
@@ -112,6 +116,8 @@ class DeliveryLanes {
 
  private:
   class Lane;
+  // The clone's lane, made when it has none; under mu_.
+  std::shared_ptr<Lane>& laneLocked(Clone& clone);
   void drainLocked();
   void wakeUnwokenLocked();
 
