@@ -55,7 +55,7 @@ bool CloneList::owns(const Clone& clone, const std::vector<WindowHandle>& ancest
   return in(clone.window()) || in(clone.topWindow());
 }
 
-Clone* CloneList::findDirect(WindowHandle window, bool localOnly) {
+Clone* CloneList::findByWindow(WindowHandle window, bool localOnly) {
   return map_.with([&](auto& items) -> Clone* {
     for (auto& [id, clone] : items) {
       if (localOnly && !clone->localWindowClone()) continue;
@@ -66,13 +66,13 @@ Clone* CloneList::findDirect(WindowHandle window, bool localOnly) {
 }
 
 std::vector<WindowHandle> CloneList::typedChain(WindowHandle window) {
-  if (window != 0 && findDirect(window, false)) return {window};
+  if (window != 0 && findByWindow(window, false)) return {window};
   return ancestry(window);
 }
 
 Clone* CloneList::findOwner(WindowHandle window, bool localOnly) {
   if (window == 0) return nullptr;
-  if (Clone* direct = findDirect(window, localOnly)) return direct;
+  if (Clone* direct = findByWindow(window, localOnly)) return direct;
   const std::vector<WindowHandle> chain = ancestry(window);
   return map_.with([&](auto& items) -> Clone* {
     for (auto& [id, clone] : items) {

@@ -35,6 +35,9 @@ class CloneList {
   Clone* findOwner(WindowHandle window, bool localOnly);
   // The window and its ancestors, nearest first.
   std::vector<WindowHandle> ancestry(WindowHandle window);
+  // The first clone whose window or top-level window is window itself (no question to
+  // the system); with localOnly, only game windows of this PC count.
+  Clone* findByWindow(WindowHandle window, bool localOnly);
   // What a key typed into window went to: the window alone when it is a listed
   // clone's window or top-level window (no game window is the parent or owner of
   // another game's), else the window and its ancestors.
@@ -65,9 +68,6 @@ class CloneList {
   Clone* announced();
 
  private:
-  // The first clone whose window or top-level window is window, under the gate.
-  Clone* findDirect(WindowHandle window, bool localOnly);
-
   IWindows& windows_;
   KaMap<uint32_t, Clone*> map_;
   Clone* current_ = nullptr;  // guarded by the gate
