@@ -219,8 +219,9 @@ uint32_t WinClone::gameThread() {
 
 // A lane that stays joined spares the two attach calls of every key (each a round
 // trip to the system's window server under Wine).
-// Joining, the thread reads the game's keyboard state once: what its first key would
-// otherwise pay for (it also makes the thread's message queue).
+// Joining, the thread reads the game's keyboard state and asks for a scan code once:
+// what its first key would otherwise pay for (under Wine a thread's first question
+// about keys opens its own connection to the window system, a few milliseconds).
 void WinClone::holdGameInput(bool on) {
   const uint32_t self = input_.current_thread_id();
   if (!on) {
@@ -231,7 +232,9 @@ void WinClone::holdGameInput(bool on) {
   }
   const uint32_t game = gameThread();
   if (holder_ == 0 && game != 0 && input_.attach_thread_input(self, game, true)) holder_ = self;
-  if (holder_ == self) readShownModifiers();
+  if (holder_ != self) return;
+  readShownModifiers();
+  input_.map_virtual_key(winval::VK_SHIFT, winval::MAPVK_VK_TO_VSC);
 }
 
 void WinClone::readShownModifiers() {
