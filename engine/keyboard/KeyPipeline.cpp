@@ -208,8 +208,10 @@ bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key, WindowHan
   regionSwap(entry.message, key, entry.foreground);
   if (heldBack) return false;
   if (p_.modes.overrideOn || !taken) return true;
+  const int result = p_.broadcast.broadcastKey(entry.foreground, entry.message, key, foregroundNow);
+  // After the copies went out: the heartbeat's followers (the main window) come second.
   p_.texts.tickHeartbeat();
-  return p_.broadcast.broadcastKey(entry.foreground, entry.message, key, foregroundNow) != 1;
+  return result != 1;
 }
 
 bool KeyPipeline::engineHotkeys(const Key& key, uint32_t time) {
