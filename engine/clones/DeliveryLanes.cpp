@@ -104,6 +104,7 @@ DeliveryLanes::~DeliveryLanes() { stop(); }
 void DeliveryLanes::run(Clone& clone, const Job& job) {
   for (const Step& s : job) {
     if (s.clear != 0) clone.clearModifiers(s.clear);
+    else if (s.hookedUs != 0) clone.deliverHookedKey(s.message, s.key, s.hookedUs);
     else clone.deliverKey(s.message, s.key);
   }
 }

@@ -39,11 +39,13 @@ class DeliveryLanes {
   static constexpr size_t kDepth = 128;
 
   // A key message typed into the window, or (clear != 0) those modifiers shown up in
-  // its thread's keyboard state without typing anything.
+  // its thread's keyboard state without typing anything. hookedUs: when this PC's
+  // hook took the key (0: not timed), for the window's delay (Clone::deliverHookedKey).
   struct Step {
     uint32_t message = 0;
     Key key;
     int32_t clear = 0;
+    uint64_t hookedUs = 0;
   };
   using Job = std::vector<Step>;
 

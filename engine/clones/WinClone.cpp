@@ -266,7 +266,18 @@ void WinClone::withGameInput(F&& f) {
 
 // A window that is gone is found by its failed post, not asked after on every key
 // (another round trip to the window server per key and window under Wine).
-void WinClone::deliverKey(uint32_t message, const Key& key) {
+void WinClone::deliverKey(uint32_t message, const Key& key) { deliver(message, key, 0); }
+
+// A peer's window (derived from this class) types its keys its own way, untimed.
+void WinClone::deliverHookedKey(uint32_t message, const Key& key, uint64_t hookedUs) {
+  if (!localWindowClone()) {
+    deliverKey(message, key);
+    return;
+  }
+  deliver(message, key, hookedUs);
+}
+
+void WinClone::deliver(uint32_t message, const Key& key, uint64_t hookedUs) {
   if (suspended_ || top_ == 0) return;
   const bool repeat = repeatOf(message, key);
   withGameInput([&] {
@@ -275,7 +286,12 @@ void WinClone::deliverKey(uint32_t message, const Key& key) {
     uint32_t l = messageParam(input_, message, key, repeat);
     gameCode(code, l, context_.settings.distinguishLR != 0);
     // Zero-extended, as the system's own key messages carry it.
-    if (post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)))) settleAfterPost(changed);
+    if (!post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)))) return;
+    if (hookedUs != 0) {
+      const uint64_t now = system_.time_us();
+      delays_.note(now > hookedUs ? now - hookedUs : 0);
+    }
+    settleAfterPost(changed);
   });
 }
 

@@ -12,6 +12,7 @@
 #include "engine/clones/Clone.h"
 #include "engine/clones/CloneContext.h"
 #include "engine/clones/CloneKeymaps.h"
+#include "engine/clones/KeyDelays.h"
 #include "foundation/KaString.h"
 
 class IInput;
@@ -42,6 +43,8 @@ class WinClone : public Clone {
   void bringToFront() override;
   void minimise() override;
   void deliverKey(uint32_t message, const Key& key) override;
+  void deliverHookedKey(uint32_t message, const Key& key, uint64_t hookedUs) override;
+  int64_t keyDelayUs() const override { return delays_.medianUs(); }
   void postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) override;
   void deliverRoundRobinKey(uint32_t message, const Key& key) override;
   void postMessagePair(uint32_t message, uintptr_t wparam, intptr_t lparam) override;
@@ -103,6 +106,8 @@ class WinClone : public Clone {
   void rewritePrefix();
   bool topExists();
   bool repeatOf(uint32_t message, const Key& key);
+  // deliverKey; hookedUs != 0: the time from then to the post is noted.
+  void deliver(uint32_t message, const Key& key, uint64_t hookedUs);
   bool post(uint32_t message, uintptr_t wparam, intptr_t lparam);
   // Runs f with our thread's input attached to the game's (when the system lets it).
   template <typename F>
@@ -153,6 +158,7 @@ class WinClone : public Clone {
     uint32_t changes = 0;
   };
   ShownModifiers shown_;
+  KeyDelays delays_;
   int32_t kind_;
   bool local_;
   uint32_t created_;

@@ -208,7 +208,7 @@ bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key, WindowHan
   regionSwap(entry.message, key, entry.foreground);
   if (heldBack) return false;
   if (p_.modes.overrideOn || !taken) return true;
-  const int result = p_.broadcast.broadcastKey(entry.foreground, entry.message, key, foregroundNow);
+  const int result = p_.broadcast.broadcastKey(entry.foreground, entry.message, key, foregroundNow, entry.hookedUs);
   // After the copies went out: the heartbeat's followers (the main window) come second.
   p_.texts.tickHeartbeat();
   return result != 1;

@@ -1,5 +1,7 @@
 #include "ui/main/CloneGrid.h"
 
+#include <cstdio>
+
 #include "engine/IEngineControl.h"
 #include "engine/clones/Clone.h"
 #include "engine/clones/CloneList.h"
@@ -41,9 +43,23 @@ std::unique_ptr<KaGridRow> CloneGrid::makeRow(const Clone& clone) {
 void CloneGrid::update(KaGridRow& row, const Clone& clone) {
   const std::string name = nameOf(clone);
   if (row.cellText(kNameColumn) != name) row.setCellText(kNameColumn, name.c_str());
-  const std::string status = const_cast<Clone&>(clone).getStatus();
+  const std::string status = statusOf(clone);
   if (row.cellText(kStatusColumn) != status) row.setCellText(kStatusColumn, status.c_str());
   if (row.background() != clone.rowColour()) row.setBackground(clone.rowColour());
+}
+
+std::string CloneGrid::statusOf(const Clone& clone) {
+  std::string status = const_cast<Clone&>(clone).getStatus();
+  const int64_t us = clone.localWindowClone() ? clone.keyDelayUs() : -1;
+  if (us < 0) return status;
+  if (!status.empty() && status.back() != ' ') status += ' ';
+  return status + delayText(us);
+}
+
+std::string CloneGrid::delayText(int64_t us) {
+  char text[40];
+  std::snprintf(text, sizeof text, us < 10000 ? "delay %.2f ms" : "delay %.1f ms", static_cast<double>(us) / 1000.0);
+  return text;
 }
 
 int CloneGrid::nameEdited(uint32_t id, const std::string& name) { return engine_.renameClone(id, name); }

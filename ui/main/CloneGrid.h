@@ -1,6 +1,8 @@
 #pragma once
 // The clone list of the main dialog as grid rows: the columns ("title" and
-// "status"), one row per clone with the clone's display name and status text, the
+// "status"), one row per clone with the clone's display name and status text (for
+// a game window of this PC followed by its delay: the median time from the hook to
+// the post of its last keys; a peer's status shows its ping), the
 // row's colour (white for this PC's windows, the link's colour for a peer's), and
 // the name cell editable for this PC's windows. The rows hold copies of the texts,
 // refreshed from the clone list under its gate, so a clone that goes never leaves a
@@ -37,6 +39,10 @@ class CloneGrid {
 
   static std::unique_ptr<KaGridRow> makeRow(const Clone& clone);
   static void update(KaGridRow& row, const Clone& clone);
+  // What the status column shows for the clone.
+  static std::string statusOf(const Clone& clone);
+  // A delay as the status shows it: "delay 0.42 ms", "delay 12.3 ms".
+  static std::string delayText(int64_t us);
 
  private:
   IEngineControl& engine_;

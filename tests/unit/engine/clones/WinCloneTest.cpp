@@ -242,6 +242,37 @@ TEST_F(WinCloneTest, AKeyThatChangesNoStateIsNotWaitedFor) {
   EXPECT_TRUE(keys(w).back().key_down(VK_CONTROL));
 }
 
+// Each copy of a key the hook took notes the time from the hook to its post in
+// the window it went to; the median of the last ones is the window's delay.
+TEST_F(WinCloneTest, EachWindowNotesTheTimeFromTheHookToItsPost) {
+  const WindowHandle typed = game("typed"), b = game("b"), c = game("c");
+  desktop_.set_foreground(typed);
+  EXPECT_EQ(cloneOf(b)->keyDelayUs(), -1) << "no key yet";
+  uint64_t clock = 1000000;
+  // The hook takes the key at clock; the input thread takes it up `spent` later.
+  const auto timed = [&](uint32_t message, uint64_t spent) {
+    system_.now += kStep;
+    KeyHookRecord r;
+    r.vk = 'A';
+    r.scan = desktop_.map_virtual_key('A', MAPVK_VK_TO_VSC);
+    r.flags = message == WM_KEYUP ? LLKHF_UP : 0;
+    r.time = system_.now;
+    system_.now_us = clock;
+    desktop_.feed_key(message, r);
+    system_.now_us = clock + spent;
+    core().inputThread().drainKeyRing();
+    clock += 100000;
+  };
+  for (uint64_t spent : {400u, 900u, 600u}) {
+    timed(WM_KEYDOWN, spent);
+    timed(WM_KEYUP, 100);
+  }
+  // 100, 100, 100, 400, 600, 900: the mean of the middle two.
+  EXPECT_EQ(cloneOf(b)->keyDelayUs(), 250);
+  EXPECT_EQ(cloneOf(c)->keyDelayUs(), 250);
+  EXPECT_EQ(cloneOf(typed)->keyDelayUs(), -1) << "the window typed in got its key from the system";
+}
+
 TEST_F(WinCloneTest, KeyIsPostedWhenTheInputCannotBeAttached) {
   const WindowHandle w = game("wow");
   desktop_.fail_attaches(1);
