@@ -1,6 +1,8 @@
 #include "ui/main/CloneGrid.h"
 
+#include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "engine/IEngineControl.h"
 #include "engine/clones/Clone.h"
@@ -19,11 +21,16 @@ std::string nameOf(const Clone& clone) {
 
 }  // namespace
 
-CloneGrid::CloneGrid(CloneList& clones, IEngineControl& engine, int placeholderWidth)
+CloneGrid::CloneGrid(CloneList& clones, IEngineControl& engine, int placeholderWidth, Clock clock)
     : engine_(engine),
+      clock_(clock ? std::move(clock) : Clock([] {
+        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
+      })),
       adaptor_(
-          clones.map(), rows_, [](const uint32_t&, Clone*& clone) { return makeRow(*clone); },
-          [](KaGridRow& row, Clone*& clone) { update(row, *clone); }) {
+          clones.map(), rows_, [this](const uint32_t&, Clone*& clone) { return makeRow(*clone); },
+          [this](KaGridRow& row, Clone*& clone) { update(row, *clone); }) {
   columns_.add("title", kTitleWidth);
   columns_.add("status", placeholderWidth > kTitleWidth ? placeholderWidth - kTitleWidth : kTitleWidth);
 }
@@ -48,9 +55,28 @@ void CloneGrid::update(KaGridRow& row, const Clone& clone) {
   if (row.background() != clone.rowColour()) row.setBackground(clone.rowColour());
 }
 
+void CloneGrid::sync() {
+  const uint32_t now = clock_();
+  delaysDue_ = delaysDue_ || now - delaysLooked_ >= kDelayLookMs;
+  if (delaysDue_) delaysLooked_ = now;
+  adaptor_.sync();
+  if (delaysDue_) delays_.swap(looking_);  // what is no longer listed goes
+  looking_.clear();
+  delaysDue_ = false;
+}
+
+int64_t CloneGrid::delayOf(const Clone& clone) {
+  if (!clone.localWindowClone()) return -1;
+  auto shown = delays_.find(clone.id());
+  const int64_t us = delaysDue_ || shown == delays_.end() ? clone.keyDelayUs() : shown->second;
+  if (delaysDue_) looking_[clone.id()] = us;
+  else if (shown == delays_.end()) delays_[clone.id()] = us;
+  return us;
+}
+
 std::string CloneGrid::statusOf(const Clone& clone) {
   std::string status = const_cast<Clone&>(clone).getStatus();
-  const int64_t us = clone.localWindowClone() ? clone.keyDelayUs() : -1;
+  const int64_t us = delayOf(clone);
   if (us < 0) return status;
   if (!status.empty() && status.back() != ' ') status += ' ';
   return status + delayText(us);
