@@ -24,7 +24,7 @@ import statistics
 import sys
 import time
 
-from e2e import (CLIENT_H, DOWN_MESSAGES, GAME_TITLE, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, Desktop, Failure, check, guard,
+from e2e import (CLIENT_H, DOWN_MESSAGES, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, Desktop, Failure, check, guard,
                  now_us, say)
 from scenarios import settings, start_pc
 
@@ -90,16 +90,6 @@ def floor_after_typed(typed, others, since):
     return out
 
 
-def start_floor(d, count):
-    p = d._wine([os.path.join(d.build, "tests", "bench", "barehook.exe"), GAME_TITLE],
-                stdout=open(os.path.join(d.work, "barehook.out"), "w"))
-    d.procs.append(p)
-    d.wait(lambda: any(l.startswith("ready") for l in open(os.path.join(d.work, "barehook.out"))), 120,
-           "the bare hook to start")
-    line = next(l for l in open(os.path.join(d.work, "barehook.out")) if l.startswith("ready"))
-    check(line.strip() == f"ready windows={count}", f"the bare hook found: {line.strip()}")
-
-
 def measure(count, mode, args):
     with Desktop(f"latency_{count}_{mode}") as d:
         d.install(sounds=False)
@@ -107,7 +97,7 @@ def measure(count, mode, args):
         cs = d.start_clients(count, sizes=[(CLIENT_WIDTH, CLIENT_H)] * count)
         v = d.start_vantrell(args=args)
         d.wait_clones(v, count)
-        start_floor(d, count)
+        d.start_bare_hook(count)
         d.click(cs[0], x=CLIENT_WIDTH // 2)
         d.settle()
         try:
