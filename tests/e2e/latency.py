@@ -13,7 +13,9 @@ steadily and for the first key after 1.5 s of idle, once with the delivery lanes
 and once on the sequential path (--sequential-keys, its choice with fewer): the
 median and 99th percentile of the first, middle and last copy to arrive (in order
 of arrival per key). Then two PCs over loopback: the second PC's windows against the
-window typed into on the first. Figures are printed, never asserted.
+window typed into on the first. Figures are printed, never asserted. With
+VANTRELL_SERVER_REQUESTS (the wine-server-requests tool) the requests a key makes to
+the Wine server come first (requests.py; a traced run of its own, not timed).
 
 The bare hook is installed after vantrell.exe's, so the system calls it first: the
 floor is the bare hook's alone, and the engine's hook runs after the bare hook's
@@ -27,6 +29,7 @@ import time
 from e2e import (CLIENT_H, DOWN_MESSAGES, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, Desktop, Failure, check, guard,
                  now_us, say)
 from scenarios import settings, start_pc
+import requests
 
 WINDOW_COUNTS = (2, 5, 8)
 MODES = (("lanes", ("--key-lanes",)), ("sequential", ("--sequential-keys",)))
@@ -188,6 +191,8 @@ def cross_pc():
 
 def main():
     guard(1500)
+    # The requests of a key to the Wine server, when the traced server can be had.
+    requests.run()
     local_table()
     try:
         cross_pc()
