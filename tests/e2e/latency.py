@@ -15,7 +15,7 @@ median and 99th percentile of the first, middle and last copy to arrive (in orde
 of arrival per key). Then two PCs over loopback: the second PC's windows against the
 window typed into on the first. Figures are printed, never asserted. With
 VANTRELL_SERVER_REQUESTS (the wine-server-requests tool) the requests a key makes to
-the Wine server come first (requests.py; a traced run of its own, not timed).
+the Wine server come first (server_requests.py; a traced run of its own, not timed).
 
 The bare hook is installed after vantrell.exe's, so the system calls it first: the
 floor is the bare hook's alone, and the engine's hook runs after the bare hook's
@@ -26,10 +26,11 @@ import statistics
 import sys
 import time
 
-from e2e import (CLIENT_H, DOWN_MESSAGES, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, Desktop, Failure, check, guard,
+from e2e import (DOWN_MESSAGES, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, Desktop, Failure, check, guard,
                  now_us, say)
-from scenarios import settings, start_pc
-import requests
+from scenarios import start_pc
+import keypath
+import server_requests
 
 WINDOW_COUNTS = (2, 5, 8)
 MODES = (("lanes", ("--key-lanes",)), ("sequential", ("--sequential-keys",)))
@@ -95,14 +96,7 @@ def floor_after_typed(typed, others, since):
 
 def measure(count, mode, args):
     with Desktop(f"latency_{count}_{mode}") as d:
-        d.install(sounds=False)
-        d.write_settings(settings())
-        cs = d.start_clients(count, sizes=[(CLIENT_WIDTH, CLIENT_H)] * count)
-        v = d.start_vantrell(args=args)
-        d.wait_clones(v, count)
-        d.start_bare_hook(count)
-        d.click(cs[0], x=CLIENT_WIDTH // 2)
-        d.settle()
+        cs, v = keypath.set_up(d, count, CLIENT_WIDTH, args)
         try:
             since = now_us()
             for i in range(STEADY_KEYS):
@@ -192,7 +186,7 @@ def cross_pc():
 def main():
     guard(1500)
     # The requests of a key to the Wine server, when the traced server can be had.
-    requests.run()
+    server_requests.run()
     local_table()
     try:
         cross_pc()

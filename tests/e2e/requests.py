@@ -25,8 +25,8 @@ import subprocess
 import sys
 import time
 
-from e2e import CLIENT_H, Desktop, Failure, say
-from scenarios import settings
+from e2e import Desktop, Failure, say
+import keypath
 
 WINDOWS = 4
 TAPS = 10
@@ -113,14 +113,7 @@ def measure(trace_tool, mode, args):
         trace = Trace(trace_tool, d.prefix, os.path.join(d.work, "server.trace"))
         trace.start()
         try:
-            d.install(sounds=False)
-            d.write_settings(settings())
-            cs = d.start_clients(WINDOWS, sizes=[(CLIENT_WIDTH, CLIENT_H)] * WINDOWS)
-            v = d.start_vantrell(args=args)
-            d.wait_clones(v, WINDOWS)
-            d.start_bare_hook(WINDOWS)
-            d.click(cs[0], x=CLIENT_WIDTH // 2)
-            d.settle()
+            keypath.set_up(d, WINDOWS, CLIENT_WIDTH, args)
             time.sleep(SETTLE_S)
             a, t0 = trace.mark(), time.monotonic()
             time.sleep(IDLE_S)
