@@ -277,22 +277,34 @@ void WinClone::deliverHookedKey(uint32_t message, const Key& key, uint64_t hooke
   deliver(message, key, hookedUs);
 }
 
+// Only the keyboard state needs the game's input joined: a key whose modifiers the
+// state shows already is just posted (joining and leaving for it are two more round
+// trips to the Wine server per window on the sequential path).
 void WinClone::deliver(uint32_t message, const Key& key, uint64_t hookedUs) {
   if (suspended_ || top_ == 0) return;
   const bool repeat = repeatOf(message, key);
-  withGameInput([&] {
-    const bool changed = showModifiers(key.modifiers());
-    uint32_t code = key.code();
-    uint32_t l = messageParam(input_, message, key, repeat);
-    gameCode(code, l, context_.settings.distinguishLR != 0);
-    // Zero-extended, as the system's own key messages carry it.
-    if (!post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)))) return;
-    if (hookedUs != 0) {
-      const uint64_t now = system_.time_us();
-      delays_.note(now > hookedUs ? now - hookedUs : 0);
-    }
-    settleAfterPost(changed);
-  });
+  if (shows(key.modifiers())) {
+    postKey(message, key, repeat, hookedUs, false);
+    return;
+  }
+  withGameInput([&] { postKey(message, key, repeat, hookedUs, showModifiers(key.modifiers())); });
+}
+
+void WinClone::postKey(uint32_t message, const Key& key, bool repeat, uint64_t hookedUs, bool stateChanged) {
+  uint32_t code = key.code();
+  uint32_t l = messageParam(input_, message, key, repeat);
+  gameCode(code, l, context_.settings.distinguishLR != 0);
+  // Zero-extended, as the system's own key messages carry it.
+  if (!post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)))) return;
+  if (hookedUs != 0) {
+    const uint64_t now = system_.time_us();
+    delays_.note(now > hookedUs ? now - hookedUs : 0);
+  }
+  settleAfterPost(stateChanged);
+}
+
+bool WinClone::shows(int32_t modifiers) const {
+  return shown_.known && shown_.changes == context_.modes.modifierChanges.load() && shown_.bits == modifiers;
 }
 
 void WinClone::clearModifiers(int32_t modifiers) {
@@ -319,7 +331,7 @@ void WinClone::syncKeyboardState(int32_t modifiers) { showModifiers(modifiers); 
 
 bool WinClone::showModifiers(int32_t modifiers) {
   const uint32_t changes = context_.modes.modifierChanges.load();
-  if (shown_.known && shown_.changes == changes && shown_.bits == modifiers) return false;
+  if (shows(modifiers)) return false;
   const bool wrote = editKeyboardState([&](uint8_t (&state)[256]) {
     for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
       setHighBit(state[m.code], (modifiers & m.bit) != 0);

@@ -119,6 +119,10 @@ class WinClone : public Clone {
   bool editKeyboardState(F&& edit);
   // The state shows exactly these modifiers; true when it had to be written.
   bool showModifiers(int32_t modifiers);
+  // True when the state is known to show exactly these modifiers (see shown_).
+  bool shows(int32_t modifiers) const;
+  // The key's message, built as the game expects it, posted; its delay noted.
+  void postKey(uint32_t message, const Key& key, bool repeat, uint64_t hookedUs, bool stateChanged);
   // Reads what the state shows of the modifiers (a thread that stays joined does so
   // once, when it joins).
   void readShownModifiers();

@@ -630,8 +630,14 @@ uint64_t SimDesktop::keyboard_state_reads() const {
   return state_reads_;
 }
 
+uint64_t SimDesktop::attach_calls() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return attach_calls_;
+}
+
 bool SimDesktop::attach_thread_input(uint32_t attach, uint32_t to, bool on) {
   std::lock_guard<std::mutex> lock(mu_);
+  ++attach_calls_;
   if (attach == 0 || to == 0 || attach == to) return false;
   if (failing_attaches_ > 0) {
     --failing_attaches_;

@@ -228,18 +228,27 @@ TEST_F(WinCloneTest, TheStateIsReadOnlyWhenTheUsersModifiersChangedSinceItWasLas
   clone->holdGameInput(false);
 }
 
-// Joined for each key alone (the sequential path), a thread waits for the game to
-// read the state only after it changed it.
-TEST_F(WinCloneTest, AKeyThatChangesNoStateIsNotWaitedFor) {
+// On the sequential path a thread joins the game's input only for its keyboard state:
+// once the state is known, a key with the modifiers it shows is just posted, and
+// nothing waits for the game to read a state that did not change.
+TEST_F(WinCloneTest, OnlyAKeyThatChangesTheStateJoinsTheGameAndWaitsForIt) {
   const WindowHandle w = game("wow");
   WinClone* clone = cloneOf(w);
   const uint64_t sleeps = system_.sleep_count();
+  const uint64_t before = desktop_.attach_calls();
   clone->deliverKey(WM_KEYDOWN, Key('A', 0, 0));
+  const uint64_t attaches = desktop_.attach_calls();
+  EXPECT_EQ(attaches, before + 2) << "joined once to learn the state, and left";
   clone->deliverKey(WM_KEYUP, Key('A', 0, 0));
+  clone->deliverKey(WM_KEYDOWN, Key('S', 0, 0));
+  clone->deliverKey(WM_KEYUP, Key('S', 0, 0));
+  EXPECT_EQ(desktop_.attach_calls(), attaches);
   EXPECT_EQ(system_.sleep_count(), sleeps);
   clone->deliverKey(WM_KEYDOWN, Key('B', 0, Key::kLCtrl));
+  EXPECT_EQ(desktop_.attach_calls(), attaches + 2);
   EXPECT_EQ(system_.sleep_count(), sleeps + 1);
   EXPECT_TRUE(keys(w).back().key_down(VK_CONTROL));
+  EXPECT_EQ(keys(w).size(), 5u);
 }
 
 // Each copy of a key the hook took notes the time from the hook to its post in
@@ -251,14 +260,8 @@ TEST_F(WinCloneTest, EachWindowNotesTheTimeFromTheHookToItsPost) {
   uint64_t clock = 1000000;
   // The hook takes the key at clock; the input thread takes it up `spent` later.
   const auto timed = [&](uint32_t message, uint64_t spent) {
-    system_.now += kStep;
-    KeyHookRecord r;
-    r.vk = 'A';
-    r.scan = desktop_.map_virtual_key('A', MAPVK_VK_TO_VSC);
-    r.flags = message == WM_KEYUP ? LLKHF_UP : 0;
-    r.time = system_.now;
     system_.now_us = clock;
-    desktop_.feed_key(message, r);
+    hook(message, 'A', message == WM_KEYUP ? LLKHF_UP : 0);
     system_.now_us = clock + spent;
     core().inputThread().drainKeyRing();
     clock += 100000;
