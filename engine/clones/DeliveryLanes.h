@@ -63,14 +63,16 @@ class DeliveryLanes {
   // after window, even once started (kept for comparing the two). Off: lanes again
   // once started.
   void setSequential(bool on);
-  // Whether lanes pay on a machine with this many processors. Measured under Wine on
-  // two: the later copies of a key arrive sooner with lanes (eight windows: about
-  // 9 ms against 12 after idle), but every lane, and every game it wakes, competes
-  // for the two processors, and the slowest copies while typing come much later (99th
-  // percentile about 75 ms against 30). With a processor or two to spare beside the
-  // games' own work the lanes run as they are woken.
+  // Whether lanes pay on a machine with this many processors. A key the window's
+  // keyboard state needs no change for costs either path only its post (two requests
+  // to the Wine server per window), so the lanes gain only the posts they make at
+  // once. Measured under Wine (tests/e2e/latency.py, the last of seven copies over a
+  // bare hook's, medians): with 15 processors 1.1-1.4 ms on lanes against 1.0-3.0 in
+  // turn; with 8, 1.3-2.0 against 1.3-2.0; with 4, 2.0-4.2 against 2.0-5.5; with 2,
+  // 3.5-6.9 against 3.4-5.5. Waking a lane, and every game it wakes, is worth it only
+  // with processors to spare beside the games' own work.
   static bool worthLanes(unsigned processors) { return processors >= kLeastProcessors; }
-  static constexpr unsigned kLeastProcessors = 4;
+  static constexpr unsigned kLeastProcessors = 8;
   bool threaded() const;
 
   // Makes the clone's lane now (once started, unless sequential): its first key then
