@@ -195,10 +195,13 @@ void MainDialog::refresh() {
   }
 }
 
+// The heartbeat changes with every key: its control is looked up once (each lookup
+// is a question to the Wine server).
 bool MainDialog::syncHeartbeat() {
   const std::string beat = text_of(core_.texts().heartbeat);
   if (beat == heartbeat_) return false;
-  SetDlgItemTextA(KaDialogPanel::handle(), IDC_HEARTBEAT, (heartbeat_ = beat).c_str());
+  if (!heartbeatControl_) heartbeatControl_ = GetDlgItem(KaDialogPanel::handle(), IDC_HEARTBEAT);
+  SetWindowTextA(heartbeatControl_, (heartbeat_ = beat).c_str());
   return true;
 }
 

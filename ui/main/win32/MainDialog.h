@@ -116,6 +116,7 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
   MainDialogModel::Switches shown_;
   bool firstTick_ = true;
   std::string heartbeat_;
+  HWND heartbeatControl_ = nullptr;
   MutexGate startupGate_;
   std::string startup_;  // the start-up command waiting for the dialog's thread
 };
