@@ -131,7 +131,7 @@ def local_table():
         pass
     say(f"copy delay over the bare-hook floor, ms (median / 99th percentile); {STEADY_KEYS} taps while typing, "
         f"{IDLE_KEYS} first keys after {IDLE_S} s idle")
-    say(f"{'windows':>7} {'phase':>7} {'copy':>6} | {'sequential (before)':>19} | {'lanes (after)':>19}")
+    say(f"{'windows':>7} {'phase':>7} {'copy':>6} | {'sequential':>19} | {'lanes':>19}")
     for count in WINDOW_COUNTS:
         results = {}
         for mode, args in MODES:
