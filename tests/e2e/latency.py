@@ -9,7 +9,7 @@ Both times are the window's own time of receipt (one wall clock, its log).
 
 For 2, 5 and 8 game windows (one typed into, the others get copies), while typing
 steadily and for the first key after 1.5 s of idle, once with the delivery lanes
-(vantrell.exe --key-lanes, the program's own choice with four processors or more)
+(vantrell.exe --key-lanes, the program's own choice with eight processors or more)
 and once on the sequential path (--sequential-keys, its choice with fewer): the
 median and 99th percentile of the first, middle and last copy to arrive (in order
 of arrival per key). Then two PCs over loopback: the second PC's windows against the
