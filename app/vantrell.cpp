@@ -38,6 +38,7 @@
 #include "engine/keyboard/KeyCapture.h"
 #include "engine/launch/Launcher.h"
 #include "engine/mouse/Mouse.h"
+#include "foundation/Thread.h"
 #include "layout/Maximizer.h"
 #include "layout/win32/FakeCursors.h"
 #include "layout/win32/Overlay.h"
@@ -105,6 +106,7 @@ class MainWindowWatch : public MainDialog {
 }  // namespace
 
 int main(int argc, char** argv) {
+  name_this_thread("user interface");
   Win32Platform machine;
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};

@@ -117,6 +117,7 @@ bool CentralCore::start() {
   loadSettings();
   cursors_->startMessageThread();
   lanes_->start();
+  delivery_->prepareLanes();
   inputThread_->start();
   inputStarted_ = true;
   if (!settings_.multipleInstances && !instance_.acquire()) return false;
@@ -163,6 +164,7 @@ void CentralCore::searchPort() {
 void CentralCore::startHousekeeping() {
   tickId_ = timer_.add(static_cast<int32_t>(kTickMs), new Observer<CentralCore>(this, &CentralCore::onTick),
                        false);
+  timer_.thread().set_name("engine timer");
   timer_.start();
 }
 

@@ -31,6 +31,9 @@ struct EngineModes {
 
   // ---- what the input thread keeps track of
   std::atomic<uint32_t> modifierState{0};
+  // Counts the changes of modifierState: nothing but this PC's own writes changes the
+  // modifiers a game window's thread shows while the count stands (see WinClone).
+  std::atomic<uint32_t> modifierChanges{0};
   std::atomic<uint32_t> mouseButtonState{0};
   std::atomic<bool> keyHeld{false};
   std::atomic<uint32_t> toggleDebounceUntil{0};

@@ -27,6 +27,7 @@ void ModeSwitches::set(std::atomic<bool>& flag, bool on, EngineModes::Mode mode,
   overlay_->update();
   settings_.sounds.play(on ? soundOn : soundOff);
   if (notifyPeers) peers_->sendMode(mode, on);
+  switched_.poke();
 }
 
 void ModeSwitches::setOverride(bool on, bool notifyPeers) {
@@ -64,6 +65,7 @@ void ModeSwitches::setQuietly(int mode, bool on) {
   *flags[mode] = on;
   letGoHeldKeys(mode, on);
   overlay_->update();
+  switched_.poke();
 }
 
 void ModeSwitches::letGoHeldKeys(int mode, bool on) {

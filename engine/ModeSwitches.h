@@ -14,6 +14,7 @@
 #include "engine/IMouse.h"
 #include "engine/IOverlay.h"
 #include "engine/IPeers.h"
+#include "foundation/MsgCB.h"
 
 class ISystem;
 class KeyRelease;
@@ -36,6 +37,9 @@ class ModeSwitches {
   // The flag of an EngineModes::Mode and the overlay, without sound or peers.
   void setQuietly(int mode, bool on);
 
+  // Poked after every switch (on the switching thread), so that a view can follow.
+  MsgCB& switched() { return switched_; }
+
  private:
   void set(std::atomic<bool>& flag, bool on, EngineModes::Mode mode, bool notifyPeers, int32_t soundOn,
            int32_t soundOff);
@@ -49,4 +53,5 @@ class ModeSwitches {
   RoundRobin& roundRobin_;
   KeyRelease& release_;
   Component<IMouse>& mouse_;
+  MsgCB switched_;
 };

@@ -26,6 +26,7 @@ KaCounters& KaTimer::counters() {
 }
 
 KaTimer::KaTimer() : thread_(new PokeObserver<KaTimer>(this, &KaTimer::loop)), clock_(&kaos::time_ms) {
+  thread_.set_name("timer");
   counters().made();
 }
 

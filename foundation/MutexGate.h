@@ -5,11 +5,12 @@
 // it a message.
 //
 // A gate of this process is taken and let go with atomic operations alone while
-// nobody else wants it; only a thread that must wait uses the system (an event made
-// on first use), as the system's own critical sections do. Gates guard every list
-// and setting the key path reads, and under Wine each wait on or release of a kernel
-// mutex is a round trip to its server. A named gate, shared with other processes,
-// is the system's named mutex.
+// nobody else wants it, and costs the system nothing until two threads meet at it:
+// the event its waiters sleep on is made by the first thread that must wait, and
+// kept for the gate's life. Gates guard every list, string and setting the key path
+// reads, and many of them live for a moment only; under Wine each system object
+// made, waited on or closed is a round trip to its server. A named gate, shared with
+// other processes, is the system's named mutex, made on first use.
 
 #include <atomic>
 #include <cstdint>
@@ -40,16 +41,20 @@ class MutexGate {
   bool held_by_me() const;
 
  private:
-  bool create();
+  bool createNamed();
   bool acquire();
+  bool acquireNamed();
+  kaos::Event* waitersEvent();
   bool takeFromEndedOwner();
   void release();
 
-  std::atomic<bool> created_{false};
+  static constexpr int kSpins = 100;  // looks at a taken gate before waiting (a few us)
+
+  std::atomic<bool> created_{false};  // a named gate's mutex
   // An unnamed gate: 0 free, 1 taken, 2 taken with threads (perhaps) waiting on
-  // waiters_, which the release then signals.
+  // waiters_, which the release then signals. waiters_ is set before anyone sets 2.
   std::atomic<int> state_{0};
-  kaos::Event* waiters_ = nullptr;
+  std::atomic<kaos::Event*> waiters_{nullptr};
   std::atomic<uint32_t> owner_{0};
   uint16_t depth_ = 0;
   kaos::Mutex* handle_ = nullptr;

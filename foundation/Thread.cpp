@@ -1,5 +1,7 @@
 #include "foundation/Thread.h"
 
+#include <cstdio>
+
 #include "foundation/os/Os.h"
 
 KaCounters& Thread::counters() {
@@ -22,6 +24,7 @@ unsigned Thread::proc(void* p) {
   if (!self) return static_cast<unsigned>(-1);
   if (self->abandon_.load()) return 0;  // woken only to end: the body never runs
   self->running_ = 1;
+  if (self->name_[0]) kaos::thread_set_name(self->name_);
   try {
     self->run();
   } catch (...) {
@@ -33,6 +36,10 @@ unsigned Thread::proc(void* p) {
 }
 
 void Thread::run() { run_list_.fire(&args_); }
+
+void Thread::set_name(const char* name) { std::snprintf(name_, sizeof name_, "%s", name ? name : ""); }
+
+void name_this_thread(const char* name) { kaos::thread_set_name(name); }
 
 bool Thread::is_current() const { return has_thread() && id_.load() == kaos::current_thread_id(); }
 

@@ -53,6 +53,10 @@ class Thread {
   virtual void set_priority_highest() { set_priority(3); }
   virtual void set_priority_time_critical() { set_priority(4); }
 
+  // The name the thread gives itself when it starts (debuggers and traces show it),
+  // cut to 31 characters; set it before start().
+  void set_name(const char* name);
+
   MsgCB& run_list() { return run_list_; }
   MsgCB& exit_list() { return exit_list_; }
   MsgArgs& args() { return args_; }
@@ -87,4 +91,8 @@ class Thread {
   MsgArgs args_;
   bool released_ = false;
   std::atomic<bool> abandon_{false};
+  char name_[32] = {};
 };
+
+// Names the calling thread (see Thread::set_name), for threads not made by a Thread.
+void name_this_thread(const char* name);

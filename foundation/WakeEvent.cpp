@@ -1,15 +1,17 @@
 #include "foundation/WakeEvent.h"
 
-#include "foundation/os/Os.h"
-
-WakeEvent::WakeEvent() : event_(kaos::event_create()) {}
-
-WakeEvent::~WakeEvent() { kaos::event_destroy(event_); }
-
-bool WakeEvent::signal() { return event_ && kaos::event_signal(event_); }
+bool WakeEvent::signal() {
+  {
+    std::lock_guard<SlimLock> held(lock_);
+    signalled_ = true;
+  }
+  woken_.notifyOne();
+  return true;
+}
 
 bool WakeEvent::wait(uint32_t ms) {
-  if (event_) return kaos::event_wait(event_, ms);
-  kaos::sleep_ms(ms);
-  return false;
+  std::unique_lock<SlimLock> held(lock_);
+  const bool woken = woken_.waitFor(held, ms, [this] { return signalled_; });
+  signalled_ = false;
+  return woken;
 }

@@ -1,25 +1,30 @@
 #pragma once
-// A wake-up call between two threads: one side waits with a time limit, the other
-// signals. An auto-reset event: a signal given while nobody waits is kept for the
-// next wait. signal() allocates nothing, so a hook procedure may call it; the event
-// itself is made with the object.
+// A wake-up call between two threads of this process: one side waits with a time
+// limit, the other signals. It behaves as an auto-reset event (a signal given while
+// nobody waits is kept for the next wait), but waits and wakes within the process
+// with the slim lock and condition (see SlimLock): the input thread is woken for
+// every key, and under Wine a kernel event costs a round trip to its server on each
+// signal and on each wait. signal() allocates nothing and holds the lock for a few
+// instructions, so a hook procedure may call it. The waiting thread does not answer
+// messages sent to its windows meanwhile: it must own none.
 
 #include <cstdint>
 
-namespace kaos { struct Event; }
+#include "foundation/SlimLock.h"
 
 class WakeEvent {
  public:
-  WakeEvent();
-  ~WakeEvent();
+  WakeEvent() = default;
   WakeEvent(const WakeEvent&) = delete;
   WakeEvent& operator=(const WakeEvent&) = delete;
 
-  // Wakes the waiting thread (or the next wait); false when there is no event.
+  // Wakes the waiting thread (or the next wait).
   bool signal();
-  // Waits up to ms for a signal; true when woken. Without an event it just sleeps.
+  // Waits up to ms for a signal and takes it; true when woken.
   bool wait(uint32_t ms);
 
  private:
-  kaos::Event* event_;
+  SlimLock lock_;
+  SlimCondition woken_;
+  bool signalled_ = false;
 };

@@ -27,6 +27,7 @@ class OverlayModel {
   struct States {
     bool override = false, dnp = false, keymaps = false, roundRobin = false;
     bool any() const { return override || dnp || keymaps || roundRobin; }
+    bool operator==(const States& other) const = default;
   };
   struct Text {
     std::string text;

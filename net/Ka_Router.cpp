@@ -16,7 +16,9 @@ namespace {
 
 // A blocked receive returns this often to look at the stop flag, in case the
 // wake-up datagram is lost (a full socket buffer under a flood drops it).
-constexpr uint32_t kReceivePollMs = 250;
+// A stop wakes the receive thread with a datagram of its own; the time-out is only a
+// safety net (each one costs the receive thread four requests to Wine's server).
+constexpr uint32_t kReceivePollMs = 1000;
 
 const char kStopDatagram[5] = {'s', 't', 'o', 'p', '\0'};
 
@@ -30,6 +32,8 @@ Ka_Router::Ka_Router(KaTimer* timer)
       dispatch_(new Ka_MessageDispatch(timer)),
       bytes_("Ka_Router", timer, kHistorySamples),
       packets_("Ka_Router-pkt", timer, kHistorySamples) {
+  receiver_.set_name("router receive");
+  worker_.set_name("router worker");
   INetSession::instance();
   register_names();
   dispatch_->ensure_tick();

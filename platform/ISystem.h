@@ -30,6 +30,9 @@ class ISystem {
   virtual void set_timer_resolution(bool fine) = 0;
   // timeGetTime: milliseconds, 32 bits, compared directly.
   virtual uint32_t time_ms() = 0;
+  // Microseconds of the performance counter (within the process, no call to the
+  // system's window server): for measuring a key's way.
+  virtual uint64_t time_us() = 0;
   // time(): calendar seconds.
   virtual int64_t calendar_seconds() = 0;
   // A random number from the system's generator: what makes this PC's identifiers

@@ -18,7 +18,8 @@ class IWindows {
   virtual WindowHandle foreground_window() = 0;
   virtual WindowHandle parent(WindowHandle w) = 0;  // GetParent
   virtual bool is_window(WindowHandle w) = 0;
-  virtual std::string window_text(WindowHandle w) = 0;  // at most 255 characters
+  // The title the system keeps (never a message to the window), at most 255 characters.
+  virtual std::string window_text(WindowHandle w) = 0;
   virtual bool set_window_text(WindowHandle w, const std::string& text) = 0;
   virtual std::string class_name(WindowHandle w) = 0;
   virtual bool window_rect(WindowHandle w, KaRect& out) = 0;

@@ -39,6 +39,12 @@ class Clone {
   virtual void bringToFront() = 0;
   virtual void minimise() = 0;
   virtual void deliverKey(uint32_t message, const Key& key) = 0;
+  // A key this PC's hook took at hookedUs (ISystem::time_us): typed as deliverKey
+  // types it; a window of this PC also notes how long it took from the hook to the post.
+  virtual void deliverHookedKey(uint32_t message, const Key& key, uint64_t hookedUs) { deliverKey(message, key); }
+  // The median of those times over the window's last keys (microseconds); -1 before
+  // the first, and for a clone that is not a window of this PC.
+  virtual int64_t keyDelayUs() const { return -1; }
   virtual void postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;
   virtual void deliverRoundRobinKey(uint32_t message, const Key& key) = 0;
   virtual void postMessagePair(uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;

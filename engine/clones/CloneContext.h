@@ -5,7 +5,8 @@
 // joins and leaves them), the registry that made it, as far as a clone may reach
 // it (ICloneRegistry: identifiers, and bringing a window to the front, which also
 // makes its clone current), the book of the keys the windows hold (a window that
-// is suspended lets go of them) and the fake cursors.
+// is suspended lets go of them), the fake cursors and the engine's modes (how often
+// the user's modifiers changed: see WinClone's keyboard state).
 
 #include "engine/Component.h"
 #include "engine/ICursors.h"
@@ -16,6 +17,7 @@ class ICloneRegistry;
 class KeymapCache;
 class RoundRobinMembers;
 class Settings;
+struct EngineModes;
 struct Platform;
 
 struct CloneContext {
@@ -27,4 +29,5 @@ struct CloneContext {
   ICloneRegistry& registry;
   HeldKeys& heldKeys;
   Component<ICursors>& cursors;
+  const EngineModes& modes;
 };

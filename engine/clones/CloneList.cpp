@@ -55,8 +55,24 @@ bool CloneList::owns(const Clone& clone, const std::vector<WindowHandle>& ancest
   return in(clone.window()) || in(clone.topWindow());
 }
 
+Clone* CloneList::findByWindow(WindowHandle window, bool localOnly) {
+  return map_.with([&](auto& items) -> Clone* {
+    for (auto& [id, clone] : items) {
+      if (localOnly && !clone->localWindowClone()) continue;
+      if (clone->window() == window || clone->topWindow() == window) return clone;
+    }
+    return nullptr;
+  });
+}
+
+std::vector<WindowHandle> CloneList::typedChain(WindowHandle window) {
+  if (window != 0 && findByWindow(window, false)) return {window};
+  return ancestry(window);
+}
+
 Clone* CloneList::findOwner(WindowHandle window, bool localOnly) {
   if (window == 0) return nullptr;
+  if (Clone* direct = findByWindow(window, localOnly)) return direct;
   const std::vector<WindowHandle> chain = ancestry(window);
   return map_.with([&](auto& items) -> Clone* {
     for (auto& [id, clone] : items) {

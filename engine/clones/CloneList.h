@@ -28,11 +28,20 @@ class CloneList {
   void removeAll();
 
   Clone* findById(uint32_t id);
-  // The first clone whose window or top-level window is window or one of its
-  // ancestors; with localOnly, only game windows of this PC count.
+  // The first clone whose window or top-level window is window itself or else one of
+  // its ancestors; with localOnly, only game windows of this PC count. A game window
+  // itself (the foreground of nearly every key) is found without asking the system
+  // for its parents (a round trip to the Wine server per window asked).
   Clone* findOwner(WindowHandle window, bool localOnly);
   // The window and its ancestors, nearest first.
   std::vector<WindowHandle> ancestry(WindowHandle window);
+  // The first clone whose window or top-level window is window itself (no question to
+  // the system); with localOnly, only game windows of this PC count.
+  Clone* findByWindow(WindowHandle window, bool localOnly);
+  // What a key typed into window went to: the window alone when it is a listed
+  // clone's window or top-level window (no game window is the parent or owner of
+  // another game's), else the window and its ancestors.
+  std::vector<WindowHandle> typedChain(WindowHandle window);
   // True when the clone's window or top-level window is one of these windows.
   static bool owns(const Clone& clone, const std::vector<WindowHandle>& ancestry);
 

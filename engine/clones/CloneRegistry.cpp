@@ -28,7 +28,7 @@ CloneRegistry::CloneRegistry(Platform& platform, Settings& settings, KeymapCache
       roundRobin_(roundRobin),
       peers_(peers),
       ids_(*platform.system, clones),
-      context_{platform, settings, keymaps, peers, roundRobin, *this, heldKeys, cursors} {}
+      context_{platform, settings, keymaps, peers, roundRobin, *this, heldKeys, cursors, modes} {}
 
 Clone* CloneRegistry::findClone(WindowHandle window) { return clones_.findOwner(window, false); }
 

@@ -6,6 +6,7 @@
 
 #include "engine/clones/Clone.h"
 #include "foundation/SlimLock.h"
+#include "foundation/Thread.h"
 #include "platform/WinValues.h"
 
 namespace {
@@ -66,6 +67,7 @@ class DeliveryLanes::Lane {
   bool idle() const { return queue_.empty() && !busy_; }
 
   void loop() {
+    name_this_thread("lane");
     clone_.holdGameInput(true);
     std::unique_lock<SlimLock> lock(mu_);
     for (;;) {
@@ -102,6 +104,7 @@ DeliveryLanes::~DeliveryLanes() { stop(); }
 void DeliveryLanes::run(Clone& clone, const Job& job) {
   for (const Step& s : job) {
     if (s.clear != 0) clone.clearModifiers(s.clear);
+    else if (s.hookedUs != 0) clone.deliverHookedKey(s.message, s.key, s.hookedUs);
     else clone.deliverKey(s.message, s.key);
   }
 }
@@ -146,6 +149,17 @@ bool DeliveryLanes::threaded() const {
   return started_ && !sequential_;
 }
 
+std::shared_ptr<DeliveryLanes::Lane>& DeliveryLanes::laneLocked(Clone& clone) {
+  std::shared_ptr<Lane>& lane = lanes_[clone.id()];
+  if (!lane) lane = std::make_shared<Lane>(clone);
+  return lane;
+}
+
+void DeliveryLanes::prepare(Clone& clone) {
+  std::lock_guard<SlimLock> lock(mu_);
+  if (started_ && !sequential_) laneLocked(clone);
+}
+
 bool DeliveryLanes::post(Clone& clone, Job job) {
   if (job.empty()) return true;
   std::lock_guard<SlimLock> lock(mu_);
@@ -153,8 +167,7 @@ bool DeliveryLanes::post(Clone& clone, Job job) {
     run(clone, job);
     return true;
   }
-  std::shared_ptr<Lane>& lane = lanes_[clone.id()];
-  if (!lane) lane = std::make_shared<Lane>(clone);
+  std::shared_ptr<Lane>& lane = laneLocked(clone);
   const size_t bound = pressesAKey(job) ? kDepth : 2 * kDepth;
   if (lane->push(std::move(job), bound, batching_ == 0)) {
     if (batching_ > 0) unwoken_.push_back(clone.id());

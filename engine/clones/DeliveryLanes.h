@@ -39,11 +39,13 @@ class DeliveryLanes {
   static constexpr size_t kDepth = 128;
 
   // A key message typed into the window, or (clear != 0) those modifiers shown up in
-  // its thread's keyboard state without typing anything.
+  // its thread's keyboard state without typing anything. hookedUs: when this PC's
+  // hook took the key (0: not timed), for the window's delay (Clone::deliverHookedKey).
   struct Step {
     uint32_t message = 0;
     Key key;
     int32_t clear = 0;
+    uint64_t hookedUs = 0;
   };
   using Job = std::vector<Step>;
 
@@ -61,16 +63,22 @@ class DeliveryLanes {
   // after window, even once started (kept for comparing the two). Off: lanes again
   // once started.
   void setSequential(bool on);
-  // Whether lanes pay on a machine with this many processors. Measured under Wine on
-  // two: the later copies of a key arrive sooner with lanes (eight windows: about
-  // 9 ms against 12 after idle), but every lane, and every game it wakes, competes
-  // for the two processors, and the slowest copies while typing come much later (99th
-  // percentile about 75 ms against 30). With a processor or two to spare beside the
-  // games' own work the lanes run as they are woken.
+  // Whether lanes pay on a machine with this many processors. A key the window's
+  // keyboard state needs no change for costs either path only its post (two requests
+  // to the Wine server per window), so the lanes gain only the posts they make at
+  // once. Measured under Wine (tests/e2e/latency.py, the last of seven copies over a
+  // bare hook's, medians): with 15 processors 1.1-1.4 ms on lanes against 1.0-3.0 in
+  // turn; with 8, 1.3-2.0 against 1.3-2.0; with 4, 2.0-4.2 against 2.0-5.5; with 2,
+  // 3.5-6.9 against 3.4-5.5. Waking a lane, and every game it wakes, is worth it only
+  // with processors to spare beside the games' own work.
   static bool worthLanes(unsigned processors) { return processors >= kLeastProcessors; }
-  static constexpr unsigned kLeastProcessors = 4;
+  static constexpr unsigned kLeastProcessors = 8;
   bool threaded() const;
 
+  // Makes the clone's lane now (once started, unless sequential): its first key then
+  // does not wait for a thread to be made and to join the game's input (some 3 ms a
+  // window under Wine).
+  void prepare(Clone& clone);
   // Types job into clone: on its lane, or at once on the sequential path. False when
   // the lane was full and the job was dropped. The clone must stay listed until its
   // lane is retired (the clone list's removal does that).
@@ -112,6 +120,8 @@ class DeliveryLanes {
 
  private:
   class Lane;
+  // The clone's lane, made when it has none; under mu_.
+  std::shared_ptr<Lane>& laneLocked(Clone& clone);
   void drainLocked();
   void wakeUnwokenLocked();
 

@@ -18,8 +18,8 @@ int32_t HeldKeys::Window::modifiers() const {
 
 // ---------------------------------------------------------------- typing
 
-void HeldKeys::post(Window& w, uint32_t message, const Key& key) {
-  w.typing.push_back({message, key, 0});
+void HeldKeys::post(Window& w, uint32_t message, const Key& key, uint64_t hookedUs) {
+  w.typing.push_back({message, key, 0, hookedUs});
   w.state = key.modifiers();
 }
 
@@ -78,17 +78,17 @@ void HeldKeys::type(Window& w, const Press& press, uint32_t message, const Key& 
     PressTable::Held replaced;
     if (table.down({id, press.typed, key, around, false}, replaced)) release(w, {replaced});
     pressAround(w, around);
-    post(w, message, key);
+    post(w, message, key, press.hookedUs);
     return;
   }
   if (!winval::is_key_up(message)) {
-    post(w, message, key);
+    post(w, message, key, press.hookedUs);
     return;
   }
   PressTable::Held held;
   switch (table.up(id, key, held)) {
     case PressTable::Up::kHeld:
-      post(w, message, key);
+      post(w, message, key, press.hookedUs);
       if (plain) releaseAround(w, held.around);
       break;
     case PressTable::Up::kOther:
@@ -98,7 +98,7 @@ void HeldKeys::type(Window& w, const Press& press, uint32_t message, const Key& 
     case PressTable::Up::kLetGo:
       break;
     case PressTable::Up::kUnknown:
-      post(w, message, key);
+      post(w, message, key, press.hookedUs);
       releaseAround(w, around);
       break;
   }

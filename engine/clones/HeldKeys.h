@@ -37,10 +37,13 @@ class HeldKeys {
   // link they arrived through.
   static constexpr uint32_t kThisPc = 0;
 
-  // Who pressed, and the key as they pressed it.
+  // Who pressed, and the key as they pressed it; for a key this PC's hook took,
+  // when it took it (ISystem::time_us; 0 otherwise), so that the window can note how
+  // long the key took to be posted.
   struct Press {
     uint32_t source = kThisPc;
     Key typed;
+    uint64_t hookedUs = 0;
   };
   // Which held presses to let go of.
   using Pick = std::function<bool(uint32_t source, const PressTable::Held&)>;
@@ -94,7 +97,8 @@ class HeldKeys {
   // deliver and passedOver on the window's book, the typing left in w.typing.
   void type(Window& w, const Press& press, uint32_t message, const Key& key, int32_t around);
   void skip(Window& w, const Press& press, uint32_t message);
-  void post(Window& w, uint32_t message, const Key& key);
+  // hookedUs: the press's own key, timed from the hook to its post.
+  void post(Window& w, uint32_t message, const Key& key, uint64_t hookedUs = 0);
   // Hands what this call typed into w to the clone's lane; false when the lane was
   // full and dropped it.
   bool flush(Clone& clone, Window& w);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/EngineModes.h"
 #include "engine/clones/HeldKeys.h"
 #include "engine/clones/ICloneRegistry.h"
 #include "engine/clones/RoundRobinMembers.h"
@@ -218,15 +219,33 @@ uint32_t WinClone::gameThread() {
 
 // A lane that stays joined spares the two attach calls of every key (each a round
 // trip to the system's window server under Wine).
+// Joining, the thread reads the game's keyboard state and asks for a scan code once:
+// what its first key would otherwise pay for (under Wine a thread's first question
+// about keys opens its own connection to the window system, a few milliseconds).
 void WinClone::holdGameInput(bool on) {
   const uint32_t self = input_.current_thread_id();
   if (!on) {
     if (holder_ == self && gameThread_ != 0) input_.attach_thread_input(self, gameThread_, false);
     if (holder_ == self) holder_ = 0;
+    shown_.known = false;
     return;
   }
   const uint32_t game = gameThread();
   if (holder_ == 0 && game != 0 && input_.attach_thread_input(self, game, true)) holder_ = self;
+  if (holder_ != self) return;
+  readShownModifiers();
+  input_.map_virtual_key(winval::VK_SHIFT, winval::MAPVK_VK_TO_VSC);
+}
+
+void WinClone::readShownModifiers() {
+  const uint32_t changes = context_.modes.modifierChanges.load();
+  uint8_t state[256] = {};
+  input_.get_keyboard_state(state);
+  int32_t bits = 0;
+  for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
+    if (state[m.code] & 0x80) bits |= m.bit;
+  }
+  shown_ = {true, bits, changes};
 }
 
 template <typename F>
@@ -247,24 +266,54 @@ void WinClone::withGameInput(F&& f) {
 
 // A window that is gone is found by its failed post, not asked after on every key
 // (another round trip to the window server per key and window under Wine).
-void WinClone::deliverKey(uint32_t message, const Key& key) {
+void WinClone::deliverKey(uint32_t message, const Key& key) { deliver(message, key, 0); }
+
+// A peer's window (derived from this class) types its keys its own way, untimed.
+void WinClone::deliverHookedKey(uint32_t message, const Key& key, uint64_t hookedUs) {
+  if (!localWindowClone()) {
+    deliverKey(message, key);
+    return;
+  }
+  deliver(message, key, hookedUs);
+}
+
+// Only the keyboard state needs the game's input joined: a key whose modifiers the
+// state shows already is just posted (joining and leaving for it are two more round
+// trips to the Wine server per window on the sequential path).
+void WinClone::deliver(uint32_t message, const Key& key, uint64_t hookedUs) {
   if (suspended_ || top_ == 0) return;
   const bool repeat = repeatOf(message, key);
-  withGameInput([&] {
-    syncKeyboardState(key.modifiers());
-    uint32_t code = key.code();
-    uint32_t l = messageParam(input_, message, key, repeat);
-    gameCode(code, l, context_.settings.distinguishLR != 0);
-    // Zero-extended, as the system's own key messages carry it.
-    if (post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)))) settleAfterPost();
-  });
+  if (shows(key.modifiers())) {
+    postKey(message, key, repeat, hookedUs, false);
+    return;
+  }
+  withGameInput([&] { postKey(message, key, repeat, hookedUs, showModifiers(key.modifiers())); });
+}
+
+void WinClone::postKey(uint32_t message, const Key& key, bool repeat, uint64_t hookedUs, bool stateChanged) {
+  uint32_t code = key.code();
+  uint32_t l = messageParam(input_, message, key, repeat);
+  gameCode(code, l, context_.settings.distinguishLR != 0);
+  // Zero-extended, as the system's own key messages carry it.
+  if (!post(message, code, static_cast<intptr_t>(static_cast<uintptr_t>(l)))) return;
+  if (hookedUs != 0) {
+    const uint64_t now = system_.time_us();
+    delays_.note(now > hookedUs ? now - hookedUs : 0);
+  }
+  settleAfterPost(stateChanged);
+}
+
+bool WinClone::shows(int32_t modifiers) const {
+  return shown_.known && shown_.changes == context_.modes.modifierChanges.load() && shown_.bits == modifiers;
 }
 
 void WinClone::clearModifiers(int32_t modifiers) {
   if (suspended_ || top_ == 0) return;
+  const uint32_t changes = context_.modes.modifierChanges.load();
+  if (shown_.known && shown_.changes == changes && (shown_.bits & modifiers) == 0) return;  // none shows
   withGameInput([&] {
+    int32_t down = 0;
     editKeyboardState([&](uint8_t (&state)[256]) {
-      int32_t down = 0;
       for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
         if (modifiers & m.bit) setHighBit(state[m.code], false);
         if (state[m.code] & 0x80) down |= m.bit;
@@ -274,11 +323,16 @@ void WinClone::clearModifiers(int32_t modifiers) {
         if (modifiers & g.bits) setHighBit(state[g.code], (down & g.bits) != 0);
       }
     });
+    shown_ = {true, down, changes};
   });
 }
 
-void WinClone::syncKeyboardState(int32_t modifiers) {
-  editKeyboardState([&](uint8_t (&state)[256]) {
+void WinClone::syncKeyboardState(int32_t modifiers) { showModifiers(modifiers); }
+
+bool WinClone::showModifiers(int32_t modifiers) {
+  const uint32_t changes = context_.modes.modifierChanges.load();
+  if (shows(modifiers)) return false;
+  const bool wrote = editKeyboardState([&](uint8_t (&state)[256]) {
     for (const PressTable::ModifierKey& m : PressTable::kModifierOrder) {
       setHighBit(state[m.code], (modifiers & m.bit) != 0);
     }
@@ -286,33 +340,36 @@ void WinClone::syncKeyboardState(int32_t modifiers) {
       setHighBit(state[g.code], (modifiers & g.bits) != 0);
     }
   });
+  shown_ = {true, modifiers, changes};
+  return wrote;
 }
 
-// Reading the state is cheap, writing it is a round trip to the window server: a
-// key whose modifiers the state already shows leaves it alone.
+// Writing the state is a round trip to the window server, and so is reading it: a
+// key whose modifiers the state already shows leaves it alone (see shown_).
 template <typename F>
-void WinClone::editKeyboardState(F&& edit) {
+bool WinClone::editKeyboardState(F&& edit) {
   uint8_t state[256] = {};
   input_.get_keyboard_state(state);
   uint8_t before[256];
   std::memcpy(before, state, sizeof state);
   edit(state);
-  if (std::memcmp(before, state, sizeof before) == 0) return;
+  if (std::memcmp(before, state, sizeof before) == 0) return false;
   // The game reads the state when it takes a key, a moment after the post: the
   // state of a key posted within the last millisecond is not changed yet.
   if (unsettled_ && system_.time_ms() - lastPostMs_ < 2) system_.sleep_ms(1);
   unsettled_ = false;
   input_.set_keyboard_state(state);
+  return true;
 }
 
 // A thread joined for this key alone waits before it leaves, so that the game
-// reads the key's state while it is still shared. A thread that stays joined (a
-// lane) leaves the state as it is until a later key changes it: only that change
-// waits for the game (see writeKeyboardState), and keys that change nothing follow
-// each other at once.
-void WinClone::settleAfterPost() {
+// reads the key's state while it is still shared; a key that changed nothing in the
+// state has nothing to wait for. A thread that stays joined (a lane) leaves the
+// state as it is until a later key changes it: only that change waits for the game
+// (see editKeyboardState), and keys that change nothing follow each other at once.
+void WinClone::settleAfterPost(bool stateChanged) {
   if (holder_ != input_.current_thread_id()) {
-    system_.sleep_ms(1);
+    if (stateChanged) system_.sleep_ms(1);
     return;
   }
   unsettled_ = true;

@@ -12,6 +12,7 @@
 #include "engine/clones/Clone.h"
 #include "engine/clones/CloneContext.h"
 #include "engine/clones/CloneKeymaps.h"
+#include "engine/clones/KeyDelays.h"
 #include "foundation/KaString.h"
 
 class IInput;
@@ -42,6 +43,8 @@ class WinClone : public Clone {
   void bringToFront() override;
   void minimise() override;
   void deliverKey(uint32_t message, const Key& key) override;
+  void deliverHookedKey(uint32_t message, const Key& key, uint64_t hookedUs) override;
+  int64_t keyDelayUs() const override { return delays_.medianUs(); }
   void postMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) override;
   void deliverRoundRobinKey(uint32_t message, const Key& key) override;
   void postMessagePair(uint32_t message, uintptr_t wparam, intptr_t lparam) override;
@@ -105,15 +108,26 @@ class WinClone : public Clone {
   void rewritePrefix();
   bool topExists();
   bool repeatOf(uint32_t message, const Key& key);
+  // deliverKey; hookedUs != 0: the time from then to the post is noted.
+  void deliver(uint32_t message, const Key& key, uint64_t hookedUs);
   bool post(uint32_t message, uintptr_t wparam, intptr_t lparam);
   // Runs f with our thread's input attached to the game's (when the system lets it).
   template <typename F>
   void withGameInput(F&& f);
-  void settleAfterPost();
+  void settleAfterPost(bool stateChanged);
   // Reads the thread's keyboard state, lets edit change it and writes it back when
-  // it changed.
+  // it changed (true then).
   template <typename F>
-  void editKeyboardState(F&& edit);
+  bool editKeyboardState(F&& edit);
+  // The state shows exactly these modifiers; true when it had to be written.
+  bool showModifiers(int32_t modifiers);
+  // True when the state is known to show exactly these modifiers (see shown_).
+  bool shows(int32_t modifiers) const;
+  // The key's message, built as the game expects it, posted; its delay noted.
+  void postKey(uint32_t message, const Key& key, bool repeat, uint64_t hookedUs, bool stateChanged);
+  // Reads what the state shows of the modifiers (a thread that stays joined does so
+  // once, when it joins).
+  void readShownModifiers();
   // The game window's thread, asked of the system once.
   uint32_t gameThread();
 
@@ -137,6 +151,20 @@ class WinClone : public Clone {
   // The holder posted a key at lastPostMs_ and has not changed the state since.
   std::atomic<bool> unsettled_{false};
   std::atomic<uint32_t> lastPostMs_{0};
+  // The modifiers the game's thread shows in its keyboard state, as this clone last
+  // read or wrote them, at a count of the user's modifier changes (EngineModes::
+  // modifierChanges). While the count stands nothing else changes those bits (not
+  // the user, nor Wine bringing a thread's state in line with the desktop's), so a
+  // key with the same modifiers needs neither a read nor a write of the state, each
+  // a round trip to the Wine server. Only the thread typing into the window (its
+  // lane, or the deciding thread on the sequential path) touches it.
+  struct ShownModifiers {
+    bool known = false;
+    int32_t bits = 0;
+    uint32_t changes = 0;
+  };
+  ShownModifiers shown_;
+  KeyDelays delays_;
   int32_t kind_;
   bool local_;
   uint32_t created_;

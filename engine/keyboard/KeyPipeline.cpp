@@ -108,12 +108,15 @@ void KeyPipeline::processKeyEvent(const KeyRingEntry& entry) {
 
 void KeyPipeline::trackModifiers(uint32_t message, uint32_t code) {
   const uint32_t bit = static_cast<uint32_t>(Key::modifierBit(code));
+  uint32_t before = 0;
   if (keyDown(message)) {
     p_.modes.keyHeld = true;
-    if (bit) p_.modes.modifierState.fetch_or(bit);
+    if (bit) before = p_.modes.modifierState.fetch_or(bit);
+    if (bit && !(before & bit)) ++p_.modes.modifierChanges;
   } else if (keyUp(message)) {
     p_.modes.keyHeld = false;
-    if (bit) p_.modes.modifierState.fetch_and(~bit);
+    if (bit) before = p_.modes.modifierState.fetch_and(~bit);
+    if (bit && (before & bit)) ++p_.modes.modifierChanges;
   }
 }
 
@@ -212,8 +215,10 @@ bool KeyPipeline::clonePath(const KeyRingEntry& entry, const Key& key, WindowHan
   regionSwap(entry.message, key, entry.foreground);
   if (heldBack) return false;
   if (p_.modes.overrideOn || !taken) return true;
+  const int result = p_.broadcast.broadcastKey(entry.foreground, entry.message, key, foregroundNow, entry.hookedUs);
+  // After the copies went out: the heartbeat's followers (the main window) come second.
   p_.texts.tickHeartbeat();
-  return p_.broadcast.broadcastKey(entry.foreground, entry.message, key, foregroundNow) != 1;
+  return result != 1;
 }
 
 bool KeyPipeline::engineHotkeys(const Key& key, uint32_t time) {

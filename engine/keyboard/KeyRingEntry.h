@@ -13,5 +13,6 @@ struct KeyRingEntry {
   const void* received = nullptr;  // the hook's record as received; never read later
   KeyHookRecord record;            // its copy: code, scan code, flags, time
   WindowHandle foreground = 0;     // the foreground window when the event was queued
+  uint64_t hookedUs = 0;           // when the hook queued it (ISystem::time_us), 0: not the hook
   uint16_t filled = 0;             // 1 once the hook wrote the entry
 };

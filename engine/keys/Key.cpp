@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/TextCase.h"
+
 namespace {
 
 // A label keeps at most this many characters (a 512-character buffer with its NUL).
@@ -82,25 +84,14 @@ Key::Key(uint32_t code, uint32_t second, int32_t modifiers, const char* text)
 
 Key::Key(const char* text) : second_(kHotstringBit) { set_text(text); }
 
-// Keys are copied many times per key stroke; most have no text, and copying an
-// absent text would still take (and first make) the string's gate.
-Key::Key(const Key& other) : code_(other.code_), second_(other.second_), modifiers_(other.modifiers_) {
-  if (!other.text_.absent()) text_ = other.text_;
-}
-
-Key& Key::operator=(const Key& other) {
-  if (this == &other) return *this;
-  code_ = other.code_;
-  second_ = other.second_;
-  modifiers_ = other.modifiers_;
-  if (!other.text_.absent()) text_ = other.text_;
-  else if (!text_.absent()) text_.clear();
-  return *this;
+const KaString& Key::text() const {
+  static const KaString kNone;
+  return text_ ? *text_ : kNone;
 }
 
 void Key::set_text(const char* text) {
   if (!text) {
-    text_.clear();
+    text_.reset();
     return;
   }
   // Copy first: text may be this key's own label.
@@ -110,17 +101,19 @@ void Key::set_text(const char* text) {
   while (n > 0 && blank(buf[n - 1])) --n;
   buf[n] = '\0';
   if (n == 0) {
-    text_.clear();
+    text_.reset();
     return;
   }
   code_ = 0;
   second_ = kHotstringBit;
-  text_ = buf;
+  text_ = std::make_shared<const KaString>(buf);
 }
 
+// Labels are read without their strings' gates: a label never changes, and one
+// label is shared by keys on several threads.
 bool Key::operator==(const Key& other) const {
   if (code_ == other.code_ && modifiers_ == other.modifiers_) return true;
-  return !text_.empty() && text_ == other.text_;
+  return text_ && !text_->empty() && other.text_ && ka_stricmp(text_->c_str(), other.text_->c_str()) == 0;
 }
 
 bool Key::operator<(const Key& other) const {
@@ -129,11 +122,11 @@ bool Key::operator<(const Key& other) const {
   // A key from the hook carries its message parameter as the second number, which
   // is the same with or without Shift: the modifiers keep F1 and Shift+F1 apart.
   if (modifiers_ != other.modifiers_) return modifiers_ < other.modifiers_;
-  return text_ < other.text_;
+  return KaString::order(text_ ? text_->text() : nullptr, other.text_ ? other.text_->text() : nullptr) < 0;
 }
 
 std::string Key::name() const {
-  if (hotstring()) return text_.c_str();
+  if (hotstring()) return text().c_str();
   if (code_ == 0 && modifiers_ == 0) return "<NULL>";
   std::string out;
   for (const ModifierName& m : kModifierNames) {

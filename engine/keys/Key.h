@@ -2,9 +2,15 @@
 // The one value type for a key: a stroke seen by the hook, a hotkey from the
 // settings, an entry of the key lists, a mouse button, or a hotstring (a named
 // action that stands in for a key and carries a text label instead).
+//
+// Keys are copied many times on a key's way into the windows (into every window's
+// job, through the keymaps, into the held-key books). A label never changes once
+// made, so copies share it: a key without label holds no string at all, and copying
+// a hotstring makes none either.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/KaString.h"
@@ -30,8 +36,8 @@ class Key {
   Key(uint32_t code, uint32_t second, int32_t modifiers, const char* text = nullptr);
   // A hotstring with the given label (by the text rule).
   explicit Key(const char* text);
-  Key(const Key& other);
-  Key& operator=(const Key& other);
+  Key(const Key& other) = default;
+  Key& operator=(const Key& other) = default;
 
   // The text rule: null clears the text; trailing blanks go; an empty result clears
   // the text; otherwise the key becomes a hotstring with that label.
@@ -52,7 +58,8 @@ class Key {
   uint32_t code() const { return code_; }
   uint32_t second() const { return second_; }
   int32_t modifiers() const { return modifiers_; }
-  const KaString& text() const { return text_; }
+  // The label; an absent string when the key has none.
+  const KaString& text() const;
   void set_code(uint32_t c) { code_ = c; }
   void set_second(uint32_t s) { second_ = s; }
   void set_modifiers(int32_t m) { modifiers_ = m; }
@@ -61,7 +68,7 @@ class Key {
   uint32_t code_ = 0;
   uint32_t second_ = 0;
   int32_t modifiers_ = 0;
-  KaString text_;
+  std::shared_ptr<const KaString> text_;  // null: no label
 };
 
 // A from/to pair: the row of the keymap and mouse-map editors.

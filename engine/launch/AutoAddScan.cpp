@@ -25,6 +25,8 @@ int AutoAddScan::scan() {
   int added = 0;
   for (WindowHandle w : windows_.top_level_windows()) {
     if (modes_.stopping) break;
+    // A window already listed is not added again: its title need not be asked for.
+    if (clones_.findByWindow(w, false)) continue;
     const std::string title = windows_.window_text(w);
     if (!matches(title, text, exact)) continue;
     if (add(w, title)) ++added;

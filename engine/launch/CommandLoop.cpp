@@ -8,7 +8,9 @@
 #include "foundation/TextScan.h"
 
 CommandLoop::CommandLoop(const Parts& parts)
-    : p_(parts), thread_(new Observer<CommandLoop>(this, &CommandLoop::run)) {}
+    : p_(parts), thread_(new Observer<CommandLoop>(this, &CommandLoop::run)) {
+  thread_.set_name("command");
+}
 
 CommandLoop::~CommandLoop() { stop(); }
 

@@ -14,6 +14,13 @@ uint32_t time_ms();
 // Blocks the calling thread for ms milliseconds.
 void sleep_ms(uint32_t ms);
 
+// Tells the processor the caller spins on a value another processor will change.
+inline void cpu_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 // A non-zero id of the calling thread, unique among live threads.
 uint32_t current_thread_id();
 // False when the thread of that id has ended (on Windows it may have been ended from
@@ -114,6 +121,9 @@ void thread_close(OsThread* t);
 bool thread_exiting();
 // The operating system's handle of the thread, for diagnostics.
 uintptr_t thread_handle_value(OsThread* t);
+// Names the calling thread for debuggers and traces (on Windows its description,
+// natively as much of the name as the system keeps). Nothing where it cannot.
+void thread_set_name(const char* name);
 
 }  // namespace kaos
 

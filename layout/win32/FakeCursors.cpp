@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 
+#include "foundation/Thread.h"
+
 FakeCursors::FakeCursors(std::unique_ptr<CursorImage> image) : image_(std::move(image)) {}
 
 FakeCursors::~FakeCursors() { stopMessageThread(); }
@@ -12,6 +14,7 @@ void FakeCursors::startMessageThread() {
   std::condition_variable ready;
   bool up = false;
   thread_ = std::thread([&] {
+    name_this_thread("cursors");
     MSG msg;
     // The thread's message queue exists from here on: posts to it are kept.
     PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);

@@ -74,7 +74,12 @@ void Overlay::hide() {
   ShowWindow(hwnd_, SW_HIDE);
 }
 
+Overlay::Look Overlay::look() const {
+  return {model_.states(), static_cast<uint32_t>(model_.textColour()), model_.bigFont()};
+}
+
 void Overlay::paint(HDC dc) {
+  painted_ = look();
   RECT client;
   GetClientRect(hwnd_, &client);
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -106,7 +111,7 @@ LRESULT Overlay::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       apply();
       return 0;
     case WM_TIMER:
-      InvalidateRect(hwnd_, nullptr, FALSE);
+      if (!(look() == painted_)) InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;

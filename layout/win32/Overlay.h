@@ -42,11 +42,22 @@ class Overlay : public IOverlay {
   void paint(HDC dc);
   HFONT font(const OverlayModel::Font& spec, HFONT& held, OverlayModel::Font& heldSpec);
 
+  // What a paint shows: the repaint timer paints again only when it changed (a mode
+  // switch repaints at once; the timer is there for a switch it missed).
+  struct Look {
+    OverlayModel::States states;
+    uint32_t colour = 0;
+    OverlayModel::Font font{};
+    bool operator==(const Look& other) const = default;
+  };
+  Look look() const;
+
   OverlayModel model_;
   HWND hwnd_ = nullptr;
   HFONT big_ = nullptr, small_ = nullptr;
   OverlayModel::Font bigSpec_, smallSpec_;
   bool shown_ = false;
+  Look painted_;
   bool dragging_ = false;
   POINT anchor_{};
 };

@@ -127,6 +127,11 @@ bool SimDesktop::input_shared(uint32_t a, uint32_t b) const {
   return component_locked(a).count(b) != 0;
 }
 
+size_t SimDesktop::threads_sharing_input(uint32_t thread) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return component_locked(thread).size() - 1;
+}
+
 WindowHandle SimDesktop::focus() const {
   std::lock_guard<std::mutex> lock(mu_);
   return focus_;
@@ -603,6 +608,7 @@ bool SimDesktop::get_keyboard_state(uint8_t state[256]) {
   std::lock_guard<std::mutex> lock(mu_);
   const KeyboardState& s = *state_locked(current_thread_locked());
   std::memcpy(state, s.data(), s.size());
+  ++state_reads_;
   return true;
 }
 
@@ -619,8 +625,19 @@ uint64_t SimDesktop::keyboard_state_writes() const {
   return state_writes_;
 }
 
+uint64_t SimDesktop::keyboard_state_reads() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return state_reads_;
+}
+
+uint64_t SimDesktop::attach_calls() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return attach_calls_;
+}
+
 bool SimDesktop::attach_thread_input(uint32_t attach, uint32_t to, bool on) {
   std::lock_guard<std::mutex> lock(mu_);
+  ++attach_calls_;
   if (attach == 0 || to == 0 || attach == to) return false;
   if (failing_attaches_ > 0) {
     --failing_attaches_;

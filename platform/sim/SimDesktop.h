@@ -110,8 +110,14 @@ class SimDesktop : public IWindows, public IInput {
   void set_thread_keyboard_state(uint32_t thread, const KeyboardState& state);
   // True when a and b share their input now (directly or through other threads).
   bool input_shared(uint32_t a, uint32_t b) const;
+  // How many other threads share their input with thread now.
+  size_t threads_sharing_input(uint32_t thread) const;
   // How many times any thread set its keyboard state.
   uint64_t keyboard_state_writes() const;
+  // How many times any thread read its keyboard state.
+  uint64_t keyboard_state_reads() const;
+  // How many times any thread joined or left another's input (attach_thread_input).
+  uint64_t attach_calls() const;
   // The window set_focus gave the focus last (0 when none).
   WindowHandle focus() const;
   // Every lock_set_foreground_window code, in order.
@@ -310,6 +316,8 @@ class SimDesktop : public IWindows, public IInput {
   std::set<WindowHandle> stalled_;
   int stalled_posts_ = 0;
   uint64_t state_writes_ = 0;
+  uint64_t state_reads_ = 0;
+  uint64_t attach_calls_ = 0;
   std::condition_variable answered_;  // a hung window answers again
   int32_t cursor_x_ = 0;
   int32_t cursor_y_ = 0;

@@ -38,6 +38,7 @@ class SimSystem : public ISystem {
                             std::string& out) override;
   void set_timer_resolution(bool fine) override { timer_calls.push_back(fine); }
   uint32_t time_ms() override { return now.load(); }
+  uint64_t time_us() override { return now_us.load(); }
   int64_t calendar_seconds() override { return calendar.load(); }
   // The value of `random` when a test has set one (0 or more), else a real random number.
   uint32_t random32() override;
@@ -81,6 +82,7 @@ class SimSystem : public ISystem {
   std::vector<MonitorInfo> monitor_list;
   std::vector<bool> timer_calls;  // every set_timer_resolution, in order
   std::atomic<uint32_t> now{0};
+  std::atomic<uint64_t> now_us{0};  // the microsecond clock, apart from now
   std::atomic<int64_t> calendar{1700000000};
   std::atomic<int64_t> random{-1};
   std::atomic<uint32_t> max_real_sleep_ms{1};

@@ -129,6 +129,18 @@ void Win32System::set_timer_resolution(bool fine) {
 
 uint32_t Win32System::time_ms() { return timeGetTime(); }
 
+uint64_t Win32System::time_us() {
+  static const int64_t frequency = [] {
+    LARGE_INTEGER f;
+    return QueryPerformanceFrequency(&f) && f.QuadPart > 0 ? f.QuadPart : 1000000;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  const int64_t seconds = now.QuadPart / frequency;
+  return static_cast<uint64_t>(seconds) * 1000000u +
+         static_cast<uint64_t>((now.QuadPart - seconds * frequency) * 1000000 / frequency);
+}
+
 int64_t Win32System::calendar_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
 // The run-time library's generator draws on the system's (RtlGenRandom); the clock

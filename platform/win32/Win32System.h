@@ -21,6 +21,7 @@ class Win32System : public ISystem {
                             std::string& out) override;
   void set_timer_resolution(bool fine) override;
   uint32_t time_ms() override;
+  uint64_t time_us() override;
   int64_t calendar_seconds() override;
   uint32_t random32() override;
   void sleep_ms(uint32_t ms) override;

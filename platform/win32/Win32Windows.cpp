@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
 HWND hwnd(WindowHandle w) { return reinterpret_cast<HWND>(w); }
@@ -20,10 +22,16 @@ WindowHandle Win32Windows::parent(WindowHandle w) { return handle(GetParent(hwnd
 
 bool Win32Windows::is_window(WindowHandle w) { return IsWindow(hwnd(w)) != FALSE; }
 
+// The title the system keeps, without asking the window: for a window of this
+// process GetWindowText sends it WM_GETTEXT and waits for its thread (the auto-add
+// scan read every dialog of ours so, at a handful of server requests each).
 std::string Win32Windows::window_text(WindowHandle w) {
-  char text[256] = {};
-  const int n = GetWindowTextA(hwnd(w), text, sizeof text);
-  return std::string(text, n > 0 ? static_cast<size_t>(n) : 0);
+  wchar_t wide[256] = {};
+  const int n = InternalGetWindowText(hwnd(w), wide, 256);
+  if (n <= 0) return std::string();
+  char text[256 * 2] = {};
+  const int m = WideCharToMultiByte(CP_ACP, 0, wide, n, text, sizeof text, nullptr, nullptr);
+  return std::string(text, m > 0 ? std::min<size_t>(static_cast<size_t>(m), 255) : 0);
 }
 
 bool Win32Windows::set_window_text(WindowHandle w, const std::string& text) {

@@ -485,6 +485,16 @@ class Desktop(contextlib.AbstractContextManager):
                       "vantrell.exe to start", seen=lambda: f"its output: {v.lines()[-5:]}")
         return v
 
+    def start_bare_hook(self, windows):
+        """barehook.exe (built with the benchmarks): a bare low-level hook that posts a
+        marker to every game window from inside itself, the floor of the key-path
+        measurements; waits until it found the windows."""
+        out = os.path.join(self.work, "barehook.out")
+        self._wine([os.path.join(self.build, "tests", "bench", "barehook.exe"), GAME_TITLE], stdout=open(out, "w"))
+        self.wait(lambda: any(l.startswith("ready") for l in open(out)), START_WAIT_S, "the bare hook to start")
+        line = next(l for l in open(out) if l.startswith("ready"))
+        check(line.strip() == f"ready windows={windows}", f"the bare hook found: {line.strip()}")
+
     def text_of(self, name):
         with open(os.path.join(self.work, name), "r", errors="replace") as f:
             return f.read()

@@ -9,11 +9,13 @@ Both times are the window's own time of receipt (one wall clock, its log).
 
 For 2, 5 and 8 game windows (one typed into, the others get copies), while typing
 steadily and for the first key after 1.5 s of idle, once with the delivery lanes
-(vantrell.exe --key-lanes, the program's own choice with four processors or more)
+(vantrell.exe --key-lanes, the program's own choice with eight processors or more)
 and once on the sequential path (--sequential-keys, its choice with fewer): the
 median and 99th percentile of the first, middle and last copy to arrive (in order
 of arrival per key). Then two PCs over loopback: the second PC's windows against the
-window typed into on the first. Figures are printed, never asserted.
+window typed into on the first. Figures are printed, never asserted. With
+VANTRELL_SERVER_REQUESTS (the wine-server-requests tool) the requests a key makes to
+the Wine server come first (server_requests.py; a traced run of its own, not timed).
 
 The bare hook is installed after vantrell.exe's, so the system calls it first: the
 floor is the bare hook's alone, and the engine's hook runs after the bare hook's
@@ -24,9 +26,11 @@ import statistics
 import sys
 import time
 
-from e2e import (CLIENT_H, DOWN_MESSAGES, GAME_TITLE, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, Desktop, Failure, check, guard,
+from e2e import (DOWN_MESSAGES, KIND_PEER, KIND_PEER_WINDOW, KIND_WINDOW, Desktop, Failure, check, guard,
                  now_us, say)
-from scenarios import settings, start_pc
+from scenarios import start_pc
+import keypath
+import server_requests
 
 WINDOW_COUNTS = (2, 5, 8)
 MODES = (("lanes", ("--key-lanes",)), ("sequential", ("--sequential-keys",)))
@@ -90,26 +94,9 @@ def floor_after_typed(typed, others, since):
     return out
 
 
-def start_floor(d, count):
-    p = d._wine([os.path.join(d.build, "tests", "bench", "barehook.exe"), GAME_TITLE],
-                stdout=open(os.path.join(d.work, "barehook.out"), "w"))
-    d.procs.append(p)
-    d.wait(lambda: any(l.startswith("ready") for l in open(os.path.join(d.work, "barehook.out"))), 120,
-           "the bare hook to start")
-    line = next(l for l in open(os.path.join(d.work, "barehook.out")) if l.startswith("ready"))
-    check(line.strip() == f"ready windows={count}", f"the bare hook found: {line.strip()}")
-
-
 def measure(count, mode, args):
     with Desktop(f"latency_{count}_{mode}") as d:
-        d.install(sounds=False)
-        d.write_settings(settings())
-        cs = d.start_clients(count, sizes=[(CLIENT_WIDTH, CLIENT_H)] * count)
-        v = d.start_vantrell(args=args)
-        d.wait_clones(v, count)
-        start_floor(d, count)
-        d.click(cs[0], x=CLIENT_WIDTH // 2)
-        d.settle()
+        cs, v = keypath.set_up(d, count, CLIENT_WIDTH, args)
         try:
             since = now_us()
             for i in range(STEADY_KEYS):
@@ -144,7 +131,7 @@ def local_table():
         pass
     say(f"copy delay over the bare-hook floor, ms (median / 99th percentile); {STEADY_KEYS} taps while typing, "
         f"{IDLE_KEYS} first keys after {IDLE_S} s idle")
-    say(f"{'windows':>7} {'phase':>7} {'copy':>6} | {'sequential (before)':>19} | {'lanes (after)':>19}")
+    say(f"{'windows':>7} {'phase':>7} {'copy':>6} | {'sequential':>19} | {'lanes':>19}")
     for count in WINDOW_COUNTS:
         results = {}
         for mode, args in MODES:
@@ -198,6 +185,8 @@ def cross_pc():
 
 def main():
     guard(1500)
+    # The requests of a key to the Wine server, when the traced server can be had.
+    server_requests.run()
     local_table()
     try:
         cross_pc()

@@ -53,6 +53,12 @@ class EngineFixture : public ::testing::Test, protected SimMachine {
 
   // One key event through the hook, processed at once. flags as the hook reports them.
   void type(uint32_t message, uint32_t vk, uint32_t flags = 0, uint32_t step = kStep) {
+    hook(message, vk, flags, step);
+    core_->inputThread().drainKeyRing();
+  }
+  // One key event through the hook alone: the input thread takes it up later (what
+  // happens in between is the test's), with drainKeyRing.
+  void hook(uint32_t message, uint32_t vk, uint32_t flags = 0, uint32_t step = kStep) {
     system_.now += step;
     KeyHookRecord r;
     r.vk = vk;
@@ -60,7 +66,6 @@ class EngineFixture : public ::testing::Test, protected SimMachine {
     r.flags = flags;
     r.time = system_.now;
     desktop_.feed_key(message, r);
-    core_->inputThread().drainKeyRing();
   }
   void down(uint32_t vk, uint32_t flags = 0) { type(winval::WM_KEYDOWN, vk, flags); }
   void up(uint32_t vk, uint32_t flags = 0) { type(winval::WM_KEYUP, vk, flags | winval::LLKHF_UP); }

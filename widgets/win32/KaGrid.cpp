@@ -102,7 +102,6 @@ bool KaGrid::create(HWND parent, int id, const RECT& r, GridRows& rows, KaHeader
   rows.onRemoving = [this](KaGridRow& row, int index) { rowRemoving(row, index); };
   rows.onReordered = [this] { rowsReordered(); };
   for (int i = 0; i < rows.count(); ++i) rowInserted(*rows.at(i), i);
-  SetTimer(hwnd_, kFlushTimer, kFlushMs, nullptr);
   return true;
 }
 
@@ -345,6 +344,13 @@ bool KaGrid::itemRect(int index, RECT& rect) const {
   return SendMessageA(list_, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect)) != 0;
 }
 
+// The flush timer runs only while rows wait for it: a grid that shows no change
+// costs its thread no timer messages.
+void KaGrid::armFlush() {
+  if (flushArmed_ || !hwnd_) return;
+  flushArmed_ = SetTimer(hwnd_, kFlushTimer, kFlushMs, nullptr) != 0;
+}
+
 void KaGrid::flushRepaints() {
   for (uint32_t key : repaints_.take()) {
     const int index = rows_ ? rows_->indexOf(key) : -1;
@@ -353,6 +359,9 @@ void KaGrid::flushRepaints() {
     RECT r;
     if (itemRect(index, r)) InvalidateRect(list_, &r, TRUE);
   }
+  // A change queued meanwhile has its message on the way, which arms the timer again.
+  if (flushArmed_) KillTimer(hwnd_, kFlushTimer);
+  flushArmed_ = false;
 }
 
 void KaGrid::drawItem(const DRAWITEMSTRUCT& d) {
@@ -577,6 +586,7 @@ LRESULT KaGrid::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return TRUE;
     case kRowChanged:
       repaints_.add(static_cast<uint32_t>(lparam));
+      armFlush();
       return 0;
     case WM_TIMER:
       if (wparam == kFlushTimer) flushRepaints();
@@ -607,6 +617,7 @@ LRESULT KaGrid::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_DESTROY:
       KillTimer(hwnd_, kFlushTimer);
+      flushArmed_ = false;
       if (list_) RemoveWindowSubclass(list_, &KaGrid::listProc, kSubclassId);
       if (editor_) RemoveWindowSubclass(editor_, &KaGrid::editProc, kSubclassId);
       break;

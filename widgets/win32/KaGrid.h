@@ -92,6 +92,7 @@ class KaGrid {
   MsgCB& keyList(uint16_t virtualKey) { return keys_.list_for(virtualKey); }
 
  private:
+  void armFlush();
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK listProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                    DWORD_PTR self);
@@ -137,6 +138,7 @@ class KaGrid {
   HFONT hfont_ = nullptr;
   int itemHeight_ = 18;
   RepaintQueue repaints_;
+  bool flushArmed_ = false;
   uint32_t editKey_ = 0;
   int editColumn_ = -1;  // the edited cell's column (its identity), -1 when none
   int editOrdinal_ = 0;  // the edited cell's number among its row's editable cells (from 1)

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -237,6 +238,13 @@ void thread_exit(uint32_t) {
 }
 
 bool thread_exiting() { return exiting; }
+
+void thread_set_name(const char* name) {
+  if (!name) return;
+  char kept[16];  // the system keeps 15 characters
+  std::snprintf(kept, sizeof kept, "%s", name);
+  pthread_setname_np(pthread_self(), kept);
+}
 
 uintptr_t thread_handle_value(OsThread* t) {
   return static_cast<uintptr_t>(t->t.native_handle());

@@ -215,4 +215,15 @@ bool thread_exiting() { return false; }
 
 uintptr_t thread_handle_value(OsThread* t) { return reinterpret_cast<uintptr_t>(t->h); }
 
+// Looked up, not linked: systems before Windows 10 have no thread descriptions.
+void thread_set_name(const char* name) {
+  using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+  static const auto set = reinterpret_cast<SetDescription>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+  if (!set || !name) return;
+  wchar_t wide[64];
+  if (MultiByteToWideChar(CP_ACP, 0, name, -1, wide, 64) == 0) return;
+  set(GetCurrentThread(), wide);
+}
+
 }  // namespace kaos

@@ -10,6 +10,7 @@
 
 #include "engine/Housekeeping.h"
 #include "engine/MessageStamp.h"
+#include "engine/ModeSwitches.h"
 #include "engine/settings/Settings.h"
 #include "foundation/IniFileDB.h"
 #include "tests/support/EngineFixture.h"
@@ -206,6 +207,24 @@ TEST_F(CentralCoreTest, ModeSettersSoundAndTellThePeersWhenAsked) {
             (std::vector<std::string>{"mode 0 on", "mode 3 off", "mode 2 on", "mode 4 on"}));
   EXPECT_TRUE(core().modes().overrideOn && core().modes().dnpSuspended && core().modes().rrSuspended);
   EXPECT_FALSE(core().modes().keymapsSuspended || core().modes().clickPassing);
+}
+
+// A view that follows the switches (the main window) hears of every one, a peer's
+// quiet switch too.
+TEST_F(CentralCoreTest, EverySwitchIsAnnouncedToItsFollowers) {
+  struct Count : Callback {
+    explicit Count(int& n) : n(n) {}
+    int fire(MsgArgs*) override { return ++n, 0; }
+    int poke() override { return ++n, 0; }
+    int& n;
+  };
+  int heard = 0;
+  ASSERT_NE(core().modeSwitches().switched().add(new Count(heard)), nullptr);
+  core().setOverride(true, false);
+  core().setDnpSuspended(true, true);
+  core().setClickPassing(true, false);
+  core().setModeQuietly(EngineModes::kRoundRobin, true);
+  EXPECT_EQ(heard, 4);
 }
 
 TEST_F(CentralCoreTest, BroadcastKeysAndHotkeysReachThePeers) {

@@ -78,6 +78,23 @@ TEST_F(KaGridWinTest, ShowsTheMapsRowsAndFollowsIt) {
   EXPECT_EQ(listItemText(list, 0, 0), "deux");
 }
 
+// The flush timer runs only while a change waits: a change made with the grid idle
+// arms it, and the row shows the change without anybody flushing by hand; a second
+// change after that flush arms it again.
+TEST_F(KaGridWinTest, AChangedRowIsShownByTheFlushTimerAloneEachTime) {
+  ASSERT_TRUE(created);
+  map.insert(1, "one");
+  adaptor.sync();
+  pumpMessages();
+  HWND list = grid.list();
+  ASSERT_EQ(listItemText(list, 0, 0), "one");
+  for (const char* value : {"uno", "eins"}) {
+    map.with([&](auto& items) { items[1] = value; });
+    adaptor.sync();
+    EXPECT_TRUE(window_test::pumpUntil([&] { return listItemText(list, 0, 0) == value; })) << value;
+  }
+}
+
 TEST_F(KaGridWinTest, ColumnsFollowTheModel) {
   ASSERT_TRUE(created);
   map.insert(1, "one");

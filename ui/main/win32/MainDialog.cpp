@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "engine/CentralCore.h"
+#include "engine/ModeSwitches.h"
 #include "engine/clones/Clone.h"
 #include "engine/clones/CloneList.h"
 #include "engine/clones/WinClone.h"
@@ -85,6 +86,8 @@ void MainDialog::build() {
   SetWindowTextA(hwnd, text_of(core_.texts().titleText).c_str());
   core_.setMainWindow(this);
   core_.texts().titleText.changes().add_node(this, &MainDialog::onTitle);
+  core_.texts().heartbeat.changes().add_node(this, &MainDialog::onActivity);
+  core_.modeSwitches().switched().add_node(this, &MainDialog::onActivity);
   bind(&model_.status, IDC_STATUS);
   wireCommands();
   buildCommandLine();
@@ -114,7 +117,10 @@ void MainDialog::buildGrid() {
   GetWindowRect(GetDlgItem(hwnd, IDC_LIST_PLACE), &place);
   MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&place), 2);
   cloneGrid_ = std::make_unique<CloneGrid>(core_.clones(), core_, place.right - place.left - 4);
-  cloneGrid_->adaptor().onStale = [hwnd] { PostMessageA(hwnd, WM_TIMER, kRefreshTimer, 0); };
+  cloneGrid_->adaptor().onStale = [this, hwnd] {
+    PostMessageA(hwnd, WM_TIMER, kRefreshTimer, 0);
+    wake();
+  };
   grid_.create(hwnd, kGridId, place, cloneGrid_->rows(), cloneGrid_->columns());
   grid_.onEdited = [this](uint32_t key, int column, const std::string& text) {
     if (column == CloneGrid::kNameColumn) cloneGrid_->nameEdited(key, text);
@@ -186,25 +192,75 @@ int MainDialog::onTitle(void*, void* self, MsgArgs*) {
 void MainDialog::refresh() {
   HWND hwnd = KaDialogPanel::handle();
   if (!hwnd || core_.modes().stopping) return;
-  const std::string beat = text_of(core_.texts().heartbeat);
-  if (beat != heartbeat_) SetDlgItemTextA(hwnd, IDC_HEARTBEAT, (heartbeat_ = beat).c_str());
-  syncSwitches();
+  bool changed = syncHeartbeat();
+  changed = syncSwitches() || changed;
   cloneGrid_->sync();
   const std::string tip = MainDialogModel::trayTip(core_.clones());
   if (tip != tray_.tip()) tray_.setTip(tip.c_str());
-  if (model_.capturing()) captureMove();
+  if (model_.capturing()) {
+    captureMove();
+    changed = true;
+  }
   firstTick_ = false;
+  if (changed) {
+    quiet_ = 0;
+    if (refreshMs_ != kRefreshMs) pace(kRefreshMs);
+  } else if (++quiet_ >= kQuietRefreshes && refreshMs_ == kRefreshMs) {
+    rest();
+  }
 }
 
-void MainDialog::syncSwitches() {
+// The heartbeat changes with every key: its control is looked up once (each lookup
+// is a question to the Wine server).
+bool MainDialog::syncHeartbeat() {
+  const std::string beat = text_of(core_.texts().heartbeat);
+  if (beat == heartbeat_) return false;
+  if (!heartbeatControl_) heartbeatControl_ = GetDlgItem(KaDialogPanel::handle(), IDC_HEARTBEAT);
+  SetWindowTextA(heartbeatControl_, (heartbeat_ = beat).c_str());
+  return true;
+}
+
+bool MainDialog::syncSwitches() {
   // The hotkeys and the peers switch modes too: the buttons show what is on.
   const MainDialogModel::Switches now = model_.switches();
-  if (!firstTick_ && now == shown_) return;
+  if (!firstTick_ && now == shown_) return false;
   HWND hwnd = KaDialogPanel::handle();
   CheckDlgButton(hwnd, IDC_OVERRIDE, now.override ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(hwnd, IDC_DNP, now.dnp ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(hwnd, IDC_RR, now.roundRobin ? BST_CHECKED : BST_UNCHECKED);
   shown_ = now;
+  return true;
+}
+
+void MainDialog::pace(UINT ms) {
+  HWND hwnd = KaDialogPanel::handle();
+  if (!hwnd || !refreshTimer_) return;
+  refreshMs_ = ms;
+  quiet_ = 0;
+  refreshTimer_ = SetTimer(hwnd, kRefreshTimer, ms, nullptr);
+}
+
+// Resting from here on: a key or a switch that comes after this wakes the refresh;
+// one that came while it made up its mind is seen by the last look.
+void MainDialog::rest() {
+  resting_ = true;
+  if (text_of(core_.texts().heartbeat) != heartbeat_ || !(model_.switches() == shown_)) {
+    resting_ = false;
+    return;
+  }
+  pace(kRestMs);
+}
+
+int MainDialog::onActivity(void*, void* self, MsgArgs*) {
+  static_cast<MainDialog*>(self)->wake();
+  return 0;
+}
+
+// Only the first notice after the refresh went to rest posts (typing costs the
+// deciding thread nothing more).
+void MainDialog::wake() {
+  if (!resting_.exchange(false)) return;
+  if (HWND hwnd = KaDialogPanel::handle()) PostMessageA(hwnd, kWake, 0, 0);
 }
 
 // ---------------------------------------------------------------- commands
@@ -476,6 +532,10 @@ INT_PTR MainDialog::handle(UINT message, WPARAM wparam, LPARAM lparam, bool& han
     case WM_TIMER:
       if (wparam == kRefreshTimer) refresh();
       return TRUE;
+    case kWake:
+      // The refresh comes with the timer: a key's copies are still on their way now.
+      if (refreshMs_ != kRefreshMs) pace(kRefreshMs);
+      return TRUE;
     case kTitleChanged:
       SetWindowTextA(hwnd, text_of(core_.texts().titleText).c_str());
       return TRUE;
@@ -565,6 +625,8 @@ void MainDialog::teardown() {
   if (refreshTimer_) KillTimer(hwnd, refreshTimer_);
   refreshTimer_ = 0;
   delete core_.texts().titleText.changes().remove_by_target(this);
+  delete core_.texts().heartbeat.changes().remove_by_target(this);
+  delete core_.modeSwitches().switched().remove_by_target(this);
   unbind(&model_.status, IDC_STATUS);
   core_.setMainWindow(nullptr);
   ShowWindow(hwnd, SW_HIDE);

@@ -11,10 +11,15 @@
 //
 // Everything here runs on the user-interface thread. Engine notifications (title,
 // status, clone list, the start-up command) arrive on engine threads and reach the
-// dialog as posted messages or through its 50 ms refresh.
+// dialog as posted messages or through its 50 ms refresh. The refresh rests once a
+// second has gone by without a key or a switch (it then looks once a second, for
+// what changes without telling: a peer's ping, a window's title); the next key,
+// switch or clone wakes it. A timer message costs the thread several requests to
+// the Wine server even when it finds nothing to do.
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -35,8 +40,12 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
  public:
   // Private messages of the dialog.
   static constexpr UINT kRegionSwap = 1639, kClickInAll = 1640, kOpenWizard = 1641;
-  static constexpr UINT kTitleChanged = WM_APP + 2, kRunStartup = WM_APP + 3, kMouseHook = WM_APP + 4;
+  static constexpr UINT kTitleChanged = WM_APP + 2, kRunStartup = WM_APP + 3, kMouseHook = WM_APP + 4,
+                        kWake = WM_APP + 5;
   static constexpr UINT kRefreshMs = 50;
+  // Resting, the refresh looks this often; it rests after this many quiet refreshes.
+  static constexpr UINT kRestMs = 1000;
+  static constexpr int kQuietRefreshes = 20;
   static constexpr int kGridId = 100;
   static constexpr int kAboutCommand = 16;
   static constexpr int kStartMotd = 32800;  // posted once the dialog is up, when not the first run
@@ -65,12 +74,19 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
 
  private:
   static int onTitle(void* context, void* self, MsgArgs* args);
+  // Any thread: a key went out or a mode switched; wakes a resting refresh.
+  static int onActivity(void* context, void* self, MsgArgs* args);
+  void wake();
   void buildGrid();
   void buildCommandLine();
   void placeWindow();
   void wireCommands();
   void refresh();
-  void syncSwitches();
+  // True when the heartbeat or the switches show something new (shown now).
+  bool syncHeartbeat();
+  bool syncSwitches();
+  void pace(UINT ms);
+  void rest();
   void connect();
   void removeSelected();
   void shutDown();
@@ -99,11 +115,15 @@ class MainDialog : public KaDialogPanel, public IMainWindow {
   TrayIcon tray_;
   HICON icon_ = nullptr;
   UINT_PTR refreshTimer_ = 0;
+  UINT refreshMs_ = kRefreshMs;
+  int quiet_ = 0;  // refreshes in a row that found nothing new
+  std::atomic<bool> resting_{false};
   MainDialogModel::Switches shown_;
   bool firstTick_ = true;
   bool inTray_;  // asked for; then kept hidden until brought forward
   bool keepHidden_ = false;
   std::string heartbeat_;
+  HWND heartbeatControl_ = nullptr;
   MutexGate startupGate_;
   std::string startup_;  // the start-up command waiting for the dialog's thread
 };

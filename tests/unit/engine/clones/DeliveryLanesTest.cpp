@@ -59,10 +59,22 @@ TEST_F(DeliveryLanesTest, BurstReachesEveryWindowInOrderEachOnItsOwnLane) {
   const std::vector<uint32_t> codes = letters(40);
   for (uint32_t c : codes) stroke(c);
   lanes().drain();
-  EXPECT_EQ(lanes().laneCount(), others.size());
+  EXPECT_EQ(lanes().laneCount(), others.size() + 1) << "every window has its lane, the one typed in too";
   for (WindowHandle w : others) EXPECT_EQ(strokes(w), tapped(codes)) << w;
   EXPECT_TRUE(keys(a).empty()) << "the window typed in gets its key from the system";
   EXPECT_EQ(lanes().dropped(), 0u);
+}
+
+// A window that joins the list once the lanes run has its lane, joined to the game's
+// input, before its first key; removing it ends the lane.
+TEST_F(DeliveryLanesTest, AWindowAddedGetsItsLaneBeforeItsFirstKey) {
+  EXPECT_EQ(lanes().laneCount(), 0u);
+  const WindowHandle a = game("typed"), b = game("b");
+  EXPECT_EQ(lanes().laneCount(), 2u);
+  const uint32_t threadB = desktop_.window_thread(b);
+  EXPECT_TRUE(eventually([&] { return desktop_.threads_sharing_input(threadB) == 1; })) << "no lane joined b's input";
+  core().removeClone(cloneOf(a)->id());
+  EXPECT_EQ(lanes().laneCount(), 1u);
 }
 
 TEST_F(DeliveryLanesTest, SequentialSwitchTypesOnTheCallerWindowAfterWindow) {
@@ -70,7 +82,7 @@ TEST_F(DeliveryLanesTest, SequentialSwitchTypesOnTheCallerWindowAfterWindow) {
   const std::vector<WindowHandle> others = games(3);
   desktop_.set_foreground(a);
   stroke('Q');
-  EXPECT_EQ(lanes().laneCount(), others.size());
+  EXPECT_EQ(lanes().laneCount(), others.size() + 1);
   lanes().setSequential(true);
   EXPECT_FALSE(lanes().threaded());
   // No drain: switching over ran the lanes out, and W was typed before stroke returned.
@@ -80,7 +92,7 @@ TEST_F(DeliveryLanesTest, SequentialSwitchTypesOnTheCallerWindowAfterWindow) {
   lanes().setSequential(false);
   stroke('E');
   lanes().drain();
-  EXPECT_EQ(lanes().laneCount(), others.size());
+  EXPECT_EQ(lanes().laneCount(), others.size() + 1);
   for (WindowHandle w : others) EXPECT_EQ(strokes(w), tapped({'Q', 'W', 'E'})) << w;
 }
 
@@ -185,7 +197,7 @@ TEST_F(DeliveryLanesTest, WindowRemovedMidBurstGetsTheKeyUpsOfWhatItGotAndNothin
   settle();
   desktop_.stall_posts(b, false);
   remover.join();
-  EXPECT_EQ(lanes().laneCount(), 1u) << "c's lane alone is left";
+  EXPECT_EQ(lanes().laneCount(), 2u) << "the lanes of a and c alone are left";
   up('W');
   up('Q');
   stroke('R');
@@ -245,7 +257,7 @@ TEST_F(DeliveryLanesTest, CatchingUpWaitsForTheLaneAndGivesUpOnAWindowThatHangs)
   const WindowHandle a = game("typed"), slow = game("slow");
   desktop_.set_foreground(a);
   const uint32_t id = cloneOf(slow)->id();
-  EXPECT_TRUE(lanes().catchUp(id, 0)) << "no lane yet: nothing to wait for";
+  EXPECT_TRUE(lanes().catchUp(id, 0)) << "an idle lane: nothing to wait for";
 
   desktop_.stall_posts(slow, true);
   stroke('Q');

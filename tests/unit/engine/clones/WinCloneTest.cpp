@@ -193,6 +193,89 @@ TEST_F(WinCloneTest, AHolderStaysJoinedBetweenKeysAndWaitsOnlyBeforeChangingTheS
   EXPECT_FALSE(desktop_.input_shared(thread, self));
 }
 
+// What the window's keyboard state shows of the modifiers is remembered: keys with
+// those modifiers neither read nor write it, until the user's modifiers change (then
+// Wine, or the window's own thread, may have changed it behind this clone's back).
+TEST_F(WinCloneTest, TheStateIsReadOnlyWhenTheUsersModifiersChangedSinceItWasLastSeen) {
+  const WindowHandle w = game("wow");
+  WinClone* clone = cloneOf(w);
+  const uint32_t thread = desktop_.window_thread(w);
+  clone->holdGameInput(true);
+  const uint64_t reads = desktop_.keyboard_state_reads();
+  const uint64_t writes = desktop_.keyboard_state_writes();
+  for (uint32_t code : {'A', 'B', 'C'}) {
+    clone->deliverKey(WM_KEYDOWN, Key(code, 0, 0));
+    clone->deliverKey(WM_KEYUP, Key(code, 0, 0));
+  }
+  EXPECT_EQ(desktop_.keyboard_state_reads(), reads) << "read once, when the lane joined";
+  EXPECT_EQ(desktop_.keyboard_state_writes(), writes);
+
+  // The user pressed Shift elsewhere, and the game's thread shows it now.
+  KeyboardState shifted = desktop_.keyboard_state(thread);
+  shifted[VK_LSHIFT] = shifted[VK_SHIFT] = 0x80;
+  desktop_.set_thread_keyboard_state(thread, shifted);
+  ++core().modes().modifierChanges;
+  clone->deliverKey(WM_KEYDOWN, Key('D', 0, 0));
+  EXPECT_EQ(desktop_.keyboard_state_reads(), reads + 1);
+  EXPECT_EQ(desktop_.keyboard_state_writes(), writes + 1) << "Shift shown up again";
+  EXPECT_FALSE(keys(w).back().key_down(VK_SHIFT));
+
+  clone->deliverKey(WM_KEYDOWN, Key('E', 0, Key::kLShift));
+  clone->deliverKey(WM_KEYDOWN, Key('F', 0, Key::kLShift));
+  EXPECT_EQ(desktop_.keyboard_state_reads(), reads + 2) << "a change of modifiers reads once";
+  EXPECT_EQ(desktop_.keyboard_state_writes(), writes + 2);
+  EXPECT_TRUE(keys(w).back().key_down(VK_SHIFT));
+  clone->holdGameInput(false);
+}
+
+// On the sequential path a thread joins the game's input only for its keyboard state:
+// once the state is known, a key with the modifiers it shows is just posted, and
+// nothing waits for the game to read a state that did not change.
+TEST_F(WinCloneTest, OnlyAKeyThatChangesTheStateJoinsTheGameAndWaitsForIt) {
+  const WindowHandle w = game("wow");
+  WinClone* clone = cloneOf(w);
+  const uint64_t sleeps = system_.sleep_count();
+  const uint64_t before = desktop_.attach_calls();
+  clone->deliverKey(WM_KEYDOWN, Key('A', 0, 0));
+  const uint64_t attaches = desktop_.attach_calls();
+  EXPECT_EQ(attaches, before + 2) << "joined once to learn the state, and left";
+  clone->deliverKey(WM_KEYUP, Key('A', 0, 0));
+  clone->deliverKey(WM_KEYDOWN, Key('S', 0, 0));
+  clone->deliverKey(WM_KEYUP, Key('S', 0, 0));
+  EXPECT_EQ(desktop_.attach_calls(), attaches);
+  EXPECT_EQ(system_.sleep_count(), sleeps);
+  clone->deliverKey(WM_KEYDOWN, Key('B', 0, Key::kLCtrl));
+  EXPECT_EQ(desktop_.attach_calls(), attaches + 2);
+  EXPECT_EQ(system_.sleep_count(), sleeps + 1);
+  EXPECT_TRUE(keys(w).back().key_down(VK_CONTROL));
+  EXPECT_EQ(keys(w).size(), 5u);
+}
+
+// Each copy of a key the hook took notes the time from the hook to its post in
+// the window it went to; the median of the last ones is the window's delay.
+TEST_F(WinCloneTest, EachWindowNotesTheTimeFromTheHookToItsPost) {
+  const WindowHandle typed = game("typed"), b = game("b"), c = game("c");
+  desktop_.set_foreground(typed);
+  EXPECT_EQ(cloneOf(b)->keyDelayUs(), -1) << "no key yet";
+  uint64_t clock = 1000000;
+  // The hook takes the key at clock; the input thread takes it up `spent` later.
+  const auto timed = [&](uint32_t message, uint64_t spent) {
+    system_.now_us = clock;
+    hook(message, 'A', message == WM_KEYUP ? LLKHF_UP : 0);
+    system_.now_us = clock + spent;
+    core().inputThread().drainKeyRing();
+    clock += 100000;
+  };
+  for (uint64_t spent : {400u, 900u, 600u}) {
+    timed(WM_KEYDOWN, spent);
+    timed(WM_KEYUP, 100);
+  }
+  // 100, 100, 100, 400, 600, 900: the mean of the middle two.
+  EXPECT_EQ(cloneOf(b)->keyDelayUs(), 250);
+  EXPECT_EQ(cloneOf(c)->keyDelayUs(), 250);
+  EXPECT_EQ(cloneOf(typed)->keyDelayUs(), -1) << "the window typed in got its key from the system";
+}
+
 TEST_F(WinCloneTest, KeyIsPostedWhenTheInputCannotBeAttached) {
   const WindowHandle w = game("wow");
   desktop_.fail_attaches(1);

@@ -279,15 +279,9 @@ TEST_F(KeyBroadcastTest, KeyNeverComesBackIntoTheWindowItWasTypedInWhenTheForegr
   const WindowHandle a = game("a"), b = game("b"), c = game("c");
   desktop_.set_foreground(a);
   for (uint32_t message : {WM_KEYDOWN, WM_KEYUP}) {
-    system_.now += kStep;
-    KeyHookRecord r;
-    r.vk = 'R';
-    r.scan = desktop_.map_virtual_key('R', MAPVK_VK_TO_VSC);
-    r.flags = message == WM_KEYUP ? LLKHF_UP : 0;
-    r.time = system_.now;
     desktop_.set_foreground(a);
-    desktop_.feed_key(message, r);  // the hook reads a
-    desktop_.set_foreground(b);     // the click is taken before the decision
+    hook(message, 'R', message == WM_KEYUP ? LLKHF_UP : 0);  // the hook reads a
+    desktop_.set_foreground(b);  // the click is taken before the decision
     core().inputThread().drainKeyRing();
   }
   EXPECT_TRUE(keys(b).empty()) << "b may have got the key from the system";

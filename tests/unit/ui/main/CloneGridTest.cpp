@@ -64,6 +64,39 @@ TEST_F(CloneGridTest, RowsFollowTheClonesAndTheirTexts) {
   EXPECT_EQ(grid.rows().rowOf(gone), nullptr);
 }
 
+// A game window's status ends in its delay once keys went into it, looked at again
+// once a second (each change repaints the row).
+TEST_F(CloneGridTest, AGameWindowsStatusShowsItsDelayLookedAtOnceASecond) {
+  uint32_t now = 5000;
+  CloneGrid timed{core().clones(), core(), 400, [&] { return now; }};
+  const WindowHandle a = game("World of Warcraft");
+  const WindowHandle b = game("World of Warcraft");
+  desktop_.set_foreground(a);
+  timed.sync();
+  KaGridRow* row = timed.rows().rowOf(cloneOf(b)->id());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->cellText(1), cloneOf(b)->getStatus()) << "no key yet: no delay";
+  system_.now_us = 5000000;
+  cloneOf(b)->deliverHookedKey(winval::WM_KEYDOWN, Key('A', 0, 0), 5000000 - 1500);
+  now += CloneGrid::kDelayLookMs - 1;
+  timed.sync();
+  EXPECT_EQ(row->cellText(1), cloneOf(b)->getStatus()) << "looked at less than a second ago";
+  now += 1;
+  timed.sync();
+  const std::string status = row->cellText(1);
+  EXPECT_EQ(status.substr(status.size() - 14), " delay 1.50 ms") << status;
+  EXPECT_EQ(status.substr(0, 4), cloneOf(b)->getStatus().substr(0, 4));
+  EXPECT_EQ(timed.rows().rowOf(cloneOf(a)->id())->cellText(1), cloneOf(a)->getStatus()) << "a got no copy";
+}
+
+TEST(CloneGridDelayText, TwoDecimalsBelowTenMillisecondsOneAbove) {
+  EXPECT_EQ(CloneGrid::delayText(0), "delay 0.00 ms");
+  EXPECT_EQ(CloneGrid::delayText(420), "delay 0.42 ms");
+  EXPECT_EQ(CloneGrid::delayText(9994), "delay 9.99 ms");
+  EXPECT_EQ(CloneGrid::delayText(12345), "delay 12.3 ms");
+  EXPECT_EQ(CloneGrid::delayText(100000), "delay 100.0 ms");
+}
+
 TEST_F(CloneGridTest, AnEditedNameRenamesTheClone) {
   const WindowHandle a = game("World of Warcraft");
   grid.sync();
