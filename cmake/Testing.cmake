@@ -22,6 +22,13 @@ else()
   set(VANTRELL_GTEST_LIBS GTest::gtest GTest::gtest_main)
 endif()
 
+# Every test's file begins with GoogleTest's headers: they are compiled once per build
+# (a precompiled header the test programs share) instead of once for each file,
+# nearly a second each.
+add_library(vantrell_test_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestHeaders.cpp)
+target_link_libraries(vantrell_test_pch PRIVATE ${VANTRELL_GTEST_LIBS})
+target_precompile_headers(vantrell_test_pch PRIVATE <gtest/gtest.h>)
+
 # vantrell_unit_test(name SOURCES... LIBS...): a GoogleTest program registered with CTest.
 function(vantrell_unit_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;WRAPPER" ${ARGN})
@@ -30,6 +37,7 @@ function(vantrell_unit_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${VANTRELL_GTEST_LIBS})
+  target_precompile_headers(${name} REUSE_FROM vantrell_test_pch)
   if(WIN32)
     # WRAPPER: a command that runs the test (after "--"), e.g. beside servers it starts.
     add_test(NAME ${name} COMMAND ${T_WRAPPER} ${CMAKE_SOURCE_DIR}/tools/wine-run $<TARGET_FILE:${name}>)

@@ -435,7 +435,7 @@ class Desktop(contextlib.AbstractContextManager):
             log = os.path.join(self.work, f"client{i}.log")
             with open(log + ".err", "w") as err:
                 p = self._wine([exe, title, self.windows_path(log), str(x), str(CLIENT_Y), str(w), str(h)],
-                               stdout=subprocess.DEVNULL, stderr=err)
+                               stdout=subprocess.DEVNULL, stderr=err, env=dict(self.env, WINEDEBUG="-all,err+all"))
             c = Client(self, i, title, log, x, p)
             clients.append(c)
             x += w + 20
