@@ -5,17 +5,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/MonitorInfo.h"
 #include "platform/WinValues.h"
 #include "tests/support/RecordingEngineControl.h"
 #include "tests/support/SettingsFixture.h"
 #include "ui/setup/PanelForm.h"
 #include "ui/setup/RawKeyEvent.h"
 #include "ui/setup/SetupPanelModel.h"
+
+// A monitor of the given place and size at the top of the desktop, as the preview
+// panels receive it.
+inline MonitorInfo monitor(uint16_t id, int32_t left, int32_t width, int32_t height, const char* device) {
+  MonitorInfo m;
+  m.id = id;
+  m.rect = KaRect{left, 0, left + width, height};
+  std::strncpy(m.device, device, sizeof m.device - 1);
+  return m;
+}
 
 class SetupPanelFixture : public SettingsFixture {
  protected:

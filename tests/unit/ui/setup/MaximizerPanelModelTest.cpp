@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,14 +17,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using Mouse = MaximizerPanelModel::Mouse;
-
-MonitorInfo monitor(uint16_t id, int32_t left, int32_t width, int32_t height, const char* device) {
-  MonitorInfo m;
-  m.id = id;
-  m.rect = KaRect{left, 0, left + width, height};
-  std::strncpy(m.device, device, sizeof m.device - 1);
-  return m;
-}
 
 struct Rect {
   int32_t l, t, r, b;

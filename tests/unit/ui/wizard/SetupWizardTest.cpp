@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,14 +26,6 @@ using Lines = std::vector<std::string>;
 using L = StandardLayout;
 
 constexpr const char* kGameKey = "SOFTWARE\\Blizzard Entertainment\\World of Warcraft";
-
-MonitorInfo monitor(uint16_t id, int32_t left, int32_t width, int32_t height, const char* device) {
-  MonitorInfo m;
-  m.id = id;
-  m.rect = KaRect{left, 0, left + width, height};
-  std::strncpy(m.device, device, sizeof m.device - 1);
-  return m;
-}
 
 std::string rect(const KaRect& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
