@@ -183,6 +183,7 @@ Ka_MessageHandler* Ka_MessageDispatch::make_for(uint16_t port, const PeerAddress
   Ka_MessageHandler* h = Ka_HandlerFactories::instance().create_for_port(port, &address);
   if (!h || !adopt(h)) return nullptr;
   h->set_consented(admission == Admission::kConsented);
+  h->await_answer();
   return h;
 }
 

@@ -152,6 +152,10 @@ int Ka_MessageHandler::receive(MessageHeader* packet) {
   refresh_rx();
   GateLock lock(gate_);
   if (closed() || !packet) return 0;
+  if (awaits_answer() && packet->link_id != 0 && packet->link_id == peer_.local_id) {
+    awaits_answer_ = false;
+    on_answered();
+  }
   MsgArgs args;
   args.add_pointer(packet);
   callbacks_.monitor().fire(&args);
@@ -195,8 +199,16 @@ int Ka_MessageHandler::send(uint16_t type, int length, const void* data, int16_t
   return send_on_link(peer_.remote_id, type, length, data, flags);
 }
 
+// What a link that awaits its peer's answer may send: one datagram for each the peer
+// sent. Not even a shutdown: a peer that never showed it heard us has nothing to
+// close, and the id it named may be a real link of the PC at that address.
+bool Ka_MessageHandler::answers_handshake(uint16_t type) {
+  return type == kTokenExchange || type == kPingAck || type == kPing64Ack;
+}
+
 int Ka_MessageHandler::send_on_link(uint32_t link_id, uint16_t type, int length, const void* data, int16_t flags) {
   if (length < 0 || length > kMaxPayload || (length > 0 && !data)) return 0;
+  if (awaits_answer() && !answers_handshake(type)) return 0;
   std::vector<uint8_t> bytes(MessageHeader::kSize + static_cast<size_t>(length));
   MessageHeader header;
   header.link_id = link_id;

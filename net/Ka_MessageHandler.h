@@ -58,6 +58,15 @@ class Ka_MessageHandler {
   virtual int on_token_exchange(CORE_TokenExchange* body);
   // The peer's old link is gone (a new token came): what it carried is stale.
   virtual void on_relinked() {}
+  // A link a peer opened (its first datagram came with link id 0) sends nothing but
+  // its token and answers to pings until a datagram comes back under this
+  // link's own id, which only a peer that received our token can write: so a
+  // recorded or forged first datagram, whatever address it names, brings back one
+  // token and no introduction, keys or keep-alives.
+  void await_answer() { awaits_answer_ = true; }
+  bool awaits_answer() const { return awaits_answer_.load(); }
+  // The peer has shown that it heard our token (called once, under the gate).
+  virtual void on_answered() {}
 
   // -2 closed, -1 dead (now closed), 1 a ping went out, 0 otherwise.
   virtual int tick(uint32_t now);
@@ -153,6 +162,7 @@ class Ka_MessageHandler {
 
  private:
   void refresh_rx();
+  static bool answers_handshake(uint16_t type);
   int send_on_link(uint32_t link_id, uint16_t type, int length, const void* data, int16_t flags);
 
   CallbackMap callbacks_;
@@ -165,6 +175,7 @@ class Ka_MessageHandler {
   std::atomic<uint8_t> shutdown_sent_{0};
   std::atomic<uint8_t> shutdown_received_{0};
   std::atomic<bool> consented_{false};
+  std::atomic<bool> awaits_answer_{false};
   uint8_t close_done_ = 0;
   MsgCB send_requests_;
   MsgCB closed_list_;

@@ -54,6 +54,7 @@ class Vantrell_Handler : public Ka_MessageHandler {
 
   int on_token_exchange(CORE_TokenExchange* body) override;
   void on_relinked() override;
+  void on_answered() override;
   void register_handlers() override;
   const char* type_name() const override { return "Vantrell"; }
   void close() override;
@@ -183,6 +184,9 @@ class Vantrell_Handler : public Ka_MessageHandler {
   uint32_t next_name_at_ = 0;
   bool name_sent_ = false;
   bool name_pending_ = false;
+  // A token taught this link its peer's id before the peer answered: the
+  // introduction goes once it has.
+  bool introduce_on_answer_ = false;
   std::vector<uint8_t> pending_move_;  // a CLONE_Mouse body in network order, or empty
   LinkColour colour_;
   uint32_t created_;

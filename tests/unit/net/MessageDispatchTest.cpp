@@ -47,6 +47,13 @@ class DispatchTest : public ::testing::Test {
     });
     return found;
   }
+  // The same, and the peer answered under the link's own id, as a peer that heard
+  // our token does: the link now sends what it has to say.
+  TestHandler* answered(const PeerAddress& from) {
+    TestHandler* h = link(from);
+    if (h) feed(from, packet(h->address().local_id, 9998));
+    return h;
+  }
 
   Wire wire;  // before the dispatch, which says "shutdown" through it on the way out
   Ka_MessageDispatch dispatch{nullptr};
@@ -311,7 +318,7 @@ TEST_F(DispatchTest, PingAckMeasuresLatency) {
 }
 
 TEST_F(DispatchTest, TickPingsEveryIntervalAndNotBefore) {
-  TestHandler* h = link(peer);
+  TestHandler* h = answered(peer);
   ASSERT_NE(nullptr, h);
   wire.clear();
   dispatch.tick_handlers(test_now + 2999);
@@ -320,6 +327,40 @@ TEST_F(DispatchTest, TickPingsEveryIntervalAndNotBefore) {
   EXPECT_EQ(1, wire.count(55));
   dispatch.tick_handlers(test_now + 3500);
   EXPECT_EQ(1, wire.count(55));
+}
+
+// A first datagram (recorded, or sent under somebody else's address) that nobody
+// follows under the link's id brings back the token and nothing more: no keep-alive,
+// no message of the link's own, not even a shutdown when it times out.
+TEST_F(DispatchTest, ALinkNobodyAnswersSendsOnlyItsTokenUntilThePeerAnswers) {
+  auto handlers = [&] {
+    size_t n = 0;
+    dispatch.for_each_handler([&](Ka_MessageHandler*) { ++n; });
+    return n;
+  };
+  feed(peer, packet(0, Ka_MessageHandler::kTokenExchange, body({0x2345})));
+  TestHandler* silent = link(peer);
+  ASSERT_NE(nullptr, silent);
+  silent->send(9997, 0, nullptr);
+  dispatch.tick_handlers(test_now + 3000);
+  dispatch.tick_handlers(test_now + 6000);
+  dispatch.tick_handlers(test_now + 30000);
+  dispatch.tick_handlers(test_now + 30001);
+  ASSERT_EQ(1u, wire.sent().size()) << "a link nobody answered sent more than its token";
+  EXPECT_EQ(1, wire.count(Ka_MessageHandler::kTokenExchange));
+  EXPECT_EQ(0u, handlers()) << "the unanswered link outlived its time-out";
+
+  test_now += 31000;
+  const PeerAddress other("127.0.0.1", 4003);
+  feed(other, packet(0, Ka_MessageHandler::kTokenExchange, body({0x3456})));
+  TestHandler* h = link(other);
+  ASSERT_NE(nullptr, h);
+  feed(other, packet(h->address().local_id, 9998));
+  wire.clear();
+  h->send(9997, 0, nullptr);
+  dispatch.tick_handlers(test_now + 3000);
+  EXPECT_EQ(1, wire.count(9997));
+  EXPECT_EQ(1, wire.count(55)) << "the answered link keeps itself alive";
 }
 
 TEST_F(DispatchTest, RecentlyClosedIdIsRefusedForFiveSeconds) {
@@ -456,7 +497,7 @@ TEST_F(DispatchTest, ShutdownAndIgnoredBothCloseTheLink) {
 }
 
 TEST_F(DispatchTest, SendShutdownTwiceSendsOnce) {
-  TestHandler* h = link(peer);
+  TestHandler* h = answered(peer);
   ASSERT_NE(nullptr, h);
   feed(peer, packet(0, 60, body({0x2345})));
   wire.clear();
@@ -469,9 +510,9 @@ TEST_F(DispatchTest, SendShutdownTwiceSendsOnce) {
 }
 
 TEST_F(DispatchTest, ShutdownGoesOncePerLinkWhoeverAsks) {
-  TestHandler* a = link(peer);
-  TestHandler* b = link(PeerAddress("127.0.0.1", 4001));
-  TestHandler* c = link(PeerAddress("127.0.0.1", 4002));
+  TestHandler* a = answered(peer);
+  TestHandler* b = answered(PeerAddress("127.0.0.1", 4001));
+  TestHandler* c = answered(PeerAddress("127.0.0.1", 4002));
   ASSERT_NE(nullptr, a);
   ASSERT_NE(nullptr, b);
   ASSERT_NE(nullptr, c);

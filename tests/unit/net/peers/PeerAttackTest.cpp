@@ -257,4 +257,28 @@ TEST_F(PeerTest, ARecordedFirstEnvelopeSentFromFiftyPortsMakesNoLinkAndNoAnswer)
   EXPECT_EQ(crowd.answers(), 0u);
 }
 
+// The same envelope sent to B's next run, which knows nothing of A's counters: B
+// answers with its token alone, and the keys typed on B meanwhile go nowhere near
+// whoever sent the recording.
+TEST_F(PeerTest, ARecordedFirstEnvelopeSentToAPcThatRestartedBringsBackOnlyItsToken) {
+  Pc a(1, kSealKey);
+  Bytes first;
+  {
+    Pc b(1, kSealKey);
+    RecordedLink link(a, b);
+    ASSERT_TRUE(link.up(b));
+    first = link.relay.from_client().front();
+  }
+  Pc b(1, kSealKey);
+  Crowd crowd(1);
+  crowd.send_each(port_of(b), first);
+  size_t answers = 0;
+  ASSERT_TRUE(eventually([&] { return (answers += crowd.answers()) > 0; }));
+  b.typeDown('T');
+  b.typeUp('T');
+  sleep_ms(300);  // the key's copies go within 12 ms, the introduction at once
+  answers += crowd.answers();
+  EXPECT_EQ(answers, 1u);
+}
+
 }  // namespace

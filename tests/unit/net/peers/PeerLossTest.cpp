@@ -176,7 +176,9 @@ TEST_F(PeerTest, TapsAndHoldsThroughALossyLinkArriveOnceAndNoneStaysDown) {
         // Held for 1.6 s over a live link: still down wherever its key-down arrived.
         for (WindowHandle w : b.windows()) {
           const Tally t = tally(b, w)['W'];
-          if (c.loss == 0.0 || t.downs > 0) EXPECT_TRUE(t.down) << "W was let go of while it was held";
+          if (c.loss == 0.0 || t.downs > 0) {
+            EXPECT_TRUE(t.down) << "W was let go of while it was held";
+          }
         }
         wChecked = true;
       }
