@@ -132,6 +132,11 @@ bool KaString::set(const char* text) {
   return change([&] { return assign(text, std::strlen(text)); });
 }
 
+std::string KaString::copy() const {
+  GateLock lock(gate_);
+  return text_ ? std::string(text_, length_) : std::string();
+}
+
 bool KaString::get(size_t size, char* buffer) const {
   if (!buffer || size == 0) return false;
   GateLock lock(gate_);

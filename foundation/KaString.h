@@ -10,6 +10,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <string>
 
 #include "foundation/KaObject.h"
 #include "foundation/MutexGate.h"
@@ -95,8 +96,11 @@ class KaString : public KaObject {
 
   // The text, or null when absent. The pointer is valid until the next change.
   const char* text() const { return text_; }
-  // The text, or "" when absent.
+  // The text, or "" when absent. Like text(), only for the thread that changes the
+  // string, or while its gate is held.
   const char* c_str() const { return text_ ? text_ : ""; }
+  // The text ("" when absent) copied under the gate: for a reader on any thread.
+  std::string copy() const;
   size_t length() const { return length_; }
   bool absent() const { return text_ == nullptr; }
   bool empty() const { return length_ == 0; }

@@ -10,12 +10,13 @@ KaLineSeries::KaLineSeries(int capacity)
     : samples_(static_cast<size_t>(capacity > 0 ? capacity : KaLineStats::kDefaultSamples), 0) {}
 
 void KaLineSeries::push(int sample) {
-  if (count_ < capacity()) ++count_;
+  const int n = std::min(count() + 1, capacity());
   // Newest first: everything moves one place back and the oldest drops off.
-  std::move_backward(samples_.begin(), samples_.begin() + count_ - 1, samples_.begin() + count_);
+  std::move_backward(samples_.begin(), samples_.begin() + n - 1, samples_.begin() + n);
   samples_[0] = sample;
+  count_.store(n, std::memory_order_relaxed);
   const auto first = samples_.begin();
-  const auto last = samples_.begin() + count_;
+  const auto last = samples_.begin() + n;
   // Each set tells its followers [new value, old value] once, and only on a change.
   minimum.set(*std::min_element(first, last));
   maximum.set(*std::max_element(first, last));
@@ -23,7 +24,7 @@ void KaLineSeries::push(int sample) {
 }
 
 int KaLineSeries::average_now() const {
-  return KaNumeric<int, FmtLong>::average(samples_.data(), static_cast<size_t>(count_));
+  return KaNumeric<int, FmtLong>::average(samples_.data(), static_cast<size_t>(count()));
 }
 
 KaLineStats::KaLineStats(const char* name, KaTimer* timer, int samples)

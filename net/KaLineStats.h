@@ -17,7 +17,9 @@ class KaLineSeries {
  public:
   explicit KaLineSeries(int capacity);
   void push(int sample);
-  int count() const { return count_; }
+  // Any thread may ask how many samples there are; the rest belongs to the thread
+  // that samples.
+  int count() const { return count_.load(std::memory_order_relaxed); }
   int capacity() const { return static_cast<int>(samples_.size()); }
   int at(int i) const { return samples_[static_cast<size_t>(i)]; }
   // Throws KaNumeric<int, FmtLong>::DivByZero while empty.
@@ -29,7 +31,7 @@ class KaLineSeries {
 
  private:
   std::vector<int> samples_;
-  int count_ = 0;
+  std::atomic<int> count_{0};
 };
 
 // A traffic counter that several threads add to at once (the worker receiving, any

@@ -11,7 +11,7 @@
 #include <utility>
 
 MainDialogModel::MainDialogModel(const Parts& parts) : p_(parts) {
-  status = p_.texts.statusText.c_str();
+  status = p_.texts.statusText.copy().c_str();
   p_.texts.statusText.changes().add_node(this, &MainDialogModel::onEngineStatus);
 }
 
@@ -19,7 +19,9 @@ MainDialogModel::~MainDialogModel() { delete p_.texts.statusText.changes().remov
 
 int MainDialogModel::onEngineStatus(void*, void* self, MsgArgs*) {
   auto* model = static_cast<MainDialogModel*>(self);
-  model->status = model->p_.texts.statusText.c_str();
+  // The engine's text changes on any of its threads, and another may change it again
+  // meanwhile: it is read under its gate.
+  model->status = model->p_.texts.statusText.copy().c_str();
   return 0;
 }
 

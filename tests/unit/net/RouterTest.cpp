@@ -258,7 +258,9 @@ TEST(Ka_Router, ReopeningTheSamePortKeepsItAndANewPortMovesTheRouter) {
 
 TEST(Ka_Router, StopTwiceStopsOnceAndCloseForgetsTheSocket) {
   ProbeRouter r;
-  const uint16_t p = open_free(r);
+  // Ports no other test looks through: none running beside this one takes the port
+  // between the close and the open again.
+  const uint16_t p = open_free(r, 44000);
   r.stop();
   r.stop();
   EXPECT_TRUE(r.is_stopped());

@@ -31,7 +31,7 @@ constexpr const char* kNoMotdAddress =
     "No address is set for the message of the day.\n\n"
     "Name your group's page in setup, general, \"message of the day\".";
 
-std::string text_of(const KaString& s) { return s.c_str(); }
+std::string text_of(const KaString& s) { return s.copy(); }
 
 }  // namespace
 

@@ -237,7 +237,10 @@ TEST_F(SettingsTest, AllowedPeersAreAddressesEachOnceAndBounded) {
   std::string peers = "[peers]\ncount=9999\n";
   const char* values[] = {"192.168.1.7", "not an address", "192.168.1.7", "10.0.0.256", "", "10.0.0.5", "1.2.3.4:1320"};
   int i = 0;
-  for (const char* v : values) peers += "allowed_" + std::string(i < 10 ? "0" : "") + std::to_string(i++) + "=" + v + "\n";
+  for (const char* v : values) {
+    peers += "allowed_" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "=" + v + "\n";
+    ++i;
+  }
   for (int n = 0; n < 100; ++n, ++i) peers += "allowed_" + std::to_string(i) + "=172.16.0." + std::to_string(n) + "\n";
   Settings& s = load("[general]\nversion=1923\n" + peers);
   std::vector<std::string> allowed;

@@ -91,8 +91,8 @@ TEST_F(ConsentTest, UnsolicitedPcIsLinkedOnlyOnceTheUserAllowsIt) {
   const uint32_t row = requestRows(b).front();
   const std::string asks = "PC 127.0.0.1:" + std::to_string(a.port()) + " asks to link";
   EXPECT_EQ(nameOf(b, row), asks);
-  EXPECT_TRUE(eventually([&] { return std::string(b.core().texts().statusText.c_str()).find(asks) == 0; }))
-      << b.core().texts().statusText.c_str();
+  EXPECT_TRUE(eventually([&] { return b.core().texts().statusText.copy().find(asks) == 0; }))
+      << b.core().texts().statusText.copy();
 
   // Nothing linked, nothing answered, and what the PC types goes nowhere.
   const long before = dispatchOf(b).refused_count();

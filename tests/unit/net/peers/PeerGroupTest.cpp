@@ -372,8 +372,8 @@ TEST_F(PeerTest, StartedEngineSearchesAPortShowsItAndMakesTheSavedConnection) {
   auto b = std::make_unique<StartedPc>("[general]\nport=" + std::to_string(port) + "\nmultiple_instances=1\n");
   ASSERT_TRUE(b->started());
   EXPECT_EQ(b->core().address().port(), port + 1);
-  EXPECT_NE(std::string(b->core().texts().titleText.c_str()).find(": " + next + " )"), std::string::npos)
-      << b->core().texts().titleText.c_str();
+  EXPECT_NE(b->core().texts().titleText.copy().find(": " + next + " )"), std::string::npos)
+      << b->core().texts().titleText.copy();
 
   StartedPc a("[general]\nport=" + std::to_string(port + 50) + "\nmultiple_instances=1\nauto_connect=1,'127.0.0.1:" +
               next + "'\n");

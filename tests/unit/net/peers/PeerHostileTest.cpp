@@ -166,11 +166,11 @@ TEST_F(PeerTest, PingAndItsAnswerTickTheHeartbeat) {
   sleep_ms(300);  // the names that follow a handshake have arrived
   for (uint16_t type : {clone_msg::kPing, clone_msg::kPingAck}) {
     SCOPED_TRACE(type);
-    const std::string before = b.core().texts().heartbeat.c_str();
+    const std::string before = b.core().texts().heartbeat.copy();
     CLONE_Ping ping = CLONE_Ping::make(0, 1);
     body_to_network(ping);
     ASSERT_TRUE(a.withLinkTo(b, [&](Vantrell_Handler& h) { h.send(type, sizeof ping, &ping); }));
-    EXPECT_TRUE(eventually([&] { return std::string(b.core().texts().heartbeat.c_str()) != before; }));
+    EXPECT_TRUE(eventually([&] { return b.core().texts().heartbeat.copy() != before; }));
   }
 }
 

@@ -18,7 +18,7 @@ namespace {
 using namespace winval;
 using R = GroupSeal::Refusal;
 
-std::string statusOf(Pc& pc) { return pc.core().texts().statusText.c_str(); }
+std::string statusOf(Pc& pc) { return pc.core().texts().statusText.copy(); }
 
 std::string linkStatus(Pc& from, Pc& to) {
   std::string status;

@@ -60,6 +60,13 @@ class Node {
   std::string name_;
 };
 
+// The peer's id for the link, read under the link's gate: the router's worker
+// writes it there when the token comes.
+uint32_t remote_of(TestHandler* h) {
+  GateLock lock(h->gate());
+  return h->address().remote_id;
+}
+
 class PeerLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,10 +88,10 @@ TEST_F(PeerLinkTest, RoutersExchangeTokensAndMeasureLatency) {
     return b.with_link([&](TestHandler* hb) {
       b_local = hb->address().local_id;
       b_remote = hb->address().remote_id;
-    }) && b_remote != 0 && ha->address().remote_id != 0;
+    }) && b_remote != 0 && remote_of(ha) != 0;
   }));
   EXPECT_EQ(ha->address().local_id, b_remote);
-  EXPECT_EQ(b_local, ha->address().remote_id);
+  EXPECT_EQ(b_local, remote_of(ha));
 
   ha->latency() = -1;
   EXPECT_GT(ha->ping_now(), 0);
@@ -114,7 +121,7 @@ TEST_F(PeerLinkTest, ShutdownAndIgnoredCloseThePeersLink) {
     Node a(true), b(true);
     TestHandler* ha = a.connect(b);
     ASSERT_NE(nullptr, ha);
-    ASSERT_TRUE(eventually([&] { return b.links() == 1 && ha->address().remote_id != 0; }));
+    ASSERT_TRUE(eventually([&] { return b.links() == 1 && remote_of(ha) != 0; }));
     if (ignored) {
       GateLock lock(a.dispatch().peer_lock());
       EXPECT_GT(ha->send(Ka_MessageHandler::kIgnored, 0, nullptr), 0);

@@ -72,7 +72,7 @@ bool nothingDown(Pc& pc) {
   return true;
 }
 
-std::string statusOf(Pc& pc) { return pc.core().texts().statusText.c_str(); }
+std::string statusOf(Pc& pc) { return pc.core().texts().statusText.copy(); }
 
 // B's link to A (through the relay): whether A has reported held keys on it.
 bool reportsFrom(Pc& b, uint16_t relayPort) {
