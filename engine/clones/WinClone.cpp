@@ -109,7 +109,8 @@ void WinClone::applyTitle() {
 
 void WinClone::announceName() { context_.peers->announceName(id(), displayName.c_str()); }
 
-std::string WinClone::getStatus() { return status.c_str(); }
+// Set from the engine's threads, read by the clone list's: a copy under the text's gate.
+std::string WinClone::getStatus() { return status.copy(); }
 
 void WinClone::setStatus(const char* format, ...) {
   char text[kMaxStatusText + 1];
