@@ -14,8 +14,12 @@ if(WIN32)
   endif()
   set(VANTRELL_GTEST_LIBS gtest gtest_main)
   set(VANTRELL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-  add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-prefix ${VANTRELL_WINEPREFIX})
+  # The prefix's Wine server runs from the first Windows-side test to the last (see
+  # tools/wine-prefix --hold).
+  add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-prefix --hold ${VANTRELL_WINEPREFIX})
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300 LABELS win)
+  add_test(NAME wine_prefix_release COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-prefix --release ${VANTRELL_WINEPREFIX})
+  set_tests_properties(wine_prefix_release PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60 LABELS win)
 else()
   find_package(GTest REQUIRED)
   include(GoogleTest)
