@@ -142,13 +142,7 @@ void CentralCore::loadSettings() {
     settings_.saveSettings();
   }
   regions_->setRegions(settings_.regions);
-  takeMouseModes();
-}
-
-// The settings hold the two mouse modes the file keeps; their hotkeys switch both.
-void CentralCore::takeMouseModes() {
-  modes_.focusFollowsMouse = settings_.mouseFocus != 0;
-  modes_.mouseCloning = settings_.mouseCloning != 0;
+  switches_->takeMouseModes();
 }
 
 void CentralCore::searchPort() {
@@ -274,7 +268,7 @@ bool CentralCore::applySettings() {
   // A renamed station shows its new name; the mouse modes act at once, and may
   // want the hook now.
   rebuildTitle();
-  takeMouseModes();
+  switches_->takeMouseModes();
   mouse_->updateHook();
   return settings_.saveSettings();
 }

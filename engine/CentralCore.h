@@ -184,7 +184,6 @@ class CentralCore : public IEngineControl {
 
  private:
   void loadSettings();
-  void takeMouseModes();
   void searchPort();
   void startHousekeeping();
   int onTick(MsgArgs* args);

@@ -78,3 +78,8 @@ void ModeSwitches::letGoHeldKeys(int mode, bool on) {
     default: break;
   }
 }
+
+void ModeSwitches::takeMouseModes() {
+  modes_.focusFollowsMouse = settings_.mouseFocus != 0;
+  modes_.mouseCloning = settings_.mouseCloning != 0;
+}

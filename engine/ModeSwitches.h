@@ -36,6 +36,9 @@ class ModeSwitches {
   void setClickPassing(bool on, bool notifyPeers);
   // The flag of an EngineModes::Mode and the overlay, without sound or peers.
   void setQuietly(int mode, bool on);
+  // The two mouse modes the settings file keeps (their hotkeys switch both), taken
+  // from the settings at start and whenever they are applied.
+  void takeMouseModes();
 
   // Poked after every switch (on the switching thread), so that a view can follow.
   MsgCB& switched() { return switched_; }

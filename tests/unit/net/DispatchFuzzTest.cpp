@@ -103,7 +103,9 @@ TEST(DispatchFuzzTest, AKeyedRouterLetsOnlyItsKeysEnvelopesThrough) {
   auto* factory = new TestFactory(nullptr, nullptr);
   ASSERT_EQ(0, Ka_HandlerFactories::instance().add_for_port(kPort, factory));
   std::mt19937 rng(20261215);
-  // Good envelopes come from two trusted senders; everybody sends the rest.
+  // Good envelopes come from two trusted senders; everybody sends the rest. The
+  // addresses are only data: the router is never opened and its handlers are
+  // attached to nothing, so nothing is sent anywhere.
   const PeerAddress sealers[] = {{"192.168.1.7", 1320}, {"10.9.8.7", 1320}};
   const PeerAddress others[] = {{"192.168.1.66", 1320}, {"127.0.0.1", 4000}, {"8.8.8.8", 1320}};
   int good = 0;
