@@ -158,7 +158,6 @@ void CentralCore::searchPort() {
 void CentralCore::startHousekeeping() {
   tickId_ = timer_.add(static_cast<int32_t>(kTickMs), new Observer<CentralCore>(this, &CentralCore::onTick),
                        false);
-  timer_.thread().set_name("engine timer");
   timer_.start();
 }
 

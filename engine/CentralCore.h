@@ -217,7 +217,7 @@ class CentralCore : public IEngineControl {
   std::unique_ptr<HookWatchdog> watchdog_;
   std::unique_ptr<CommandLoop> commandLoop_;
   std::unique_ptr<Housekeeping> housekeeping_;
-  KaTimer timer_;
+  KaTimer timer_{"engine timer"};
   int32_t tickId_ = -1;
   bool inputStarted_ = false;
 };

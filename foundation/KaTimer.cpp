@@ -25,8 +25,9 @@ KaCounters& KaTimer::counters() {
   return c;
 }
 
-KaTimer::KaTimer() : thread_(new PokeObserver<KaTimer>(this, &KaTimer::loop)), clock_(&kaos::time_ms) {
-  thread_.set_name("timer");
+KaTimer::KaTimer(const char* name)
+    : thread_(new PokeObserver<KaTimer>(this, &KaTimer::loop)), clock_(&kaos::time_ms) {
+  thread_.set_name(name);
   counters().made();
 }
 

@@ -27,7 +27,9 @@ class KaTimer {
   static constexpr int32_t kMaxWait = 100;
   static constexpr int32_t kMaxSleep = 1000;
 
-  KaTimer();
+  // name: what its thread calls itself (debuggers and traces show it), given before
+  // anything can start the thread.
+  explicit KaTimer(const char* name = "timer");
   ~KaTimer();
   KaTimer(const KaTimer&) = delete;
   KaTimer& operator=(const KaTimer&) = delete;

@@ -3,6 +3,7 @@
 // (ASCII letters only, as stricmp does in the "C" locale).
 
 #include <string>
+#include <string_view>
 
 inline int ka_tolower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
@@ -28,3 +29,13 @@ inline int ka_strnicmp(const char* a, const char* b, size_t n) {
 
 // <0, 0 or >0 as stricmp; null orders before any text, two nulls are equal.
 inline int ka_stricmp(const char* a, const char* b) { return ka_strnicmp(a, b, static_cast<size_t>(-1)); }
+
+// Whether text begins with prefix, without regard to case.
+inline bool ka_starts_with_nocase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (ka_tolower(static_cast<unsigned char>(text[i])) != ka_tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  }
+  return true;
+}

@@ -182,15 +182,16 @@ int Ka_MessageHandler::send_shutdown() {
   return send(kShutdown, 0, nullptr);
 }
 
-int Ka_MessageHandler::send_token() {
+CORE_TokenExchange Ka_MessageHandler::token_body() {
   CORE_TokenExchange body = CORE_TokenExchange::make(peer_.local_id);
   body.reserved = features();
-  return send_body(kTokenExchange, body);
+  return body;
 }
 
+int Ka_MessageHandler::send_token() { return send_body(kTokenExchange, token_body()); }
+
 int Ka_MessageHandler::send_token_unlinked() {
-  CORE_TokenExchange body = CORE_TokenExchange::make(peer_.local_id);
-  body.reserved = features();
+  CORE_TokenExchange body = token_body();
   body_to_network(body);
   return send_on_link(0, kTokenExchange, static_cast<int>(sizeof body), &body, 0);
 }

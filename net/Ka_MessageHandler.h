@@ -162,6 +162,8 @@ class Ka_MessageHandler {
 
  private:
   void refresh_rx();
+  // Our token for the link, with what this side says of itself.
+  CORE_TokenExchange token_body();
   static bool answers_handshake(uint16_t type);
   int send_on_link(uint32_t link_id, uint16_t type, int length, const void* data, int16_t flags);
 

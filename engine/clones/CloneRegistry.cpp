@@ -1,6 +1,7 @@
 #include "engine/clones/CloneRegistry.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/EngineModes.h"
 #include "engine/clones/Clone.h"
@@ -17,6 +18,12 @@ int CloneRegistry::withClone(uint32_t id, F&& f) {
   GateLock lock(clones_.gate());
   Clone* clone = clones_.findById(id);
   return clone ? f(*clone) : -1;
+}
+
+template <typename F>
+int CloneRegistry::withCloneTellingPeers(uint32_t id, F&& f) {
+  GateLock peerLock(peers_->peerLock());
+  return withClone(id, std::forward<F>(f));
 }
 
 CloneRegistry::CloneRegistry(Platform& platform, Settings& settings, KeymapCache& keymaps, EngineModes& modes,
@@ -94,13 +101,11 @@ void CloneRegistry::removeCloneById(uint32_t id, bool notifyPeers) {
 
 void CloneRegistry::removeByUser(uint32_t id) {
   GateLock peerLock(peers_->peerLock());
-  {
-    GateLock listLock(clones_.gate());
-    Clone* clone = clones_.findById(id);
-    if (!clone) return;
-    clone->release();
-  }
-  removeCloneById(id, true);
+  const int found = withClone(id, [](Clone& clone) {
+    clone.release();
+    return 0;
+  });
+  if (found == 0) removeCloneById(id, true);
 }
 
 bool CloneRegistry::bringToFront(WindowHandle window) {
@@ -152,9 +157,7 @@ int CloneRegistry::applyCloneUpdate(uint32_t id, int32_t code, int32_t a, int32_
 int CloneRegistry::cloneCommand(uint32_t id, IEngineControl::CloneCommand command) {
   using C = IEngineControl::CloneCommand;
   if (command == C::kToggleRoundRobin) {
-    // The peers' lock before the list's: the toggle tells the peers.
-    GateLock peerLock(peers_->peerLock());
-    return withClone(id, [](Clone& clone) {
+    return withCloneTellingPeers(id, [](Clone& clone) {
       clone.toggleRoundRobin();
       return 0;
     });
@@ -180,9 +183,8 @@ void CloneRegistry::closeAllApplications() {
 }
 
 int CloneRegistry::runCommandOnPeer(uint32_t id, const std::string& text) {
-  // The peers' lock before the list's: the clone sends through its link.
-  GateLock peerLock(peers_->peerLock());
-  return withClone(id, [&](Clone& clone) {
+  // The clone sends through its link.
+  return withCloneTellingPeers(id, [&](Clone& clone) {
     if (clone.kind() != Clone::kPeerPc) return -1;
     clone.windowCommand(Clone::kCmdCommandLine, 0, 0, text.c_str());
     return 0;
@@ -190,9 +192,8 @@ int CloneRegistry::runCommandOnPeer(uint32_t id, const std::string& text) {
 }
 
 int CloneRegistry::renameClone(uint32_t id, const std::string& name) {
-  // The peers' lock before the list's: the new name goes to the peers at once.
-  GateLock peerLock(peers_->peerLock());
-  return withClone(id, [&](Clone& clone) {
+  // The new name goes to the peers at once.
+  return withCloneTellingPeers(id, [&](Clone& clone) {
     auto* window = dynamic_cast<WinClone*>(&clone);
     if (!window || !clone.localWindowClone()) return -1;
     window->displayName = name.c_str();

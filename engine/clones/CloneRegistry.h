@@ -81,6 +81,9 @@ class CloneRegistry : public ICloneRegistry {
   // f(clone) under the list's gate: its result, or -1 when no clone has that id.
   template <typename F>
   int withClone(uint32_t id, F&& f);
+  // The same for work that tells the peers: their lock first, then the list's.
+  template <typename F>
+  int withCloneTellingPeers(uint32_t id, F&& f);
 
   Platform& platform_;
   EngineModes& modes_;

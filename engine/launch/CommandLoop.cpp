@@ -35,7 +35,6 @@ int CommandLoop::run(MsgArgs*) {
   return 0;
 }
 
-bool CommandLoop::dottedAddress(const std::string& text) { return ka_dotted_ipv4(text); }
 
 void CommandLoop::queue(const Command& command) {
   p_.queue.push_back(command);
@@ -80,7 +79,7 @@ bool CommandLoop::remoteCommand(const std::string& text) {
   // A program's path with its drive letter ("c:\games\wow.exe") names no peer.
   if (colon == 1 && text.size() > 2 && (text[2] == '\\' || text[2] == '/')) return false;
   const std::string peer = text.substr(0, colon);
-  if (dottedAddress(peer)) return false;
+  if (ka_dotted_ipv4(peer)) return false;
   const std::string rest = text.substr(colon + 1);
   if (!rest.empty()) p_.peers->sendCommandLine(peer, rest);
   return true;

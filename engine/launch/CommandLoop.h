@@ -65,8 +65,6 @@ class CommandLoop {
   void queueCommandLine(const char* text);
   // Commands of peers' command lines refused because the queue was full.
   uint64_t refusedFromPeers() const { return refusedFromPeers_.load(); }
-  // Four decimal numbers from 0 to 255 with dots between.
-  static bool dottedAddress(const std::string& text);
 
  private:
   int run(MsgArgs* args);

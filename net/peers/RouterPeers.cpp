@@ -15,7 +15,6 @@
 #include "net/peers/Vantrell_Handler.h"
 
 RouterPeers::RouterPeers(CentralCore& core) : core_(core), router_(core, &timer_) {
-  timer_.thread().set_name("router timer");
   timer_.start();
   core_.settings().groupKey.changes().add(new PokeObserver<RouterPeers>(this, &RouterPeers::applyGroupKey));
 }

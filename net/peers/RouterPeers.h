@@ -65,7 +65,7 @@ class RouterPeers : public IPeers {
   int onAutoLinkLost(MsgArgs* args);
 
   CentralCore& core_;
-  KaTimer timer_;  // outlives the router, whose dispatch ticks on it
+  KaTimer timer_{"router timer"};  // outlives the router, whose dispatch ticks on it
   VantrellRouter router_;
   std::atomic<bool> autoUp_{false};
   std::mutex keyGate_;

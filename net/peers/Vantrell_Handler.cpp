@@ -208,20 +208,15 @@ int Vantrell_Handler::announce_name() {
 int Vantrell_Handler::on_token_exchange(CORE_TokenExchange* body) {
   const uint32_t known = address().remote_id;
   const int result = Ka_MessageHandler::on_token_exchange(body);
-  if (address().remote_id == known || !router_.engine_attached()) return result;
-  if (awaits_answer()) {
-    introduce_on_answer_ = true;
-  } else if (introductions_.ask(now())) {
-    introduce();
-  }
+  if (address().remote_id == known || awaits_answer() || !router_.engine_attached()) return result;
+  if (introductions_.ask(now())) introduce();
   return result;
 }
 
-// The peer that opened this link answered our token: it is there, and meets us.
+// The peer that opened this link answered our token (which it can only have had
+// once its own token taught us its id): it is there, and meets us.
 void Vantrell_Handler::on_answered() {
-  if (!introduce_on_answer_) return;
-  introduce_on_answer_ = false;
-  if (router_.engine_attached() && introductions_.ask(now())) introduce();
+  if (linked() && router_.engine_attached() && introductions_.ask(now())) introduce();
 }
 
 // Tells the new peer about every game window of this PC and the names of every

@@ -184,9 +184,6 @@ class Vantrell_Handler : public Ka_MessageHandler {
   uint32_t next_name_at_ = 0;
   bool name_sent_ = false;
   bool name_pending_ = false;
-  // A token taught this link its peer's id before the peer answered: the
-  // introduction goes once it has.
-  bool introduce_on_answer_ = false;
   std::vector<uint8_t> pending_move_;  // a CLONE_Mouse body in network order, or empty
   LinkColour colour_;
   uint32_t created_;

@@ -41,8 +41,8 @@ class LossyRelay {
   LossyRelay(int32_t first, int32_t second, uint32_t seed = 1)
       : ends_{static_cast<uint16_t>(first), static_cast<uint16_t>(second)}, draws_{std::mt19937(seed), std::mt19937(seed + 1)} {
     socket_ = UdpSocket::open();
-    for (uint16_t p = 47800; p < 47990 && port_ == 0; ++p)
-      if (UdpSocket::bind_any(socket_, p)) port_ = p;
+    // A port the system chooses: none that a test running beside this one could take.
+    if (UdpSocket::bind_any(socket_, 0)) port_ = UdpSocket::bound_port(socket_);
     UdpSocket::set_receive_timeout(socket_, 50);
     thread_ = std::thread([this] { run(); });
   }

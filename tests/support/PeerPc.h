@@ -227,6 +227,19 @@ class Pc : SimMachine {
   std::vector<WindowHandle> windows_;
 };
 
+// True once `to` lists every game window of `from` as a peer window clone.
+inline bool knowsWindowsOf(Pc& to, Pc& from) {
+  return eventually([&] {
+    std::vector<uint32_t> peerWindows = to.clonesOfKind(PeerWinClone::kKind);
+    for (uint32_t id : from.localIds()) {
+      bool found = false;
+      for (uint32_t p : peerWindows) found = found || p == id;
+      if (!found) return false;
+    }
+    return true;
+  });
+}
+
 class PeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -235,18 +248,7 @@ class PeerTest : public ::testing::Test {
     if (HostAddress::local() != "127.0.0.1") GTEST_SKIP() << "this host is not known as 127.0.0.1";
   }
 
-  // True once `to` lists every game window of `from` as a peer window clone.
-  static bool knows(Pc& to, Pc& from) {
-    return eventually([&] {
-      std::vector<uint32_t> peerWindows = to.clonesOfKind(PeerWinClone::kKind);
-      for (uint32_t id : from.localIds()) {
-        bool found = false;
-        for (uint32_t p : peerWindows) found = found || p == id;
-        if (!found) return false;
-      }
-      return true;
-    });
-  }
+  static bool knows(Pc& to, Pc& from) { return knowsWindowsOf(to, from); }
 
   // Links a-b and b-c and waits until the ends know each other's windows.
   static bool linkChain(Pc& a, Pc& b, Pc& c) {

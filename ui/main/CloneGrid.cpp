@@ -16,7 +16,7 @@ const FontStyle kCellFont{"arial", 10, 400};
 
 std::string nameOf(const Clone& clone) {
   const auto* window = dynamic_cast<const WinClone*>(&clone);
-  return window ? window->displayName.c_str() : std::string();
+  return window ? window->displayName.copy() : std::string();
 }
 
 }  // namespace

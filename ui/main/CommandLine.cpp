@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "engine/launch/CommandLoop.h"
 #include "foundation/TextCase.h"
+#include "foundation/TextScan.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ CommandLine::Plan CommandLine::plan(const std::string& text,
     if (piece.find(':') == std::string::npos) continue;
     std::string host;
     int32_t port = 0;
-    if (!CommandLoop::dottedAddress(piece.substr(0, piece.find(':')))) {
+    if (!ka_dotted_ipv4(piece.substr(0, piece.find(':')))) {
       out.steps.push_back({Step::Kind::kLaunch, piece});
       recognised = true;
     } else if (split_address(piece, host, port)) {

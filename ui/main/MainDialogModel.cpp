@@ -29,7 +29,7 @@ std::string MainDialogModel::trayTip(CloneList& clones) {
   std::vector<std::string> asking;
   clones.forEach([&](Clone& c) {
     auto* row = dynamic_cast<WinClone*>(&c);
-    if (row && CloneMenu::isRequest(c)) asking.push_back(row->displayName.c_str());
+    if (row && CloneMenu::isRequest(c)) asking.push_back(row->displayName.copy());
   });
   std::string tip = kTrayTip;
   if (asking.size() == 1) tip += ": " + asking.front();

@@ -5,18 +5,13 @@
 #include <cstring>
 #include <optional>
 
+#include "foundation/TextCase.h"
+
 namespace {
 
 constexpr uint32_t kReplacement = 0xFFFD;
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool starts_with_nocase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (lower(text[i]) != prefix[i]) return false;
-  return true;
-}
 
 void append_utf8(std::string& out, uint32_t cp) {
   if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = kReplacement;
@@ -183,7 +178,7 @@ class Converter {
         p = close + 1;
         continue;
       }
-      if (starts_with_nocase(in_.substr(p), "href") && tag->name == "a") p = readHref(p + 4, tag);
+      if (ka_starts_with_nocase(in_.substr(p), "href") && tag->name == "a") p = readHref(p + 4, tag);
       else ++p;
     }
     looked(p - pos_);
@@ -231,7 +226,7 @@ class Converter {
 
   void skipContent(const std::string& name) {
     for (size_t p = pos_; (p = find(in_, "</", p)) != std::string_view::npos; p += 2) {
-      if (starts_with_nocase(in_.substr(p + 2), name)) {
+      if (ka_starts_with_nocase(in_.substr(p + 2), name)) {
         const size_t end = find(in_, '>', p);
         pos_ = end == std::string_view::npos ? in_.size() : end + 1;
         return;
@@ -392,7 +387,7 @@ const std::string& RichText::address(const RichRun& run) const {
 RichText HtmlRichText::convert(std::string_view html, Effort* effort) { return Converter(html, effort).run(); }
 
 bool HtmlRichText::safeLink(std::string_view address) {
-  if (!(starts_with_nocase(address, "http://") || starts_with_nocase(address, "https://"))) return false;
+  if (!(ka_starts_with_nocase(address, "http://") || ka_starts_with_nocase(address, "https://"))) return false;
   // No control characters or blanks: what is shown as the address is what opens.
   return std::none_of(address.begin(), address.end(), [](char c) {
     return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F || c == '"';

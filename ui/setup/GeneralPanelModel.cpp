@@ -2,7 +2,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/EngineModes.h"
 #include "engine/IEngineControl.h"
@@ -29,11 +28,6 @@ constexpr const char* kPortError = "error binding to port";
 constexpr const char* kPortText = "Unable to bind to port.  Please try another";
 
 std::string number(int64_t n) { return std::to_string(n); }
-
-bool starts_with_nocase(const std::string& text, const char* start) {
-  const size_t n = std::strlen(start);
-  return text.size() >= n && ka_strnicmp(text.c_str(), start, n) == 0;
-}
 
 }  // namespace
 
@@ -107,7 +101,7 @@ FieldProblem GeneralPanelModel::validate() {
   }
   // The page is fetched over the web and nothing else.
   const std::string motd = form_.text(IDC_GEN_MOTD_URL);
-  if (!motd.empty() && !starts_with_nocase(motd, "http://") && !starts_with_nocase(motd, "https://")) {
+  if (!motd.empty() && !ka_starts_with_nocase(motd, "http://") && !ka_starts_with_nocase(motd, "https://")) {
     return {IDC_GEN_MOTD_URL, "message of the day: please give a web address (http://...), or nothing."};
   }
   return {};

@@ -394,11 +394,8 @@ void KaGrid::select(int index) {
 }
 
 int KaGrid::itemAt(POINT client) const {
-  LVHITTESTINFO hit = {};
-  hit.pt = client;
-  MapWindowPoints(hwnd_, list_, &hit.pt, 1);
-  const int index = static_cast<int>(SendMessageA(list_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-  return (hit.flags & LVHT_ONITEM) ? index : -1;
+  MapWindowPoints(hwnd_, list_, &client, 1);
+  return itemUnder(client);
 }
 
 int KaGrid::itemUnder(POINT p) const {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/launch/CommandLoop.h"
+#include "foundation/TextScan.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RecordingPeers.h"
 #include "tests/support/TestWait.h"
@@ -277,7 +277,7 @@ TEST(CommandLoop, DottedAddresses) {
   } cases[] = {{"10.0.0.1", true}, {"255.255.255.255", true}, {"256.1.1.1", false},
                {"1.2.3", false},   {"1.2.3.4.5", false},     {"den", false},
                {"1..2.3", false},  {"", false},              {"01.2.3.4", true}};
-  for (const auto& c : cases) EXPECT_EQ(CommandLoop::dottedAddress(c.text), c.dotted) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(ka_dotted_ipv4(c.text), c.dotted) << c.text;
 }
 
 TEST_F(CloneOpsTest, CommandThreadSendsPeerCommandsAndDropsUnhandledInternalOnes) {

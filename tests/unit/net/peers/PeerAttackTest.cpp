@@ -182,17 +182,7 @@ struct RecordedLink {
   explicit RecordedLink(Pc& a, Pc& b) : relay(port_of(b)), a_(a) {}
   bool up(Pc& b) {
     return a_.peers().connectPeer("127.0.0.1:" + std::to_string(relay.port())) == 0 &&
-           PeerTest_knows(b, a_) && PeerTest_knows(a_, b);
-  }
-  static bool PeerTest_knows(Pc& to, Pc& from) {
-    return eventually([&] {
-      for (uint32_t id : from.localIds()) {
-        bool found = false;
-        for (uint32_t p : to.clonesOfKind(PeerWinClone::kKind)) found = found || p == id;
-        if (!found) return false;
-      }
-      return true;
-    });
+           knowsWindowsOf(b, a_) && knowsWindowsOf(a_, b);
   }
   Relay relay;
 
